@@ -1,0 +1,2 @@
+// The level table tool.
+int main() { return 0; }

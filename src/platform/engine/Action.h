@@ -1,0 +1,138 @@
+// Action and Event: handlers with an identity, so a listener can take itself off a list with a
+// newly made handler, and multicast lists that are safe to change while they dispatch.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// A handler returning nothing. Equality:
+//  - made from (object, member function): equal to any Action made from the same object pointer
+//    and the same member function (the object's static type must match too);
+//  - made from any other callable: equal only to copies of itself;
+//  - empty Actions are equal to each other.
+// Calling an empty Action does nothing, as an absent handler is simply not called.
+// An Action does not keep its object alive; whoever adds a member handler takes it off again
+// before the object goes (as components do in OnDisable / OnDestroy).
+template <class... Args>
+class Action {
+  public:
+    Action() = default;
+    Action(std::nullptr_t) {}
+
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Action> &&
+             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
+             std::is_invocable_v<std::remove_cvref_t<F>&, Args...>) Action(F&& f)
+        : impl_(std::make_shared<Callable<std::remove_cvref_t<F>>>(std::forward<F>(f))) {}
+
+    template <class T, class Fn>
+    requires std::is_member_function_pointer_v<Fn> Action(T* obj, Fn fn)
+        : impl_(std::make_shared<Member_<T, Fn>>(obj, fn)) {}
+
+    template <class T, class Fn>
+    requires std::is_member_function_pointer_v<Fn>
+    static Action Member(T* obj, Fn fn) { return Action(obj, fn); }
+
+    explicit operator bool() const { return impl_ != nullptr; }
+
+    void operator()(Args... args) const {
+        if (impl_) impl_->Call(std::forward<Args>(args)...);
+    }
+    void Invoke(Args... args) const { (*this)(std::forward<Args>(args)...); }
+
+    friend bool operator==(const Action& a, const Action& b) {
+        if (a.impl_ == b.impl_) return true;
+        if (!a.impl_ || !b.impl_) return false;
+        return a.impl_->Same(*b.impl_);
+    }
+
+  private:
+    struct Impl {
+        virtual ~Impl() = default;
+        virtual void Call(Args... args) = 0;
+        virtual bool Same(const Impl& other) const = 0;
+    };
+
+    template <class F>
+    struct Callable final : Impl {
+        template <class G>
+        explicit Callable(G&& g) : f(std::forward<G>(g)) {}
+        void Call(Args... args) override { std::invoke(f, std::forward<Args>(args)...); }
+        // Only copies share an Impl, and that case is caught before Same is asked.
+        bool Same(const Impl&) const override { return false; }
+        F f;
+    };
+
+    template <class T, class Fn>
+    struct Member_ final : Impl {
+        Member_(T* o, Fn m) : obj(o), fn(m) {}
+        void Call(Args... args) override { std::invoke(fn, obj, std::forward<Args>(args)...); }
+        bool Same(const Impl& other) const override {
+            const auto* m = dynamic_cast<const Member_*>(&other);
+            return m && m->obj == obj && m->fn == fn;
+        }
+        T* obj;
+        Fn fn;
+    };
+
+    std::shared_ptr<Impl> impl_;
+};
+
+// A multicast list of Actions, called in the order of addition.
+// Remove takes off one handler equal to the given one, the most recently added first (as C#
+// delegates do), so adding a handler twice needs two removals.
+// Invoke calls a copy of the list taken when the dispatch begins: handlers added or removed by
+// a handler during the dispatch take effect from the next dispatch on.
+template <class... Args>
+class Event {
+  public:
+    using Handler = Action<Args...>;
+
+    // Adding an empty Action changes nothing.
+    void Add(Handler h) {
+        if (h) handlers_.push_back(std::move(h));
+    }
+    // True when a handler was taken off.
+    bool Remove(const Handler& h) {
+        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+            if (*it == h) {
+                handlers_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+    Event& operator+=(Handler h) {
+        Add(std::move(h));
+        return *this;
+    }
+    Event& operator-=(const Handler& h) {
+        Remove(h);
+        return *this;
+    }
+
+    bool Contains(const Handler& h) const {
+        for (const auto& x : handlers_) {
+            if (x == h) return true;
+        }
+        return false;
+    }
+    void Clear() { handlers_.clear(); }
+    std::size_t Count() const { return handlers_.size(); }
+    bool Empty() const { return handlers_.empty(); }
+    explicit operator bool() const { return !handlers_.empty(); }
+
+    // Arguments are passed as lvalues to each handler, so every handler sees the same values.
+    void Invoke(Args... args) const {
+        const std::vector<Handler> snapshot = handlers_;
+        for (const auto& h : snapshot) h(args...);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+  private:
+    std::vector<Handler> handlers_;
+};

@@ -1,0 +1,581 @@
+// The solver's searches. A state packs each tube into one integer (B bits a layer, bottom layer
+// in the low bits) and is keyed by its tubes sorted, so boards that differ only in tube order,
+// empty tubes included, are one state. Moves are pruned only where the result is a state
+// already counted, so both the shortest length and solvability are exact.
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "solver/StateTable.h"
+
+namespace Colvane::Search {
+
+namespace {
+
+using Rules::Board;
+
+constexpr int kMaxSlots = 64;
+
+// What every state of one search shares.
+struct Layout {
+    int tubes = 0;
+    int slots = 0;              // layers a tube code can hold
+    int capacity = 0;           // room limit, never above the board's total layer count
+    int colors = 0;             // internal colour ids are 1..colors; 0 is an empty slot
+    std::vector<int> external;  // internal id -> the board's colour id
+    std::vector<int> need;      // complete tubes each internal colour must end in
+    int finalRuns = 0;
+    int words = 0;  // key width in 64-bit words
+};
+
+struct TubeInfo {
+    int count;
+    int top;
+    int run;
+};
+
+struct Cand {
+    std::uint8_t from;
+    std::uint8_t to;
+    std::uint8_t n;
+    std::uint8_t tie;
+    int h;
+};
+
+// What one search phase found.
+struct Phase {
+    bool found = false;
+    bool exhausted = false;  // every state that could matter was looked at
+    std::vector<Move> moves;
+    int bound = 0;
+    std::uint64_t nodes = 0;
+    std::uint64_t generated = 0;
+    std::uint64_t stored = 0;
+    std::uint64_t deadEnds = 0;
+};
+
+template <int B>
+class Engine {
+  public:
+    static constexpr std::uint64_t kLayerMask = (1ull << B) - 1;
+
+    Engine(const Layout& layout, const SolveOptions& options)
+        : lay_(layout),
+          opt_(options),
+          codeBits_(layout.slots * B),
+          codeMask_(codeBits_ >= 64 ? ~0ull : ((1ull << codeBits_) - 1)),
+          bottom_(static_cast<std::size_t>(layout.colors) + 1, 0),
+          sorted_(static_cast<std::size_t>(layout.tubes)),
+          info_(static_cast<std::size_t>(layout.tubes)) {
+        rep_[0] = 0;
+        for (int k = 1; k <= lay_.slots; ++k) rep_[k] = rep_[k - 1] | (1ull << (B * (k - 1)));
+    }
+
+    static int Count(std::uint64_t code) {
+        return code == 0 ? 0 : (std::bit_width(code) - 1) / B + 1;
+    }
+    static int Layer(std::uint64_t code, int i) {
+        return static_cast<int>((code >> (B * i)) & kLayerMask);
+    }
+    static TubeInfo Info(std::uint64_t code) {
+        const int count = Count(code);
+        if (count == 0) return {0, 0, 0};
+        const int top = Layer(code, count - 1);
+        int run = 1;
+        while (run < count && Layer(code, count - 1 - run) == top) ++run;
+        return {count, top, run};
+    }
+    static std::uint64_t Remove(std::uint64_t code, int count, int n) {
+        const int keep = count - n;
+        return keep == 0 ? 0 : code & ((1ull << (B * keep)) - 1);
+    }
+    std::uint64_t Add(std::uint64_t code, int count, int color, int n) const {
+        return code | ((rep_[n] * static_cast<std::uint64_t>(color)) << (B * count));
+    }
+
+    bool IsGoal(const std::uint64_t* codes) const {
+        for (int i = 0; i < lay_.tubes; ++i) {
+            if (codes[i] == 0) continue;
+            const TubeInfo t = Info(codes[i]);
+            if (t.count != Rules::kFullTube || t.run != Rules::kFullTube) return false;
+        }
+        return true;
+    }
+
+    // Each pour merges at most one pair of runs, so the runs above one per complete tube of the
+    // end state are a bound; a colour that must end in more tubes than show it at the bottom
+    // also needs, for each one missing, a pour into an empty tube, which merges nothing.
+    int Heuristic(const std::uint64_t* codes) {
+        int runs = 0;
+        for (int i = 0; i < lay_.tubes; ++i) {
+            const std::uint64_t c = codes[i];
+            const int count = Count(c);
+            if (count == 0) continue;
+            ++runs;
+            for (int k = 1; k < count; ++k) runs += Layer(c, k) != Layer(c, k - 1) ? 1 : 0;
+            ++bottom_[static_cast<std::size_t>(Layer(c, 0))];
+        }
+        int missing = 0;
+        for (int col = 1; col <= lay_.colors; ++col) {
+            missing += std::max(0, lay_.need[static_cast<std::size_t>(col)] -
+                                       bottom_[static_cast<std::size_t>(col)]);
+            bottom_[static_cast<std::size_t>(col)] = 0;
+        }
+        return runs - lay_.finalRuns + missing;
+    }
+
+    // Lists the pours worth trying from `codes` with each child's heuristic. With `prune`, pours
+    // into an empty tube other than the first, and pours that move a whole tube into an empty
+    // one, are left out: both give a state equal to one already listed or to this one.
+    void Expand(const std::uint64_t* codes, int h, bool prune, std::vector<Cand>& out) {
+        const int n = lay_.tubes;
+        int firstEmpty = -1;
+        for (int i = 0; i < n; ++i) {
+            info_[static_cast<std::size_t>(i)] = Info(codes[i]);
+            if (codes[i] == 0) {
+                if (firstEmpty < 0) firstEmpty = i;
+            } else {
+                ++bottom_[static_cast<std::size_t>(Layer(codes[i], 0))];
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const TubeInfo a = info_[static_cast<std::size_t>(i)];
+            if (a.count == 0) continue;
+            for (int j = 0; j < n; ++j) {
+                if (j == i) continue;
+                const TubeInfo b = info_[static_cast<std::size_t>(j)];
+                if (b.count >= lay_.capacity) continue;
+                if (b.count > 0 && b.top != a.top) continue;
+                const int moved = std::min(a.run, lay_.capacity - b.count);
+                if (prune && b.count == 0 && (j != firstEmpty || moved == a.count)) continue;
+                int d = (moved == a.run ? -1 : 0) + (b.count == 0 ? 1 : 0);
+                const int need = lay_.need[static_cast<std::size_t>(a.top)];
+                const int before = bottom_[static_cast<std::size_t>(a.top)];
+                const int after = before + (b.count == 0 ? 1 : 0) - (moved == a.count ? 1 : 0);
+                d += std::max(0, need - after) - std::max(0, need - before);
+                std::uint8_t tie = 3;
+                if (b.count > 0) {
+                    const bool pure = b.run == b.count;
+                    tie = pure ? (b.count + moved == Rules::kFullTube ? 0 : 1) : 2;
+                }
+                out.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
+                               static_cast<std::uint8_t>(moved), tie, h + d});
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            if (codes[i] != 0) bottom_[static_cast<std::size_t>(Layer(codes[i], 0))] = 0;
+        }
+    }
+
+    void Apply(const std::uint64_t* codes, const Cand& m, std::uint64_t* child) const {
+        std::copy(codes, codes + lay_.tubes, child);
+        const int color = Layer(codes[m.from], Count(codes[m.from]) - 1);
+        child[m.from] = Remove(codes[m.from], Count(codes[m.from]), m.n);
+        child[m.to] = Add(codes[m.to], Count(codes[m.to]), color, m.n);
+    }
+
+    void Pack(const std::uint64_t* codes, std::uint64_t* key) {
+        const int n = lay_.tubes;
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t c = codes[i];
+            int k = i;
+            while (k > 0 && sorted_[static_cast<std::size_t>(k - 1)] < c) {
+                sorted_[static_cast<std::size_t>(k)] = sorted_[static_cast<std::size_t>(k - 1)];
+                --k;
+            }
+            sorted_[static_cast<std::size_t>(k)] = c;
+        }
+        std::fill(key, key + lay_.words, 0);
+        int bit = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t c = sorted_[static_cast<std::size_t>(i)];
+            const int w = bit >> 6;
+            const int s = bit & 63;
+            key[w] |= c << s;
+            if (s + codeBits_ > 64) key[w + 1] |= c >> (64 - s);
+            bit += codeBits_;
+        }
+    }
+
+    void Unpack(const std::uint64_t* key, std::uint64_t* codes) const {
+        int bit = 0;
+        for (int i = 0; i < lay_.tubes; ++i) {
+            const int w = bit >> 6;
+            const int s = bit & 63;
+            std::uint64_t c = key[w] >> s;
+            if (s + codeBits_ > 64) c |= key[w + 1] << (64 - s);
+            codes[i] = c & codeMask_;
+            bit += codeBits_;
+        }
+    }
+
+    // Greedy depth-first search: children in order of their heuristic, every state once.
+    Phase Fast(const std::uint64_t* start) {
+        Phase out;
+        const int n = lay_.tubes;
+        StateTable seen(lay_.words);
+        std::vector<std::uint64_t> key(static_cast<std::size_t>(lay_.words));
+        struct Frame {
+            std::size_t begin;
+            std::size_t end;
+            std::size_t next;
+            Move via;
+            bool child;
+        };
+        std::vector<Frame> frames;
+        std::vector<Cand> cands;
+        std::vector<std::uint64_t> codes(start, start + n);
+
+        auto push = [&](const Move& via, int h) {
+            const std::size_t begin = cands.size();
+            Expand(&codes[codes.size() - static_cast<std::size_t>(n)], h, true, cands);
+            std::sort(cands.begin() + static_cast<std::ptrdiff_t>(begin), cands.end(),
+                      [](const Cand& x, const Cand& y) {
+                          return x.h != y.h ? x.h < y.h : x.tie < y.tie;
+                      });
+            out.generated += cands.size() - begin;
+            frames.push_back({begin, cands.size(), begin, via, false});
+            ++out.nodes;
+        };
+
+        Pack(start, key.data());
+        seen.Insert(key.data());
+        push(Move{}, Heuristic(start));
+        std::vector<std::uint64_t> child(static_cast<std::size_t>(n));
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            if (f.next == f.end) {
+                if (!f.child) ++out.deadEnds;
+                cands.resize(f.begin);
+                codes.resize(codes.size() - static_cast<std::size_t>(n));
+                frames.pop_back();
+                continue;
+            }
+            const Cand m = cands[f.next++];
+            const std::uint64_t* cur = &codes[codes.size() - static_cast<std::size_t>(n)];
+            Apply(cur, m, child.data());
+            Pack(child.data(), key.data());
+            if (!seen.Insert(key.data()).second) continue;
+            f.child = true;
+            const Move via{m.from, m.to, m.n};
+            if (IsGoal(child.data())) {
+                for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
+                out.moves.push_back(via);
+                out.found = true;
+                break;
+            }
+            if (out.nodes >= opt_.maxNodes || seen.Size() >= opt_.maxStates) break;
+            codes.insert(codes.end(), child.begin(), child.end());
+            push(via, m.h);
+        }
+        out.exhausted = !out.found && frames.empty();
+        out.stored = seen.Size();
+        return out;
+    }
+
+    // A* over canonical states with a consistent heuristic; ties go to the newest state, which
+    // tends to be the deepest. Only states that could beat `upper` pours are kept.
+    Phase Shortest(const std::uint64_t* start, int upper) {
+        Phase out;
+        const int n = lay_.tubes;
+        StateTable table(lay_.words);
+        std::vector<std::uint16_t> g;
+        std::vector<std::uint16_t> hs;
+        std::vector<std::uint32_t> parent;
+        std::vector<std::uint8_t> closed;
+        std::vector<std::vector<std::uint32_t>> open;
+        std::vector<std::uint64_t> key(static_cast<std::size_t>(lay_.words));
+        std::vector<std::uint64_t> codes(static_cast<std::size_t>(n));
+        std::vector<std::uint64_t> child(static_cast<std::size_t>(n));
+        std::vector<Cand> cands;
+
+        auto add = [&](std::uint32_t index, int f) {
+            if (open.size() <= static_cast<std::size_t>(f))
+                open.resize(static_cast<std::size_t>(f) + 1);
+            open[static_cast<std::size_t>(f)].push_back(index);
+        };
+
+        const int h0 = Heuristic(start);
+        out.bound = h0;
+        if (h0 >= upper) {
+            out.exhausted = true;
+            return out;
+        }
+        Pack(start, key.data());
+        table.Insert(key.data());
+        g.push_back(0);
+        hs.push_back(static_cast<std::uint16_t>(h0));
+        parent.push_back(UINT32_MAX);
+        closed.push_back(0);
+        add(0, h0);
+
+        std::uint32_t goal = UINT32_MAX;
+        bool budget = false;
+        for (int f = h0; f < upper && static_cast<std::size_t>(f) < open.size() &&
+                         goal == UINT32_MAX && !budget;
+             ++f) {
+            out.bound = f;
+            // Indexed each time: adding a state may grow `open`.
+            while (!open[static_cast<std::size_t>(f)].empty() && goal == UINT32_MAX) {
+                const std::uint32_t idx = open[static_cast<std::size_t>(f)].back();
+                open[static_cast<std::size_t>(f)].pop_back();
+                if (closed[idx] || g[idx] + hs[idx] != f) continue;
+                if (out.nodes >= opt_.maxNodes || table.Size() >= opt_.maxStates) {
+                    budget = true;
+                    break;
+                }
+                closed[idx] = 1;
+                ++out.nodes;
+                Unpack(table.Key(idx), codes.data());
+                if (IsGoal(codes.data())) {
+                    goal = idx;
+                    break;
+                }
+                cands.clear();
+                Expand(codes.data(), hs[idx], true, cands);
+                out.generated += cands.size();
+                const int cg = g[idx] + 1;
+                for (const Cand& m : cands) {
+                    const int cf = cg + m.h;
+                    if (cf >= upper) continue;
+                    Apply(codes.data(), m, child.data());
+                    Pack(child.data(), key.data());
+                    const auto [ci, added] = table.Insert(key.data());
+                    if (added) {
+                        g.push_back(static_cast<std::uint16_t>(cg));
+                        hs.push_back(static_cast<std::uint16_t>(m.h));
+                        parent.push_back(idx);
+                        closed.push_back(0);
+                    } else if (closed[ci] || g[ci] <= cg) {
+                        continue;
+                    } else {
+                        g[ci] = static_cast<std::uint16_t>(cg);
+                        parent[ci] = idx;
+                    }
+                    // A goal met at the current level cannot be beaten.
+                    if (m.h == 0 && cf == f && IsGoal(child.data())) {
+                        goal = ci;
+                        break;
+                    }
+                    add(ci, cf);
+                }
+            }
+        }
+        out.stored = table.Size();
+        if (goal != UINT32_MAX) {
+            out.found = true;
+            out.bound = g[goal];
+            std::vector<std::uint32_t> chain;
+            for (std::uint32_t i = goal; i != UINT32_MAX; i = parent[i]) chain.push_back(i);
+            std::reverse(chain.begin(), chain.end());
+            out.moves = Replay(start, table, chain);
+        } else if (!budget) {
+            out.exhausted = true;
+            out.bound = upper;
+        }
+        return out;
+    }
+
+    // Turns a chain of canonical states back into pours on the board's own tube order.
+    std::vector<Move> Replay(const std::uint64_t* start, const StateTable& table,
+                             const std::vector<std::uint32_t>& chain) {
+        const int n = lay_.tubes;
+        std::vector<std::uint64_t> cur(start, start + n);
+        std::vector<std::uint64_t> child(static_cast<std::size_t>(n));
+        std::vector<std::uint64_t> key(static_cast<std::size_t>(lay_.words));
+        std::vector<Cand> cands;
+        std::vector<Move> moves;
+        for (std::size_t step = 1; step < chain.size(); ++step) {
+            const std::uint64_t* want = table.Key(chain[step]);
+            cands.clear();
+            Expand(cur.data(), 0, false, cands);
+            bool matched = false;
+            for (const Cand& m : cands) {
+                Apply(cur.data(), m, child.data());
+                Pack(child.data(), key.data());
+                if (std::equal(key.begin(), key.end(), want)) {
+                    moves.push_back({m.from, m.to, m.n});
+                    cur.swap(child);
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) throw std::logic_error("Solver: a state on the path has no pour to it");
+        }
+        return moves;
+    }
+
+    void Run(const std::uint64_t* start, SolveResult& r) {
+        const int h0 = Heuristic(start);
+        r.bound = h0;
+        Phase fast = Fast(start);
+        Accumulate(fast, r);
+        if (fast.found) {
+            r.solvable = true;
+            r.moves = fast.moves;
+            r.length = static_cast<int>(fast.moves.size());
+            r.optimal = r.length == h0;
+            if (r.optimal) r.bound = r.length;
+        } else if (fast.exhausted) {
+            r.decided = true;
+            return;
+        }
+        if (opt_.mode == SolveMode::Fast || r.optimal) {
+            r.decided = fast.found;
+            return;
+        }
+        Phase best = Shortest(start, fast.found ? r.length : INT_MAX);
+        Accumulate(best, r);
+        if (best.found) {
+            r.solvable = true;
+            r.moves = best.moves;
+            r.length = static_cast<int>(best.moves.size());
+            r.optimal = true;
+            r.bound = r.length;
+            r.decided = true;
+        } else if (best.exhausted) {
+            // Nothing shorter than the fast solution exists, or nothing at all.
+            r.optimal = r.solvable;
+            r.bound = r.solvable ? r.length : 0;
+            r.decided = true;
+        } else {
+            r.bound = std::max(r.bound, best.bound);
+            r.decided = r.solvable;
+        }
+    }
+
+  private:
+    static void Accumulate(const Phase& p, SolveResult& r) {
+        r.nodes += p.nodes;
+        r.generated += p.generated;
+        r.stored += p.stored;
+        r.deadEnds += p.deadEnds;
+    }
+
+    const Layout& lay_;
+    const SolveOptions& opt_;
+    int codeBits_;
+    std::uint64_t codeMask_;
+    std::array<std::uint64_t, kMaxSlots + 1> rep_{};
+    std::vector<int> bottom_;
+    std::vector<std::uint64_t> sorted_;
+    std::vector<TubeInfo> info_;
+};
+
+int BitsFor(int colors) {
+    if (colors < (1 << 4)) return 4;
+    if (colors < (1 << 8)) return 8;
+    if (colors < (1 << 16)) return 16;
+    return 64;
+}
+
+// Builds the layout and the start codes; colours are renumbered 1..K in the order first met.
+Layout MakeLayout(const Board& board, std::vector<std::uint64_t>& codes, int& bits) {
+    Layout lay;
+    lay.tubes = board.TubeCount();
+    const auto counts = board.ColorCounts();
+    lay.colors = static_cast<int>(counts.size());
+    lay.external.push_back(Rules::kNoColor);
+    lay.need.push_back(0);
+    int total = 0;
+    for (const auto& cc : counts) {
+        lay.external.push_back(cc.color);
+        lay.need.push_back(cc.count / Rules::kFullTube);
+        lay.finalRuns += cc.count / Rules::kFullTube;
+        total += cc.count;
+    }
+    int maxCount = 0;
+    for (const auto& t : board.Tubes()) maxCount = std::max(maxCount, t.Count());
+    lay.capacity = std::min(board.Capacity(), total);
+    lay.slots = std::max(maxCount, lay.capacity);
+    bits = BitsFor(lay.colors);
+    if (lay.slots * bits > 64 || lay.tubes > 255) {
+        throw std::invalid_argument("Solver: a board of " + std::to_string(lay.tubes) + " tubes, " +
+                                    std::to_string(lay.colors) + " colours and " +
+                                    std::to_string(lay.slots) +
+                                    " layers a tube is too large to encode");
+    }
+    lay.words = (lay.tubes * lay.slots * bits + 63) / 64;
+    if (lay.words == 0) lay.words = 1;
+    codes.assign(static_cast<std::size_t>(lay.tubes), 0);
+    for (int i = 0; i < lay.tubes; ++i) {
+        const auto& layers = board.Tubes()[static_cast<std::size_t>(i)].Layers();
+        std::uint64_t code = 0;
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            const auto it = std::find_if(counts.begin(), counts.end(),
+                                         [&](const auto& cc) { return cc.color == layers[k]; });
+            const auto id = static_cast<std::uint64_t>(it - counts.begin() + 1);
+            code |= id << (static_cast<int>(k) * bits);
+        }
+        codes[static_cast<std::size_t>(i)] = code;
+    }
+    return lay;
+}
+
+int StartMoves(const Board& board) {
+    int moves = 0;
+    for (int i = 0; i < board.TubeCount(); ++i) {
+        for (int j = 0; j < board.TubeCount(); ++j) moves += board.CanPour(i, j) ? 1 : 0;
+    }
+    return moves;
+}
+
+bool CountsAllowAWin(const Board& board) {
+    for (const auto& cc : board.ColorCounts()) {
+        if (cc.count % Rules::kFullTube != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
+    SolveResult r;
+    r.startMoves = StartMoves(board);
+    if (board.IsWon()) {
+        r.solvable = true;
+        r.length = 0;
+        r.optimal = true;
+        return r;
+    }
+    // Only complete tubes hold liquid at the end, so every colour comes in fours.
+    if (!CountsAllowAWin(board)) return r;
+    std::vector<std::uint64_t> codes;
+    int bits = 0;
+    const Layout lay = MakeLayout(board, codes, bits);
+    switch (bits) {
+        case 4:
+            Engine<4>(lay, options).Run(codes.data(), r);
+            break;
+        case 8:
+            Engine<8>(lay, options).Run(codes.data(), r);
+            break;
+        default:
+            Engine<16>(lay, options).Run(codes.data(), r);
+            break;
+    }
+    return r;
+}
+
+int Solver::LowerBound(const Board& board) {
+    if (board.IsWon() || !CountsAllowAWin(board)) return 0;
+    std::vector<std::uint64_t> codes;
+    int bits = 0;
+    const Layout lay = MakeLayout(board, codes, bits);
+    const SolveOptions options;
+    switch (bits) {
+        case 4:
+            return Engine<4>(lay, options).Heuristic(codes.data());
+        case 8:
+            return Engine<8>(lay, options).Heuristic(codes.data());
+        default:
+            return Engine<16>(lay, options).Heuristic(codes.data());
+    }
+}
+
+}  // namespace Colvane::Search

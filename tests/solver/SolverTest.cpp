@@ -1,0 +1,198 @@
+// Tests of the solver: shortest lengths checked against a plain breadth-first search on small
+// boards, every solution replayed through the rules, and the budget and bound contract.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+#include "solver/Solver.h"
+
+namespace {
+
+using Colvane::Rules::Board;
+using Colvane::Search::SolveMode;
+using Colvane::Search::SolveOptions;
+using Colvane::Search::Solver;
+using Colvane::Search::SolveResult;
+
+using Lists = std::vector<std::vector<int>>;
+
+// Tube order does not change how far a board is from a win.
+Lists SortedLists(const Board& b) {
+    Lists l = b.ColorLists();
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// Fewest pours to a won board by breadth-first search over the raw boards; -1 when none.
+int BruteForce(const Board& start) {
+    if (start.IsWon()) return 0;
+    std::map<Lists, int> dist{{SortedLists(start), 0}};
+    std::deque<Board> queue{start};
+    while (!queue.empty()) {
+        const Board cur = queue.front();
+        queue.pop_front();
+        const int d = dist[SortedLists(cur)];
+        for (int i = 0; i < cur.TubeCount(); ++i) {
+            for (int j = 0; j < cur.TubeCount(); ++j) {
+                Board next = cur;
+                if (next.Pour(i, j) == 0) continue;
+                if (next.IsWon()) return d + 1;
+                if (dist.emplace(SortedLists(next), d + 1).second) queue.push_back(next);
+            }
+        }
+        EXPECT_LT(dist.size(), 400000u) << "board too large for the reference search";
+        if (dist.size() >= 400000u) return -2;
+    }
+    return -1;
+}
+
+// Replays the moves through the rules; the board must end won and each pour move its count.
+void ExpectWinningReplay(const Board& start, const SolveResult& r) {
+    ASSERT_TRUE(r.solvable);
+    ASSERT_EQ(r.length, static_cast<int>(r.moves.size()));
+    Board b = start;
+    for (const auto& m : r.moves) {
+        ASSERT_EQ(b.Pour(m.from, m.to), m.count) << "pour " << m.from << "->" << m.to;
+    }
+    EXPECT_TRUE(b.IsWon()) << b.StateString();
+}
+
+SolveOptions Mode(SolveMode mode) {
+    SolveOptions o;
+    o.mode = mode;
+    return o;
+}
+
+// Colours 0..colors-1 four times each, shuffled over `colors` full tubes, then empty tubes.
+Board RandomBoard(int colors, int empty, unsigned seed) {
+    std::vector<int> layers;
+    for (int c = 0; c < colors; ++c) layers.insert(layers.end(), 4, c);
+    std::mt19937 rng(seed);
+    std::shuffle(layers.begin(), layers.end(), rng);
+    Lists lists(static_cast<size_t>(colors + empty));
+    for (size_t i = 0; i < layers.size(); ++i) lists[i / 4].push_back(layers[i]);
+    return Board::FromColorLists(lists);
+}
+
+struct SmallCase {
+    const char* name;
+    Lists lists;
+    int capacity;
+};
+
+class SolverSmall : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SolverSmall, MatchesBreadthFirstSearch) {
+    const Board board = Board::FromColorLists(GetParam().lists, GetParam().capacity);
+    const int expected = BruteForce(board);
+    ASSERT_NE(expected, -2);
+    const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+    const SolveResult fast = Solver::Solve(board, Mode(SolveMode::Fast));
+    EXPECT_TRUE(best.decided);
+    EXPECT_TRUE(fast.decided);
+    if (expected < 0) {
+        EXPECT_FALSE(best.solvable);
+        EXPECT_FALSE(fast.solvable);
+        EXPECT_EQ(best.length, -1);
+        return;
+    }
+    ExpectWinningReplay(board, best);
+    ExpectWinningReplay(board, fast);
+    EXPECT_TRUE(best.optimal);
+    EXPECT_EQ(best.length, expected);
+    EXPECT_EQ(best.bound, expected);
+    EXPECT_GE(fast.length, expected);
+    EXPECT_LE(Solver::LowerBound(board), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SolverSmall,
+    ::testing::Values(
+        SmallCase{"Won", {{1, 1, 1, 1}, {}}, 4}, SmallCase{"OnePour", {{2, 2, 2}, {2}}, 4},
+        SmallCase{"Swap", {{1, 1, 2, 2}, {2, 2, 1, 1}, {}}, 4},
+        SmallCase{"Three", {{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}}, 4},
+        SmallCase{"NoMoveLeft", {{1, 2, 1, 2}, {2, 1, 2, 1}}, 4},
+        SmallCase{"Stuck", {{1, 2, 1, 2}, {2, 1, 2, 1}, {}}, 4},
+        SmallCase{"PartFilled", {{1, 2}, {2, 1}, {1, 2}, {2, 1}, {}}, 4},
+        SmallCase{"EightOfOne", {{1, 2, 1, 1}, {2, 1, 2, 2}, {1, 1}, {1, 2}, {}}, 4},
+        SmallCase{"ThreeOfOne", {{1, 1, 1}, {}}, 4},
+        SmallCase{"WideIds", {{20, 1000, 20, 7}, {7, 1000, 20, 7}, {1000, 7, 1000, 20}, {}}, 4},
+        SmallCase{"Sixteen", {{16, 3}, {3, 16}, {16, 3}, {3, 16}, {}}, 4},
+        SmallCase{"CapacityFive", {{1, 1, 2}, {2, 2, 1, 1}, {2, 1}, {}}, 5},
+        SmallCase{"CapacityThree", {{1, 1, 1, 1}, {2, 2}, {2, 2}}, 3},
+        SmallCase{"OnlyEmpty", {{}, {}, {}}, 4}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const Board board = RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed);
+        const int expected = BruteForce(board);
+        ASSERT_NE(expected, -2);
+        const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+        ASSERT_TRUE(best.decided) << "seed " << seed;
+        if (expected < 0) {
+            EXPECT_FALSE(best.solvable) << "seed " << seed;
+            continue;
+        }
+        ExpectWinningReplay(board, best);
+        EXPECT_EQ(best.length, expected) << "seed " << seed;
+        EXPECT_TRUE(best.optimal);
+    }
+}
+
+TEST(Solver, FifteenTubeBoards) {
+    for (unsigned seed : {7u, 99u, 2024u}) {
+        const Board board = RandomBoard(13, 2, seed);
+        ASSERT_EQ(board.TubeCount(), 15);
+        const SolveResult fast = Solver::Solve(board, Mode(SolveMode::Fast));
+        const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+        ASSERT_TRUE(fast.decided);
+        ASSERT_TRUE(best.decided);
+        ASSERT_EQ(fast.solvable, best.solvable) << "seed " << seed;
+        if (!best.solvable) continue;
+        ExpectWinningReplay(board, fast);
+        ExpectWinningReplay(board, best);
+        EXPECT_TRUE(best.optimal);
+        EXPECT_LE(best.length, fast.length);
+        EXPECT_LE(Solver::LowerBound(board), best.length);
+        EXPECT_GT(best.nodes, 0u);
+        EXPECT_GT(best.startMoves, 0);
+    }
+}
+
+TEST(Solver, BudgetGivesBestFoundWithABound) {
+    const Board board = RandomBoard(13, 2, 7);
+    SolveOptions o = Mode(SolveMode::Shortest);
+    const SolveResult full = Solver::Solve(board, o);
+    ASSERT_TRUE(full.optimal);
+    o.maxNodes = 3;
+    const SolveResult cut = Solver::Solve(board, o);
+    EXPECT_FALSE(cut.optimal);
+    EXPECT_LE(cut.bound, full.length);
+    EXPECT_GE(cut.bound, Solver::LowerBound(board));
+    if (cut.solvable) {
+        ExpectWinningReplay(board, cut);
+        EXPECT_TRUE(cut.decided);
+    } else {
+        EXPECT_FALSE(cut.decided);
+    }
+}
+
+TEST(Solver, StartMovesCountsLegalTapPairs) {
+    const Board board = Board::FromColorLists({{1, 2}, {2}, {}, {}});
+    // 0->1, 0->2, 0->3, 1->0, 1->2, 1->3.
+    EXPECT_EQ(Solver::Solve(board).startMoves, 6);
+}
+
+TEST(Solver, BoardTooWideToEncodeThrows) {
+    Lists lists;
+    for (int c = 0; c < 17; ++c) lists.push_back({c, c, c, c});
+    std::swap(lists[0][3], lists[1][3]);
+    EXPECT_THROW(Solver::Solve(Board::FromColorLists(lists, 9)), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Reading and writing the level table text.
+#include "levels/table/LevelTable.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kPrefix = "Level table: ";
+// Far beyond any playfield; keeps a mistyped count from allocating millions of tubes.
+constexpr int32_t kMaxTotalPipe = 1000;
+
+// Where a known key's value goes; null for keys that name no field.
+int32_t* FieldFor(LevelData& row, const std::string& key) {
+    if (key == "Level") return &row.Level;
+    if (key == "total_pipe") return &row.total_pipe;
+    // pipe_T_L with T in 1..13 and L in 1..4, written without leading zeros.
+    if (key.size() < 8 || key.compare(0, 5, "pipe_") != 0) return nullptr;
+    const auto underscore = key.find('_', 5);
+    if (underscore == std::string::npos || underscore + 2 != key.size()) return nullptr;
+    const std::string slotText = key.substr(5, underscore - 5);
+    const char layerChar = key[underscore + 1];
+    if (slotText.empty() || slotText.size() > 2 || slotText[0] == '0') return nullptr;
+    if (!std::all_of(slotText.begin(), slotText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    const int slot = std::stoi(slotText);
+    const int layer = layerChar - '0';
+    if (slot < 1 || slot > LevelData::kSlots || layer < 1 || layer > LevelData::kLayers)
+        return nullptr;
+    return &row.pipe[slot - 1][layer - 1];
+}
+
+std::optional<int32_t> AsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    return std::nullopt;
+}
+
+std::string Shorten(const nlohmann::json& value) {
+    std::string text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelData>> LevelTable::LoadLevelData(std::string_view text,
+                                                                std::string& error) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        error =
+            std::string(kPrefix) + "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    }
+    if (!doc.is_array()) {
+        error = std::string(kPrefix) + "not a JSON array of rows (found " +
+                std::string(doc.type_name()) + ")";
+        return std::nullopt;
+    }
+    std::vector<LevelData> rows;
+    rows.reserve(doc.size());
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const nlohmann::json& element = doc[i];
+        if (!element.is_object()) {
+            error = std::string(kPrefix) + "row " + std::to_string(i + 1) +
+                    " is not an object (found " + std::string(element.type_name()) + ")";
+            return std::nullopt;
+        }
+        LevelData row;
+        for (const auto& [key, value] : element.items()) {
+            int32_t* field = FieldFor(row, key);
+            if (field == nullptr || value.is_null()) continue;
+            const auto number = AsInt32(value);
+            if (!number) {
+                error = std::string(kPrefix) + "row " + std::to_string(i + 1) + ", key \"" + key +
+                        "\": " + Shorten(value) + " is neither a 32-bit integer nor null";
+                return std::nullopt;
+            }
+            if (field == &row.total_pipe && *number > kMaxTotalPipe) {
+                error = std::string(kPrefix) + "row " + std::to_string(i + 1) +
+                        ", key \"total_pipe\": " + std::to_string(*number) +
+                        " is more tubes than a level can have (at most " +
+                        std::to_string(kMaxTotalPipe) + ")";
+                return std::nullopt;
+            }
+            *field = *number;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<LevelDataSave> LevelTable::LoadLevelDataSave(const std::vector<LevelData>& lvs) {
+    std::vector<LevelDataSave> levels;
+    levels.reserve(lvs.size());
+    for (const LevelData& row : lvs) {
+        LevelDataSave level;
+        if (row.total_pipe < 1) continue;
+        for (const auto& slot : row.pipe) LoadColorCofig(level, slot[0], slot[1], slot[2], slot[3]);
+        const auto filled = static_cast<int32_t>(level.colorConfigs.size());
+        if (row.total_pipe > filled) level.colorConfigs.resize(row.total_pipe);
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+void LevelTable::LoadColorCofig(LevelDataSave& lvData, int32_t color1, int32_t color2,
+                                int32_t color3, int32_t color4) {
+    LevelDataSave::ColorConfig tube;
+    for (int32_t id : {color1, color2, color3, color4})
+        if (id >= 0) tube.colorids.push_back(id);
+    if (!tube.colorids.empty()) lvData.colorConfigs.push_back(std::move(tube));
+}
+
+std::optional<std::vector<LevelDataSave>> LevelTable::Load(std::string_view text,
+                                                           std::string& error) {
+    auto rows = LoadLevelData(text, error);
+    if (!rows) return std::nullopt;
+    return LoadLevelDataSave(*rows);
+}
+
+std::vector<std::string> LevelTable::LevelCheckBug(const std::vector<LevelDataSave>& levels) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::vector<int32_t> order;
+        std::unordered_map<int32_t, int> counts;
+        for (const auto& tube : levels[i].colorConfigs)
+            for (int32_t id : tube.colorids)
+                if (counts[id]++ == 0) order.push_back(id);
+        for (int32_t id : order) {
+            const int count = counts[id];
+            if (count == kColorCount) continue;
+            lines.push_back("Level " + std::to_string(i + 1) + ", Color " + std::to_string(id) +
+                            (count > kColorCount ? " Thừa màu!" : " Thiếu màu!"));
+        }
+    }
+    return lines;
+}
+
+std::string LevelTable::Write(const std::vector<LevelDataSave>& levels) {
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& tubes = levels[i].colorConfigs;
+        if (tubes.empty()) throw std::invalid_argument("Write: a level needs at least one tube");
+        std::string row = "{\"Level\":" + std::to_string(i + 1) +
+                          ",\"total_pipe\":" + std::to_string(tubes.size());
+        bool seenEmpty = false;
+        int slot = 0;
+        for (const auto& tube : tubes) {
+            if (tube.colorids.empty()) {
+                seenEmpty = true;
+                continue;
+            }
+            if (seenEmpty)
+                throw std::invalid_argument("Write: empty tubes must come after filled ones");
+            if (++slot > LevelData::kSlots)
+                throw std::invalid_argument("Write: more than 13 filled tubes");
+            if (tube.colorids.size() > static_cast<std::size_t>(LevelData::kLayers))
+                throw std::invalid_argument("Write: more than four layers in a tube");
+            for (std::size_t layer = 0; layer < tube.colorids.size(); ++layer) {
+                if (tube.colorids[layer] < 0)
+                    throw std::invalid_argument("Write: negative colour id");
+                row += ",\"" + LevelData::PipeKey(slot, static_cast<int>(layer) + 1) +
+                       "\":" + std::to_string(tube.colorids[layer]);
+            }
+        }
+        row += '}';
+        out += row;
+        out += i + 1 < levels.size() ? ",\n" : "\n";
+    }
+    out += "]\n";
+    return out;
+}

@@ -63,6 +63,7 @@ template <int B>
 class Engine {
   public:
     static constexpr std::uint64_t kLayerMask = (1ull << B) - 1;
+    static constexpr std::uint64_t kRepAll = ~0ull / kLayerMask;  // a 1 in every layer
 
     Engine(const Layout& layout, const SolveOptions& options)
         : lay_(layout),
@@ -71,7 +72,9 @@ class Engine {
           codeMask_(codeBits_ >= 64 ? ~0ull : ((1ull << codeBits_) - 1)),
           bottom_(static_cast<std::size_t>(layout.colors) + 1, 0),
           sorted_(static_cast<std::size_t>(layout.tubes)),
-          info_(static_cast<std::size_t>(layout.tubes)) {
+          info_(static_cast<std::size_t>(layout.tubes)),
+          head_(static_cast<std::size_t>(layout.colors) + 1, -1),
+          next_(static_cast<std::size_t>(layout.tubes), -1) {
         rep_[0] = 0;
         for (int k = 1; k <= lay_.slots; ++k) rep_[k] = rep_[k - 1] | (1ull << (B * (k - 1)));
     }
@@ -86,8 +89,11 @@ class Engine {
         const int count = Count(code);
         if (count == 0) return {0, 0, 0};
         const int top = Layer(code, count - 1);
-        int run = 1;
-        while (run < count && Layer(code, count - 1 - run) == top) ++run;
+        // Layers equal to the top become zero; shifted to the top of the word, the leading
+        // zero bits count the run without a loop.
+        const std::uint64_t y = (code ^ (kRepAll * static_cast<std::uint64_t>(top)))
+                                << (64 - B * count);
+        const int run = y == 0 ? count : std::min(count, std::countl_zero(y) / B);
         return {count, top, run};
     }
     static std::uint64_t Remove(std::uint64_t code, int count, int n) {
@@ -134,41 +140,52 @@ class Engine {
     // one, are left out: both give a state equal to one already listed or to this one.
     void Expand(const std::uint64_t* codes, int h, bool prune, std::vector<Cand>& out) {
         const int n = lay_.tubes;
-        int firstEmpty = -1;
-        for (int i = 0; i < n; ++i) {
-            info_[static_cast<std::size_t>(i)] = Info(codes[i]);
-            if (codes[i] == 0) {
-                if (firstEmpty < 0) firstEmpty = i;
-            } else {
-                ++bottom_[static_cast<std::size_t>(Layer(codes[i], 0))];
+        const int cap = lay_.capacity;
+        // Targets with room, chained by top colour (0 chains the empty tubes), lowest index
+        // first, so each source looks only at the tubes it may pour into.
+        for (int i = n - 1; i >= 0; --i) {
+            const TubeInfo t = Info(codes[i]);
+            info_[static_cast<std::size_t>(i)] = t;
+            if (t.count > 0) ++bottom_[static_cast<std::size_t>(Layer(codes[i], 0))];
+            if (t.count < cap) {
+                next_[static_cast<std::size_t>(i)] = head_[static_cast<std::size_t>(t.top)];
+                head_[static_cast<std::size_t>(t.top)] = i;
             }
         }
+        const int firstEmpty = head_[0];
         for (int i = 0; i < n; ++i) {
             const TubeInfo a = info_[static_cast<std::size_t>(i)];
             if (a.count == 0) continue;
-            for (int j = 0; j < n; ++j) {
-                if (j == i) continue;
-                const TubeInfo b = info_[static_cast<std::size_t>(j)];
-                if (b.count >= lay_.capacity) continue;
-                if (b.count > 0 && b.top != a.top) continue;
-                const int moved = std::min(a.run, lay_.capacity - b.count);
-                if (prune && b.count == 0 && (j != firstEmpty || moved == a.count)) continue;
-                int d = (moved == a.run ? -1 : 0) + (b.count == 0 ? 1 : 0);
-                const int need = lay_.need[static_cast<std::size_t>(a.top)];
-                const int before = bottom_[static_cast<std::size_t>(a.top)];
-                const int after = before + (b.count == 0 ? 1 : 0) - (moved == a.count ? 1 : 0);
-                d += std::max(0, need - after) - std::max(0, need - before);
-                std::uint8_t tie = 3;
-                if (b.count > 0) {
-                    const bool pure = b.run == b.count;
-                    tie = pure ? (b.count + moved == Rules::kFullTube ? 0 : 1) : 2;
+            const int need = lay_.need[static_cast<std::size_t>(a.top)];
+            const int before = bottom_[static_cast<std::size_t>(a.top)];
+            const int baseMiss = std::max(0, need - before);
+            for (int pass = 0; pass < 2; ++pass) {
+                int j = pass == 0 ? head_[static_cast<std::size_t>(a.top)] : firstEmpty;
+                for (; j >= 0; j = next_[static_cast<std::size_t>(j)]) {
+                    if (j == i) continue;
+                    const TubeInfo b = info_[static_cast<std::size_t>(j)];
+                    const int moved = std::min(a.run, cap - b.count);
+                    const bool intoEmpty = b.count == 0;
+                    if (intoEmpty && prune && moved == a.count) break;
+                    int d = (moved == a.run ? -1 : 0) + (intoEmpty ? 1 : 0);
+                    const int after = before + (intoEmpty ? 1 : 0) - (moved == a.count ? 1 : 0);
+                    d += std::max(0, need - after) - baseMiss;
+                    std::uint8_t tie = 3;
+                    if (!intoEmpty) {
+                        const bool pure = b.run == b.count;
+                        tie = pure ? (b.count + moved == Rules::kFullTube ? 0 : 1) : 2;
+                    }
+                    out.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
+                                   static_cast<std::uint8_t>(moved), tie, h + d});
+                    // Empty tubes are interchangeable: one of them is enough.
+                    if (intoEmpty && prune) break;
                 }
-                out.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
-                               static_cast<std::uint8_t>(moved), tie, h + d});
             }
         }
         for (int i = 0; i < n; ++i) {
-            if (codes[i] != 0) bottom_[static_cast<std::size_t>(Layer(codes[i], 0))] = 0;
+            const TubeInfo t = info_[static_cast<std::size_t>(i)];
+            if (t.count > 0) bottom_[static_cast<std::size_t>(Layer(codes[i], 0))] = 0;
+            head_[static_cast<std::size_t>(t.top)] = -1;
         }
     }
 
@@ -177,6 +194,23 @@ class Engine {
         const int color = Layer(codes[m.from], Count(codes[m.from]) - 1);
         child[m.from] = Remove(codes[m.from], Count(codes[m.from]), m.n);
         child[m.to] = Add(codes[m.to], Count(codes[m.to]), color, m.n);
+    }
+
+    // Sorts tube codes in place, largest first (empty tubes last); `perm` moves along.
+    void Sort(std::uint64_t* codes, std::uint8_t* perm) const {
+        for (int i = 1; i < lay_.tubes; ++i) {
+            const std::uint64_t c = codes[i];
+            if (codes[i - 1] >= c) continue;
+            const std::uint8_t p = perm[i];
+            int k = i;
+            while (k > 0 && codes[k - 1] < c) {
+                codes[k] = codes[k - 1];
+                perm[k] = perm[k - 1];
+                --k;
+            }
+            codes[k] = c;
+            perm[k] = p;
+        }
     }
 
     void Pack(const std::uint64_t* codes, std::uint64_t* key) {
@@ -190,10 +224,14 @@ class Engine {
             }
             sorted_[static_cast<std::size_t>(k)] = c;
         }
+        PackSorted(sorted_.data(), key);
+    }
+
+    void PackSorted(const std::uint64_t* sorted, std::uint64_t* key) const {
         std::fill(key, key + lay_.words, 0);
         int bit = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t c = sorted_[static_cast<std::size_t>(i)];
+        for (int i = 0; i < lay_.tubes; ++i) {
+            const std::uint64_t c = sorted[i];
             const int w = bit >> 6;
             const int s = bit & 63;
             key[w] |= c << s;
@@ -215,9 +253,11 @@ class Engine {
     }
 
     // Greedy depth-first search: children in order of their heuristic, every state once.
+    // Frames hold their tubes sorted, with the board index of each, so a child needs only
+    // its two changed tubes put back in place.
     Phase Fast(const std::uint64_t* start) {
         Phase out;
-        const int n = lay_.tubes;
+        const auto n = static_cast<std::size_t>(lay_.tubes);
         StateTable seen(lay_.words);
         std::vector<std::uint64_t> key(static_cast<std::size_t>(lay_.words));
         struct Frame {
@@ -230,10 +270,13 @@ class Engine {
         std::vector<Frame> frames;
         std::vector<Cand> cands;
         std::vector<std::uint64_t> codes(start, start + n);
+        std::vector<std::uint8_t> perms(n);
+        for (std::size_t i = 0; i < n; ++i) perms[i] = static_cast<std::uint8_t>(i);
+        Sort(codes.data(), perms.data());
 
         auto push = [&](const Move& via, int h) {
             const std::size_t begin = cands.size();
-            Expand(&codes[codes.size() - static_cast<std::size_t>(n)], h, true, cands);
+            Expand(&codes[codes.size() - n], h, true, cands);
             std::sort(cands.begin() + static_cast<std::ptrdiff_t>(begin), cands.end(),
                       [](const Cand& x, const Cand& y) {
                           return x.h != y.h ? x.h < y.h : x.tie < y.tie;
@@ -243,26 +286,31 @@ class Engine {
             ++out.nodes;
         };
 
-        Pack(start, key.data());
+        PackSorted(codes.data(), key.data());
         seen.Insert(key.data());
         push(Move{}, Heuristic(start));
-        std::vector<std::uint64_t> child(static_cast<std::size_t>(n));
+        std::vector<std::uint64_t> child(n);
+        std::vector<std::uint8_t> childPerm(n);
         while (!frames.empty()) {
             Frame& f = frames.back();
             if (f.next == f.end) {
                 if (!f.child) ++out.deadEnds;
                 cands.resize(f.begin);
-                codes.resize(codes.size() - static_cast<std::size_t>(n));
+                codes.resize(codes.size() - n);
+                perms.resize(perms.size() - n);
                 frames.pop_back();
                 continue;
             }
             const Cand m = cands[f.next++];
-            const std::uint64_t* cur = &codes[codes.size() - static_cast<std::size_t>(n)];
+            const std::uint64_t* cur = &codes[codes.size() - n];
+            const std::uint8_t* perm = &perms[perms.size() - n];
             Apply(cur, m, child.data());
-            Pack(child.data(), key.data());
+            std::copy(perm, perm + n, childPerm.begin());
+            Sort(child.data(), childPerm.data());
+            PackSorted(child.data(), key.data());
             if (!seen.Insert(key.data()).second) continue;
             f.child = true;
-            const Move via{m.from, m.to, m.n};
+            const Move via{perm[m.from], perm[m.to], m.n};
             if (IsGoal(child.data())) {
                 for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
                 out.moves.push_back(via);
@@ -271,6 +319,7 @@ class Engine {
             }
             if (out.nodes >= opt_.maxNodes || seen.Size() >= opt_.maxStates) break;
             codes.insert(codes.end(), child.begin(), child.end());
+            perms.insert(perms.end(), childPerm.begin(), childPerm.end());
             push(via, m.h);
         }
         out.exhausted = !out.found && frames.empty();
@@ -465,6 +514,8 @@ class Engine {
     std::vector<int> bottom_;
     std::vector<std::uint64_t> sorted_;
     std::vector<TubeInfo> info_;
+    std::vector<int> head_;
+    std::vector<int> next_;
 };
 
 int BitsFor(int colors) {

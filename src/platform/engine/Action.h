@@ -12,7 +12,8 @@
 // A handler returning nothing. Equality:
 //  - made from (object, member function): equal to any Action made from the same object pointer
 //    and the same member function (the object's static type must match too);
-//  - made from any other callable: equal only to copies of itself;
+//  - made from a free function: equal to any Action made from the same function;
+//  - made from any other callable (a lambda, a function object): equal only to copies of itself;
 //  - empty Actions are equal to each other.
 // Calling an empty Action does nothing, as an absent handler is simply not called.
 // An Action does not keep its object alive; whoever adds a member handler takes it off again
@@ -23,11 +24,19 @@ class Action {
     Action() = default;
     Action(std::nullptr_t) {}
 
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, Action> &&
-             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-             std::is_invocable_v<std::remove_cvref_t<F>&, Args...>) Action(F&& f)
-        : impl_(std::make_shared<Callable<std::remove_cvref_t<F>>>(std::forward<F>(f))) {}
+    // A free function pointer, a lambda or any function object.
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, Action> && !std::is_same_v<D, std::nullptr_t> &&
+                                 std::is_invocable_v<D&, Args...>>>
+    Action(F&& f) {
+        if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+            D fn = f;  // only a pointer (not a function name) can be null
+            if (fn != nullptr) impl_ = std::make_shared<FreeFunction<D>>(fn);
+        } else {
+            impl_ = std::make_shared<Callable<D>>(std::forward<F>(f));
+        }
+    }
 
     template <class T, class Fn>
     requires std::is_member_function_pointer_v<Fn> Action(T* obj, Fn fn)
@@ -65,6 +74,17 @@ class Action {
         // Only copies share an Impl, and that case is caught before Same is asked.
         bool Same(const Impl&) const override { return false; }
         F f;
+    };
+
+    template <class P>
+    struct FreeFunction final : Impl {
+        explicit FreeFunction(P p) : fn(p) {}
+        void Call(Args... args) override { fn(std::forward<Args>(args)...); }
+        bool Same(const Impl& other) const override {
+            const auto* f = dynamic_cast<const FreeFunction*>(&other);
+            return f && f->fn == fn;
+        }
+        P fn;
     };
 
     template <class T, class Fn>

@@ -16,6 +16,9 @@ struct Listener {
     void OnConst(int) const {}
 };
 
+void FreeA(int) {}
+void FreeB(int) {}
+
 TEST(Action, EqualityTable) {
     std::vector<std::string> log;
     Listener x{&log, "x"};
@@ -42,6 +45,8 @@ TEST(Action, EqualityTable) {
         {"lambda and its copy", lam1, lam1Copy, true},
         {"two Actions from one lambda", lam1, lam2, false},
         {"lambda and member", lam1, {&x, &Listener::OnA}, false},
+        {"same free function", Action<int>(&FreeA), Action<int>(FreeA), true},
+        {"other free function", Action<int>(&FreeA), Action<int>(&FreeB), false},
         {"empty and empty", {}, nullptr, true},
         {"empty and member", {}, {&x, &Listener::OnA}, false},
     };
@@ -59,6 +64,7 @@ TEST(Action, CallsTargetAndEmptyDoesNothing) {
     member.Invoke(5);
     Action<int> empty;
     EXPECT_FALSE(empty);
+    EXPECT_FALSE(Action<int>(static_cast<void (*)(int)>(nullptr))) << "a null function is empty";
     EXPECT_TRUE(member);
     empty(1);
     empty.Invoke(2);

@@ -1,0 +1,48 @@
+// SingletonDontDestroy: base of the keep-alive service components. The first copy that comes to
+// life is T::Instance() for the rest of the run, across scene loads; later copies go away.
+#pragma once
+
+#include <string>
+
+#include "common/TypeName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace Game::Common {
+
+// T is the deriving component class itself:
+//   class AdsManager : public SingletonDontDestroy<AdsManager> {
+//       void Awake() override { SingletonDontDestroy::Awake(); ... }
+//   };
+// Awake (the creation step): if a live copy is registered, this copy's whole scene object is
+// destroyed (at the end of the frame, as every Destroy); otherwise this copy is registered and
+// its object survives scene loads. Either way the derived Awake goes on after the base one.
+// Instance(): the registered copy; with none alive, a new object "<T>_Singleton" is made with a
+// new T on it (its Awake runs at once), and it survives scene loads.
+template <class T>
+class SingletonDontDestroy : public Component {
+  public:
+    static T* Instance() {
+        if (T* live = instance.Get()) return live;
+        GameObject* go = GameObject::Create(SimpleTypeName(typeid(T)) + "_Singleton");
+        T* made = go->AddComponent<T>();
+        instance = made;
+        GameObject::DontDestroyOnLoad(go);
+        return made;
+    }
+
+    void Awake() override {
+        if (instance.Get()) {
+            GameObject::Destroy(gameObject());
+            return;
+        }
+        instance = static_cast<T*>(this);
+        GameObject::DontDestroyOnLoad(gameObject());
+    }
+    void Start() override {}
+
+  private:
+    static inline Ref<T> instance;
+};
+
+}  // namespace Game::Common

@@ -21,13 +21,47 @@ std::pair<std::size_t, std::size_t> LineColumn(std::string_view text, std::size_
     return {line, column};
 }
 
-// The library's message starts with its own tag and position; keep only the reason.
-std::string Reason(const char* what) {
-    std::string_view s(what);
-    const auto colon = s.find(": ");
-    if (colon != std::string_view::npos) s.remove_prefix(colon + 2);
+// The library's message starts with its own tag and, for syntax errors, its own position;
+// keep only the reason.
+std::string Reason(std::string_view s) {
+    if (!s.empty() && s.front() == '[') {
+        const auto close = s.find("] ");
+        if (close != std::string_view::npos) s.remove_prefix(close + 2);
+    }
+    if (s.rfind("parse error", 0) == 0) {
+        const auto colon = s.find(": ");
+        if (colon != std::string_view::npos) s.remove_prefix(colon + 2);
+    }
     return std::string(s);
 }
+
+// Reads the text again only to learn where and why it failed: every fault the parser finds
+// (syntax, bad strings, numbers out of range) reaches parse_error with its byte position.
+struct ErrorFinder : nlohmann::json_sax<nlohmann::ordered_json> {
+    std::size_t position = 0;
+    std::string reason;
+    bool found = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        position = pos;
+        reason = Reason(e.what());
+        found = true;
+        return false;
+    }
+};
 
 const char* KindName(const nlohmann::ordered_json& v) {
     return v.type_name();
@@ -72,15 +106,22 @@ bool Json::Parse(std::string_view text, Json& out, std::string& error) {
         Value parsed = Value::parse(text.begin(), text.end());
         out.value_ = std::move(parsed);
         return true;
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // e.byte counts from 1 and points just past the offending character.
-        const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+    } catch (const std::exception& e) {
+        ErrorFinder finder;
+        try {
+            Value::sax_parse(text.begin(), text.end(), &finder);
+        } catch (const std::exception&) {
+            finder.found = false;
+        }
+        if (!finder.found) {
+            error = Reason(e.what());
+            return false;
+        }
+        // The position counts from 1 and points just past the offending character.
+        const std::size_t offset = finder.position > 0 ? finder.position - 1 : 0;
         const auto [line, column] = LineColumn(text, offset);
         error = "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
-                std::to_string(offset) + "): " + Reason(e.what());
-        return false;
-    } catch (const std::exception& e) {
-        error = Reason(e.what());
+                std::to_string(offset) + "): " + finder.reason;
         return false;
     }
 }

@@ -14,10 +14,15 @@ struct BadText {
 
 TEST(Json, BadTextIsRefusedWithPosition) {
     const BadText cases[] = {
-        {"", "line 1, column 1"},          {"{", "line 1, column 2"},
-        {"[1,2,]", "line 1, column 6"},    {"{\"a\":1}\n  x", "line 2, column 3"},
-        {"{\"a\" 1}", "line 1, column 6"}, {"\"\xff\"", "line 1, column 2"},
+        {"", "line 1, column 1"},
+        {"{", "line 1, column 2"},
+        {"[1,2,]", "line 1, column 6"},
+        {"{\"a\":1}\n  x", "line 2, column 3"},
+        {"{\"a\" 1}", "line 1, column 6"},
+        {"\"\xff\"", "line 1, column 2"},
         {"nul", "line 1, column 4"},
+        {"[1e400]", "line 1, column 6"},
+        {"[\"\\ud800\"]", "line 1, column 9"},
     };
     for (const auto& c : cases) {
         Json out(7);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// PCG32 (64-bit state, 32-bit output, XSH-RR): small, fast and fully specified.
+// PCG32 (64-bit state, 32-bit output, XSH-RR): small, fast, and the same everywhere.
 class RandomGenerator {
   public:
     explicit RandomGenerator(std::uint64_t seed = kDefaultSeed,

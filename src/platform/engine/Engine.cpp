@@ -484,6 +484,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::SetPaused(bool paused) {
+    if (paused_ == paused) return;  // the platform reports changes only
     paused_ = paused;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();

@@ -87,7 +87,8 @@ class Engine {
     bool lastFrameActive() const { return lastFrameActive_; }
     void MarkActive() { frameActive_ = true; }
 
-    // Application pause: calls OnApplicationPause(paused) on every awakened component.
+    // Application pause: on a change, calls OnApplicationPause(paused) on every awakened
+    // component.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     // Calls OnApplicationQuit on every awakened component and raises quitRequested().

@@ -1,10 +1,12 @@
 // One engine frame of a busy scene: 2,000 objects in a hierarchy, each with a cheap Update,
-// and 100 frame tasks waiting on game time; plus the idle frame of a scene where nothing moves.
+// 300 running tweens and 100 frame tasks waiting on game time; plus the idle frame of a scene
+// where nothing moves.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
+#include "platform/engine/TweenEngine.h"
 
 namespace {
 class Spinner : public Component {
@@ -22,7 +24,8 @@ FrameTask Pulse(int* counter) {
     }
 }
 
-void BuildScene(int objects, int tasks, int* counter, bool moving) {
+void BuildScene(int objects, int tasks, int* counter, bool moving,
+                std::vector<Transform*>* all = nullptr) {
     GameObject* parent = nullptr;
     for (int i = 0; i < objects; ++i) {
         // Groups of ten: a root with nine children.
@@ -32,17 +35,45 @@ void BuildScene(int objects, int tasks, int* counter, bool moving) {
         Component* c = moving ? static_cast<Component*>(go->AddComponent<Spinner>())
                               : static_cast<Component*>(go->AddComponent<Idle>());
         if (i < tasks) c->StartTask(Pulse(counter));
+        if (all) all->push_back(go->transform());
+    }
+}
+
+void StartTweens(const std::vector<Transform*>& all, int count, float* value) {
+    TweenEngine& tweens = TweenEngine::Instance();
+    for (int i = 0; i < count; ++i) {
+        Transform* t = all[static_cast<std::size_t>(i * 6 + 3)];
+        switch (i % 4) {
+            case 0:
+                tweens.LocalMove(t, Vector3(1, 2, 3), 0.5f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                tweens.Scale(t, 1.2f, 0.5f).SetLoops(-1);
+                break;
+            case 2:
+                tweens.LocalRotate(t, Vector3(0, 0, 60), 0.25f).SetLoops(-1);
+                break;
+            default:
+                tweens
+                    .To(
+                        t, [value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 1.0f)
+                    .SetLoops(-1);
+        }
     }
 }
 
 void BM_EngineFrame(benchmark::State& state) {
     Host host;
     int counter = 0;
-    BuildScene(2000, 100, &counter, true);
+    float value = 0.0f;
+    std::vector<Transform*> all;
+    BuildScene(2000, 100, &counter, true, &all);
+    StartTweens(all, 300, &value);
     host.Step(2);  // past the start phase
     for (auto _ : state) host.Step();
     benchmark::DoNotOptimize(counter);
-    state.SetLabel("2000 objects, 100 tasks");
+    state.counters["tweens"] = TweenEngine::Instance().ActiveCount();
+    state.SetLabel("2000 objects, 300 tweens, 100 tasks");
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

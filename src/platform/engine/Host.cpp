@@ -1,20 +1,8 @@
-// Host: fixed-step frame driving and input forwarding.
+// Host: fixed-step frame driving and input queuing.
 #include "platform/engine/Host.h"
 
 #include <cmath>
 #include <stdexcept>
-
-namespace {
-Host::InputSink& Sink() {
-    static Host::InputSink sink;
-    return sink;
-}
-template <class F>
-const F& Need(const F& f, const char* what) {
-    if (!f) throw std::logic_error(std::string("Host::") + what + ": no input sink is installed");
-    return f;
-}
-}  // namespace
 
 Host::Host(double step) {
     this->step(step);
@@ -50,17 +38,24 @@ bool Host::StepUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void Host::PointerDown(int id, Vector2 p) {
-    Need(Sink().pointerDown, "PointerDown")(id, p);
+    Input::QueuePointerDown(id, p);
 }
 void Host::PointerMove(int id, Vector2 p) {
-    Need(Sink().pointerMove, "PointerMove")(id, p);
+    Input::QueuePointerMove(id, p);
 }
 void Host::PointerUp(int id, Vector2 p) {
-    Need(Sink().pointerUp, "PointerUp")(id, p);
+    Input::QueuePointerUp(id, p);
 }
-void Host::KeyDown(int key) {
-    Need(Sink().keyDown, "KeyDown")(key);
+void Host::KeyDown(KeyCode key) {
+    Input::QueueKeyDown(key);
 }
-void Host::SetInputSink(InputSink sink) {
-    Sink() = std::move(sink);
+void Host::KeyUp(KeyCode key) {
+    Input::QueueKeyUp(key);
+}
+
+void Host::Tap(int id, Vector2 p) {
+    PointerDown(id, p);
+    Step();
+    PointerUp(id, p);
+    Step();
 }

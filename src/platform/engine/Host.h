@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 class Host {
@@ -32,19 +33,15 @@ class Host {
     // Steps until `done()` holds, at most maxFrames; returns whether it held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000);
 
-    // Input for the next frame's input phase, handed to the input sink (the Input subsystem
-    // plugs itself in there). Positions are screen pixels, origin bottom left.
+    // Input for the next frame's input phase, queued on Input (see Input.h for ids and the
+    // one-change-per-frame rule). Positions are screen pixels, origin bottom left.
     void PointerDown(int id, Vector2 position);
     void PointerMove(int id, Vector2 position);
     void PointerUp(int id, Vector2 position);
-    void KeyDown(int key);
-    // Where the host's input goes. Process-wide; replaced by the input subsystem. Without a
-    // sink the calls throw std::logic_error, since a test would otherwise tap into nothing.
-    struct InputSink {
-        std::function<void(int id, Vector2 position)> pointerDown, pointerMove, pointerUp;
-        std::function<void(int key)> keyDown;
-    };
-    static void SetInputSink(InputSink sink);
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    // A press and, one frame later, its release at the same place; steps both frames.
+    void Tap(int id, Vector2 position);
 
   private:
     Engine engine_;

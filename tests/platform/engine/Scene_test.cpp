@@ -155,7 +155,12 @@ TEST(Host, AdvanceStepsWholeFramesAtTheFixedStep) {
     EXPECT_EQ(host.Advance(0.001), 1);
     int n = 0;
     EXPECT_TRUE(host.StepUntil([&] { return ++n == 5; }));
-    EXPECT_THROW(host.PointerDown(0, {1, 1}), std::logic_error);
+    host.PointerDown(0, {10, 20});
+    host.KeyDown(KeyCode::Escape);
+    host.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(10, 20));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_THROW(host.step(0.0), std::invalid_argument);
     EXPECT_THROW(host.engine().Step(-1.0), std::invalid_argument);
 }

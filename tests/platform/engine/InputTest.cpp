@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Host.h"
+#include "platform/engine/HostInput.h"
 #include "platform/engine/Input.h"
 
 namespace {
@@ -164,5 +166,25 @@ TEST_F(InputTest, ReleaseOfAFingerThatIsNotDownChangesNothing) {
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(Input::pendingEventCount(), 0);
     EXPECT_FALSE(engine.lastFrameActive());
+}
+
+TEST(HostInputTest, HostCallsReachTheInputQueue) {
+    Host host;
+    HostInput::PressKey(host, KeyCode::Escape);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    host.Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    host.PointerDown(0, {12, 34});
+    host.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    host.PointerMove(0, {20, 34});
+    host.PointerUp(0, {20, 40});
+    host.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(8, 6));
+    HostInput::Scroll(host, 0.1f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.1f);
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 }  // namespace

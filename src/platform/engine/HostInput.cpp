@@ -1,0 +1,30 @@
+// Gestures as sequences of the host's input calls and frame steps.
+#include "platform/engine/HostInput.h"
+
+void HostInput::Tap(Host& host, Vector2 position, int pointerId) {
+    Swipe(host, position, position, pointerId);
+}
+
+void HostInput::Swipe(Host& host, Vector2 from, Vector2 to, int pointerId) {
+    host.PointerDown(pointerId, from);
+    host.Step();
+    if (to != from) host.PointerMove(pointerId, to);
+    host.PointerUp(pointerId, to);
+    host.Step();
+}
+
+void HostInput::PressKey(Host& host, KeyCode key) {
+    host.KeyDown(static_cast<int>(key));
+    Input::QueueKeyUp(key);
+    host.Step();
+}
+
+void HostInput::Cancel(Host& host, int pointerId) {
+    Input::QueuePointerCancel(pointerId);
+    host.Step();
+}
+
+void HostInput::Scroll(Host& host, float axis) {
+    Input::QueueScroll(axis);
+    host.Step();
+}

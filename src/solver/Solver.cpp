@@ -20,6 +20,7 @@ namespace {
 using Rules::Board;
 
 constexpr int kMaxSlots = 64;
+constexpr std::size_t kMaxTubes = 255;
 
 // What every state of one search shares.
 struct Layout {
@@ -72,9 +73,9 @@ class Engine {
           codeMask_(codeBits_ >= 64 ? ~0ull : ((1ull << codeBits_) - 1)),
           bottom_(static_cast<std::size_t>(layout.colors) + 1, 0),
           sorted_(static_cast<std::size_t>(layout.tubes)),
-          info_(static_cast<std::size_t>(layout.tubes)),
           head_(static_cast<std::size_t>(layout.colors) + 1, -1),
-          next_(static_cast<std::size_t>(layout.tubes), -1) {
+          scratch_(static_cast<std::size_t>(layout.tubes) *
+                   static_cast<std::size_t>(layout.tubes)) {
         rep_[0] = 0;
         for (int k = 1; k <= lay_.slots; ++k) rep_[k] = rep_[k - 1] | (1ull << (B * (k - 1)));
     }
@@ -141,51 +142,66 @@ class Engine {
     void Expand(const std::uint64_t* codes, int h, bool prune, std::vector<Cand>& out) {
         const int n = lay_.tubes;
         const int cap = lay_.capacity;
+        // Raw pointers and local arrays keep the compiler from reloading members after
+        // every store.
+        int* head = head_.data();
+        int* bottom = bottom_.data();
+        const int* needOf = lay_.need.data();
+        std::array<int, kMaxTubes> cnt;
+        std::array<int, kMaxTubes> top;
+        std::array<int, kMaxTubes> run;
+        std::array<int, kMaxTubes> next;
         // Targets with room, chained by top colour (0 chains the empty tubes), lowest index
         // first, so each source looks only at the tubes it may pour into.
         for (int i = n - 1; i >= 0; --i) {
             const TubeInfo t = Info(codes[i]);
-            info_[static_cast<std::size_t>(i)] = t;
-            if (t.count > 0) ++bottom_[static_cast<std::size_t>(Layer(codes[i], 0))];
+            cnt[static_cast<std::size_t>(i)] = t.count;
+            top[static_cast<std::size_t>(i)] = t.top;
+            run[static_cast<std::size_t>(i)] = t.run;
+            if (t.count > 0) ++bottom[Layer(codes[i], 0)];
             if (t.count < cap) {
-                next_[static_cast<std::size_t>(i)] = head_[static_cast<std::size_t>(t.top)];
-                head_[static_cast<std::size_t>(t.top)] = i;
+                next[static_cast<std::size_t>(i)] = head[t.top];
+                head[t.top] = i;
             }
         }
-        const int firstEmpty = head_[0];
+        const int firstEmpty = head[0];
+        Cand* const first = scratch_.data();
+        Cand* o = first;
         for (int i = 0; i < n; ++i) {
-            const TubeInfo a = info_[static_cast<std::size_t>(i)];
-            if (a.count == 0) continue;
-            const int need = lay_.need[static_cast<std::size_t>(a.top)];
-            const int before = bottom_[static_cast<std::size_t>(a.top)];
+            const int ac = cnt[static_cast<std::size_t>(i)];
+            if (ac == 0) continue;
+            const int at = top[static_cast<std::size_t>(i)];
+            const int ar = run[static_cast<std::size_t>(i)];
+            const int need = needOf[at];
+            const int before = bottom[at];
             const int baseMiss = std::max(0, need - before);
             for (int pass = 0; pass < 2; ++pass) {
-                int j = pass == 0 ? head_[static_cast<std::size_t>(a.top)] : firstEmpty;
-                for (; j >= 0; j = next_[static_cast<std::size_t>(j)]) {
+                int j = pass == 0 ? head[at] : firstEmpty;
+                for (; j >= 0; j = next[static_cast<std::size_t>(j)]) {
                     if (j == i) continue;
-                    const TubeInfo b = info_[static_cast<std::size_t>(j)];
-                    const int moved = std::min(a.run, cap - b.count);
-                    const bool intoEmpty = b.count == 0;
-                    if (intoEmpty && prune && moved == a.count) break;
-                    int d = (moved == a.run ? -1 : 0) + (intoEmpty ? 1 : 0);
-                    const int after = before + (intoEmpty ? 1 : 0) - (moved == a.count ? 1 : 0);
+                    const int bc = cnt[static_cast<std::size_t>(j)];
+                    const int moved = std::min(ar, cap - bc);
+                    const bool intoEmpty = bc == 0;
+                    if (intoEmpty && prune && moved == ac) break;
+                    int d = (moved == ar ? -1 : 0) + (intoEmpty ? 1 : 0);
+                    const int after = before + (intoEmpty ? 1 : 0) - (moved == ac ? 1 : 0);
                     d += std::max(0, need - after) - baseMiss;
                     std::uint8_t tie = 3;
                     if (!intoEmpty) {
-                        const bool pure = b.run == b.count;
-                        tie = pure ? (b.count + moved == Rules::kFullTube ? 0 : 1) : 2;
+                        const bool pure = run[static_cast<std::size_t>(j)] == bc;
+                        tie = pure ? (bc + moved == Rules::kFullTube ? 0 : 1) : 2;
                     }
-                    out.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
-                                   static_cast<std::uint8_t>(moved), tie, h + d});
+                    *o++ = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
+                            static_cast<std::uint8_t>(moved), tie, h + d};
                     // Empty tubes are interchangeable: one of them is enough.
                     if (intoEmpty && prune) break;
                 }
             }
         }
+        out.insert(out.end(), first, o);
         for (int i = 0; i < n; ++i) {
-            const TubeInfo t = info_[static_cast<std::size_t>(i)];
-            if (t.count > 0) bottom_[static_cast<std::size_t>(Layer(codes[i], 0))] = 0;
-            head_[static_cast<std::size_t>(t.top)] = -1;
+            if (cnt[static_cast<std::size_t>(i)] > 0) bottom[Layer(codes[i], 0)] = 0;
+            head[top[static_cast<std::size_t>(i)]] = -1;
         }
     }
 
@@ -254,7 +270,8 @@ class Engine {
 
     // Greedy depth-first search: children in order of their heuristic, every state once.
     // Frames hold their tubes sorted, with the board index of each, so a child needs only
-    // its two changed tubes put back in place.
+    // its two changed tubes put back in place. The next child is picked when it is needed:
+    // most frames are left after their first.
     Phase Fast(const std::uint64_t* start) {
         Phase out;
         const auto n = static_cast<std::size_t>(lay_.tubes);
@@ -273,14 +290,17 @@ class Engine {
         std::vector<std::uint8_t> perms(n);
         for (std::size_t i = 0; i < n; ++i) perms[i] = static_cast<std::uint8_t>(i);
         Sort(codes.data(), perms.data());
+        codes.reserve(n * 256);
+        perms.reserve(n * 256);
+        cands.reserve(4096);
 
         auto push = [&](const Move& via, int h) {
             const std::size_t begin = cands.size();
             Expand(&codes[codes.size() - n], h, true, cands);
-            std::sort(cands.begin() + static_cast<std::ptrdiff_t>(begin), cands.end(),
-                      [](const Cand& x, const Cand& y) {
-                          return x.h != y.h ? x.h < y.h : x.tie < y.tie;
-                      });
+            // One key to order by; the listing position last keeps equal children in order.
+            for (std::size_t i = begin; i < cands.size(); ++i) {
+                cands[i].h = ((cands[i].h * 8 + cands[i].tie) << 16) | static_cast<int>(i - begin);
+            }
             out.generated += cands.size() - begin;
             frames.push_back({begin, cands.size(), begin, via, false});
             ++out.nodes;
@@ -289,8 +309,6 @@ class Engine {
         PackSorted(codes.data(), key.data());
         seen.Insert(key.data());
         push(Move{}, Heuristic(start));
-        std::vector<std::uint64_t> child(n);
-        std::vector<std::uint8_t> childPerm(n);
         while (!frames.empty()) {
             Frame& f = frames.back();
             if (f.next == f.end) {
@@ -301,26 +319,37 @@ class Engine {
                 frames.pop_back();
                 continue;
             }
+            std::size_t best = f.next;
+            for (std::size_t i = f.next + 1; i < f.end; ++i) {
+                if (cands[i].h < cands[best].h) best = i;
+            }
+            std::swap(cands[best], cands[f.next]);
             const Cand m = cands[f.next++];
-            const std::uint64_t* cur = &codes[codes.size() - n];
-            const std::uint8_t* perm = &perms[perms.size() - n];
-            Apply(cur, m, child.data());
-            std::copy(perm, perm + n, childPerm.begin());
-            Sort(child.data(), childPerm.data());
-            PackSorted(child.data(), key.data());
-            if (!seen.Insert(key.data()).second) continue;
+            // The child is built on top of the stack and dropped again when already seen.
+            const std::size_t at = codes.size() - n;
+            codes.resize(codes.size() + n);
+            perms.resize(perms.size() + n);
+            std::uint64_t* child = &codes[at + n];
+            std::uint8_t* childPerm = &perms[at + n];
+            Apply(&codes[at], m, child);
+            std::copy(&perms[at], &perms[at] + n, childPerm);
+            const Move via{perms[at + m.from], perms[at + m.to], m.n};
+            Sort(child, childPerm);
+            PackSorted(child, key.data());
+            if (!seen.Insert(key.data()).second) {
+                codes.resize(at + n);
+                perms.resize(at + n);
+                continue;
+            }
             f.child = true;
-            const Move via{perm[m.from], perm[m.to], m.n};
-            if (IsGoal(child.data())) {
+            if (IsGoal(child)) {
                 for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
                 out.moves.push_back(via);
                 out.found = true;
                 break;
             }
             if (out.nodes >= opt_.maxNodes || seen.Size() >= opt_.maxStates) break;
-            codes.insert(codes.end(), child.begin(), child.end());
-            perms.insert(perms.end(), childPerm.begin(), childPerm.end());
-            push(via, m.h);
+            push(via, m.h >> 19);
         }
         out.exhausted = !out.found && frames.empty();
         out.stored = seen.Size();
@@ -513,9 +542,8 @@ class Engine {
     std::array<std::uint64_t, kMaxSlots + 1> rep_{};
     std::vector<int> bottom_;
     std::vector<std::uint64_t> sorted_;
-    std::vector<TubeInfo> info_;
     std::vector<int> head_;
-    std::vector<int> next_;
+    std::vector<Cand> scratch_;  // room for every pair of tubes
 };
 
 int BitsFor(int colors) {
@@ -545,7 +573,7 @@ Layout MakeLayout(const Board& board, std::vector<std::uint64_t>& codes, int& bi
     lay.capacity = std::min(board.Capacity(), total);
     lay.slots = std::max(maxCount, lay.capacity);
     bits = BitsFor(lay.colors);
-    if (lay.slots * bits > 64 || lay.tubes > 255) {
+    if (lay.slots * bits > 64 || lay.tubes > static_cast<int>(kMaxTubes)) {
         throw std::invalid_argument("Solver: a board of " + std::to_string(lay.tubes) + " tubes, " +
                                     std::to_string(lay.colors) + " colours and " +
                                     std::to_string(lay.slots) +

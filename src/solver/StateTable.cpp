@@ -7,7 +7,7 @@
 namespace Colvane::Search {
 
 namespace {
-constexpr std::size_t kInitialSlots = 1u << 12;
+constexpr std::size_t kInitialSlots = 1u << 10;
 }
 
 StateTable::StateTable(int words) : words_(words), slots_(kInitialSlots, 0) {

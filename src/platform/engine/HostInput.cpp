@@ -1,10 +1,6 @@
 // Gestures as sequences of the host's input calls and frame steps.
 #include "platform/engine/HostInput.h"
 
-void HostInput::Tap(Host& host, Vector2 position, int pointerId) {
-    Swipe(host, position, position, pointerId);
-}
-
 void HostInput::Swipe(Host& host, Vector2 from, Vector2 to, int pointerId) {
     host.PointerDown(pointerId, from);
     host.Step();
@@ -14,8 +10,8 @@ void HostInput::Swipe(Host& host, Vector2 from, Vector2 to, int pointerId) {
 }
 
 void HostInput::PressKey(Host& host, KeyCode key) {
-    host.KeyDown(static_cast<int>(key));
-    Input::QueueKeyUp(key);
+    host.KeyDown(key);
+    host.KeyUp(key);
     host.Step();
 }
 

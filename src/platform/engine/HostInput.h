@@ -1,5 +1,5 @@
-// HostInput: gestures for tests and `brimly sim` on top of the Host's raw input calls: a tap
-// (press, one frame, release, one frame), a key press, a cancel and a wheel turn.
+// HostInput: gestures for tests and `brimly sim` on top of the Host's raw input calls (Host
+// has Tap itself): a swipe, a key press, a cancel and a wheel turn.
 #pragma once
 
 #include "platform/engine/Host.h"
@@ -7,9 +7,6 @@
 
 class HostInput {
   public:
-    // Down at `position`, one frame, up at the same place, one frame: the click has been
-    // dispatched when it returns.
-    static void Tap(Host& host, Vector2 position, int pointerId = 0);
     // Down at `from`, one frame, up at `to`, one frame.
     static void Swipe(Host& host, Vector2 from, Vector2 to, int pointerId = 0);
     // A key press (down, then up in the next frame), stepping one frame: GetKeyDown(key) held

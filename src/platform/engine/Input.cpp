@@ -10,7 +10,6 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Host.h"
 
 namespace {
 
@@ -222,16 +221,6 @@ void CheckButton(int button) {
                                     " does not exist (0 left, 1 right, 2 middle)");
 }
 
-// The deterministic host's pointer and key calls land in this queue.
-const bool kHostSinkInstalled = [] {
-    Host::InputSink sink;
-    sink.pointerDown = [](int id, Vector2 p) { Input::QueuePointerDown(id, p); };
-    sink.pointerMove = [](int id, Vector2 p) { Input::QueuePointerMove(id, p); };
-    sink.pointerUp = [](int id, Vector2 p) { Input::QueuePointerUp(id, p); };
-    sink.keyDown = [](int key) { Input::QueueKeyDown(static_cast<KeyCode>(key)); };
-    Host::SetInputSink(std::move(sink));
-    return true;
-}();
 
 }  // namespace
 

@@ -3,10 +3,26 @@
 // where nothing moves.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/TweenEngine.h"
+
+// Counts heap allocations so the frame's steady state can be shown to make none.
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 class Spinner : public Component {
@@ -70,7 +86,10 @@ void BM_EngineFrame(benchmark::State& state) {
     BuildScene(2000, 100, &counter, true, &all);
     StartTweens(all, 300, &value);
     host.Step(2);  // past the start phase
+    long before = g_allocations.load();
     for (auto _ : state) host.Step();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(counter);
     state.counters["tweens"] = TweenEngine::Instance().ActiveCount();
     state.SetLabel("2000 objects, 300 tweens, 100 tasks");
@@ -82,7 +101,10 @@ void BM_IdleFrame(benchmark::State& state) {
     int counter = 0;
     BuildScene(2000, 0, &counter, false);
     host.Step(2);
+    long before = g_allocations.load();
     for (auto _ : state) host.Step();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
     state.SetLabel("2000 objects, nothing moves");
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);

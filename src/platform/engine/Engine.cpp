@@ -209,32 +209,37 @@ void Engine::Step(double dt) {
 }
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
+    if (!fn) throw std::invalid_argument("AddPhaseHook: empty callback");
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-    for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;  // removed in place: a hook may remove itself
+    for (auto& h : hooks_) {
+        if (h->id != id) continue;
+        h->removed = true;  // freed once no hook runs: it may be removing itself
+        hooksRemoved_ = true;
+    }
+    if (hooksRunning_ == 0 && hooksRemoved_) {
+        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+        hooksRemoved_ = false;
+    }
 }
 
 void Engine::RunHooks(Phase phase) {
-    bool holes = false;
-    const std::size_t n = hooks_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (hooks_[i].phase != phase) continue;
-        if (!hooks_[i].fn) {
-            holes = true;
-            continue;
+    {
+        CounterGuard g(hooksRunning_);
+        const std::size_t n = hooks_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Hook* h = hooks_[i].get();
+            if (h->phase == phase && !h->removed) h->fn();
         }
-        auto fn = hooks_[i].fn;  // the hook may add hooks (reallocating) or remove itself
-        fn();
     }
-    if (holes)
-        hooks_.erase(
-            std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
-            hooks_.end());
+    if (hooksRunning_ == 0 && hooksRemoved_) {
+        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+        hooksRemoved_ = false;
+    }
 }
 
 void Engine::Defer(std::function<void()> fn) {

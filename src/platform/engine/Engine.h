@@ -131,6 +131,7 @@ class Engine {
         int id;
         Phase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
     struct WalkGuard {
         Engine& e;
@@ -194,7 +195,9 @@ class Engine {
     TickList starts_{0};
     TickList updates_{1};
     TickList lateUpdates_{2};
-    std::vector<Hook> hooks_;
+    std::vector<std::unique_ptr<Hook>> hooks_;  // stable: a running hook may add hooks
+    int hooksRunning_ = 0;
+    bool hooksRemoved_ = false;
     int nextHookId_ = 1;
     std::vector<std::function<void()>> deferred_;
 

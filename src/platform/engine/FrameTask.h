@@ -22,6 +22,9 @@
 // tolerance of Time::kEpsilon (10 us) so float durations land on the frame they name at a
 // fixed step (0.15 s at 1/60 s is exactly 9 frames).
 //
+// Pass what a task needs as parameters (they live in the coroutine frame). A coroutine lambda's
+// captures live in the lambda object, which must then outlive the task.
+//
 // A task belongs to the component that started it (Component::StartTask) and ends, frame freed
 // and never resumed again, when that component is disabled or destroyed or its object
 // deactivated. An exception escaping a task ends it and propagates out of Engine::Step (or

@@ -1,2 +1,244 @@
-// The level table tool.
-int main() { return 0; }
+// brimly-levels: checks, solves, grades and generates level tables in the game's format.
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "levels/generator/LevelGenerator.h"
+#include "levels/generator/LevelGrade.h"
+#include "levels/table/LevelTable.h"
+#include "platform/engine/Debug.h"
+#include "solver/Solver.h"
+
+namespace {
+
+using Colvane::Levels::LevelGenerator;
+using Colvane::Levels::LevelGrade;
+namespace Search = Colvane::Search;
+
+constexpr int kExitClean = 0;
+constexpr int kExitFound = 1;
+constexpr int kExitBad = 2;
+
+constexpr std::string_view kUsage =
+    "usage: brimly-levels check FILE\n"
+    "       brimly-levels solve FILE [--level K] [--fast]\n"
+    "       brimly-levels stats FILE\n"
+    "       brimly-levels generate --count N --seed S [--threads T]\n"
+    "Levels are numbered from 1, tubes from 0 in table order.\n";
+
+int Usage(std::string_view problem) {
+    std::cerr << "brimly-levels: " << problem << "\n" << kUsage;
+    return kExitBad;
+}
+
+template <class T>
+std::optional<T> Number(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Reads and parses as the game does; on failure logs the game's line and gives nothing.
+std::optional<std::vector<LevelDataSave>> ReadTable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        Debug::LogError("Level table: cannot read " + path);
+        return std::nullopt;
+    }
+    std::string error;
+    auto levels = LevelTable::Load(text.str(), error);
+    if (!levels) Debug::LogError(error);
+    return levels;
+}
+
+// Runs `work(i)` for i in [0, n) on all cores; results are kept by index, so output order and
+// content do not depend on scheduling.
+template <class R, class F>
+std::vector<R> ForEachLevel(std::size_t n, F work) {
+    std::vector<R> results(n);
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) results[i] = work(i);
+    };
+    const unsigned workers = std::max(
+        1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(n)));
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(run);
+    run();
+    for (auto& t : pool) t.join();
+    return results;
+}
+
+std::string Bool(bool b) {
+    return b ? "true" : "false";
+}
+
+std::string Hundredths(int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d", value / 100, value % 100);
+    return text;
+}
+
+int Check(const std::string& path) {
+    const auto levels = ReadTable(path);
+    if (!levels) return kExitBad;
+    std::vector<std::string> found = LevelTable::LevelCheckBug(*levels);
+    Search::SolveOptions options;
+    options.mode = Search::SolveMode::Fast;
+    const auto results = ForEachLevel<Search::SolveResult>(levels->size(), [&](std::size_t i) {
+        return Search::Solver::Solve(LevelGrade::BoardOf((*levels)[i]), options);
+    });
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::string level = "Level " + std::to_string(i + 1);
+        if (!results[i].decided)
+            found.push_back(level + ": the solver gave up after " +
+                            std::to_string(results[i].nodes) + " positions without a solution");
+        else if (!results[i].solvable)
+            found.push_back(level + " cannot be solved without an added tube");
+    }
+    for (const auto& line : found) std::cout << line << "\n";
+    return found.empty() ? kExitClean : kExitFound;
+}
+
+int Solve(const std::string& path, std::optional<int> only, bool fast) {
+    const auto levels = ReadTable(path);
+    if (!levels) return kExitBad;
+    if (only && (*only < 1 || *only > static_cast<int>(levels->size()))) {
+        std::cerr << "brimly-levels: no level " << *only << " (the table has " << levels->size()
+                  << ")\n";
+        return kExitBad;
+    }
+    Search::SolveOptions options;
+    options.mode = fast ? Search::SolveMode::Fast : Search::SolveMode::Shortest;
+    const std::size_t first = only ? *only - 1 : 0;
+    const std::size_t last = only ? *only : levels->size();
+    for (std::size_t i = first; i < last; ++i) {
+        const Colvane::Rules::Board board = LevelGrade::BoardOf((*levels)[i]);
+        const auto start = std::chrono::steady_clock::now();
+        const Search::SolveResult r = Search::Solver::Solve(board, options);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        std::string line = "{\"level\":" + std::to_string(i + 1) +
+                           ",\"solvable\":" + Bool(r.solvable) + ",\"decided\":" + Bool(r.decided) +
+                           ",\"moves\":[";
+        for (std::size_t m = 0; m < r.moves.size(); ++m) {
+            if (m) line += ',';
+            line += "\"" + std::to_string(r.moves[m].from) + "->" + std::to_string(r.moves[m].to) +
+                    "\"";
+        }
+        char timing[32];
+        std::snprintf(timing, sizeof timing, "%.3f", ms);
+        line += "],\"length\":" + std::to_string(r.length) + ",\"optimal\":" + Bool(r.optimal) +
+                ",\"bound\":" + std::to_string(r.bound) + ",\"nodes\":" + std::to_string(r.nodes) +
+                ",\"ms\":" + timing + "}";
+        std::cout << line << "\n";
+    }
+    return kExitClean;
+}
+
+int Stats(const std::string& path) {
+    const auto levels = ReadTable(path);
+    if (!levels) return kExitBad;
+    const auto grades = ForEachLevel<LevelGrade>(levels->size(), [&](std::size_t i) {
+        return LevelGrade::Of((*levels)[i], LevelGenerator::kSearchBudget);
+    });
+    for (std::size_t i = 0; i < grades.size(); ++i) {
+        const auto& tubes = (*levels)[i].colorConfigs;
+        int empty = 0;
+        std::vector<int> colours;
+        for (const auto& tube : tubes) {
+            if (tube.colorids.empty()) ++empty;
+            for (int id : tube.colorids)
+                if (std::find(colours.begin(), colours.end(), id) == colours.end())
+                    colours.push_back(id);
+        }
+        const LevelGrade& g = grades[i];
+        std::cout << "{\"level\":" << i + 1 << ",\"tubes\":" << tubes.size()
+                  << ",\"colours\":" << colours.size() << ",\"empty\":" << empty
+                  << ",\"solvable\":" << Bool(g.solvable) << ",\"decided\":" << Bool(g.decided)
+                  << ",\"length\":" << g.length << ",\"optimal\":" << Bool(g.optimal)
+                  << ",\"bound\":" << g.bound << ",\"nodes\":" << g.nodes
+                  << ",\"deadEnds\":" << g.deadEnds << ",\"pours\":" << g.pours
+                  << ",\"losingPours\":" << g.losingPours
+                  << ",\"trapBits\":" << Hundredths(g.trapBits)
+                  << ",\"difficulty\":" << Hundredths(g.difficulty) << "}\n";
+    }
+    return kExitClean;
+}
+
+int Generate(int count, uint64_t seed, int threads) {
+    const auto generated = LevelGenerator::Generate(count, seed, threads);
+    std::vector<LevelDataSave> levels;
+    levels.reserve(generated.size());
+    for (const auto& g : generated) levels.push_back(g.level);
+    std::cout << LevelTable::Write(levels);
+    return kExitClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("no command");
+    const std::string& command = args[0];
+    if (command == "check" || command == "stats") {
+        if (args.size() != 2) return Usage(command + " takes one FILE");
+        return command == "check" ? Check(args[1]) : Stats(args[1]);
+    }
+    if (command == "solve") {
+        std::optional<std::string> file;
+        std::optional<int> level;
+        bool fast = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--fast") {
+                fast = true;
+            } else if (args[i] == "--level") {
+                if (++i == args.size() || !(level = Number<int>(args[i])))
+                    return Usage("--level needs a level number");
+            } else if (!file && !args[i].starts_with("--")) {
+                file = args[i];
+            } else {
+                return Usage("unexpected argument " + args[i]);
+            }
+        }
+        if (!file) return Usage("solve needs a FILE");
+        return Solve(*file, level, fast);
+    }
+    if (command == "generate") {
+        std::optional<int> count;
+        std::optional<uint64_t> seed;
+        int threads = 0;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const bool hasValue = i + 1 < args.size();
+            if (args[i] == "--count" && hasValue) {
+                if (!(count = Number<int>(args[++i])) || *count < 0)
+                    return Usage("--count needs a number of levels");
+            } else if (args[i] == "--seed" && hasValue) {
+                if (!(seed = Number<uint64_t>(args[++i]))) return Usage("--seed needs a number");
+            } else if (args[i] == "--threads" && hasValue) {
+                const auto t = Number<int>(args[++i]);
+                if (!t || *t < 1) return Usage("--threads needs a positive number");
+                threads = *t;
+            } else {
+                return Usage("unexpected argument " + args[i]);
+            }
+        }
+        if (!count || !seed) return Usage("generate needs --count and --seed");
+        return Generate(*count, *seed, threads);
+    }
+    return Usage("unknown command " + command);
+}

@@ -1,0 +1,258 @@
+// brimly-levels as a program: exit codes, the lines it prints, the shape of its JSON output and
+// the determinism of generate.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/rules/Board.h"
+#include "levels/table/LevelTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class LevelTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("brimly-levels-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    Outcome Tool(const std::string& args) {
+        const fs::path out = dir_ / "stdout";
+        const fs::path err = dir_ / "stderr";
+        const std::string command = std::string(BRIMLY_BINARY_DIR "/src/app/brimly-levels ") +
+                                    args + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Slurp(out);
+        run.err = Slurp(err);
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+const std::string kShipped = BRIMLY_SOURCE_DIR "/assets/levels.json";
+
+TEST_F(LevelTool, CheckIsCleanOnTheShippedTable) {
+    const Outcome run = Tool("check " + kShipped);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(LevelTool, CheckReportsColourCountsAndLevelsThatNeedAnotherTube) {
+    // Level 2 holds colour 3 five times and colour 4 three times; level 3 is complete but for a
+    // swap that needs a spare tube it does not have.
+    const fs::path table = Write("bad.json", R"([
+{"Level":1,"total_pipe":2,"pipe_1_1":0,"pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0},
+{"Level":2,"total_pipe":3,"pipe_1_1":3,"pipe_1_2":3,"pipe_1_3":3,"pipe_1_4":4,"pipe_2_1":4,"pipe_2_2":4,"pipe_2_3":3,"pipe_2_4":3},
+{"Level":3,"total_pipe":2,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":2,"pipe_1_4":1,"pipe_2_1":2,"pipe_2_2":2,"pipe_2_3":1,"pipe_2_4":2}
+])");
+    const Outcome run = Tool("check " + table.string());
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "Level 2, Color 3 Thừa màu!",
+                                  "Level 2, Color 4 Thiếu màu!",
+                                  "Level 2 cannot be solved without an added tube",
+                                  "Level 3 cannot be solved without an added tube",
+                              }));
+}
+
+TEST_F(LevelTool, UnreadableTablesExitTwoWithTheGamesLine) {
+    for (const std::string& text : {std::string(R"([{"total_pipe":3,"pipe_1_1":"red"}])"),
+                                    std::string(R"({"levels":[]})"), std::string("[{]")}) {
+        const fs::path table = Write("broken.json", text);
+        std::string error;
+        ASSERT_FALSE(LevelTable::Load(text, error).has_value());
+        for (const std::string& command : std::vector<std::string>{"check", "stats", "solve"}) {
+            const Outcome run = Tool(command + " " + table.string());
+            EXPECT_EQ(run.code, 2) << command << " " << text;
+            EXPECT_EQ(run.err, "error: " + error + "\n") << command;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    const Outcome missing = Tool("check " + (dir_ / "absent.json").string());
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+TEST_F(LevelTool, BadArgumentsExitTwoWithUsage) {
+    for (const std::string& args : std::vector<std::string>{
+             "", "frobnicate", "check", "check a b", "solve", "solve " + kShipped + " --level",
+             "solve " + kShipped + " --level x", "generate --count 3", "generate --seed 1",
+             "generate --count -1 --seed 1", "generate --count 3 --seed 1 --colour 2"}) {
+        const Outcome run = Tool(args);
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_NE(run.err.find("usage: brimly-levels"), std::string::npos) << args;
+    }
+    const Outcome outside = Tool("solve " + kShipped + " --level 100000");
+    EXPECT_EQ(outside.code, 2);
+}
+
+// Each solve line replays on the rules model to a won board.
+void ExpectWinningLines(const std::string& out, const std::vector<LevelDataSave>& levels,
+                        bool fast) {
+    for (const std::string& line : Lines(out)) {
+        const auto json = nlohmann::json::parse(line);
+        for (const char* key : {"level", "solvable", "moves", "length", "optimal", "nodes", "ms"})
+            ASSERT_TRUE(json.contains(key)) << key << " in " << line;
+        const int level = json["level"].get<int>();
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, static_cast<int>(levels.size()));
+        EXPECT_TRUE(json["solvable"].get<bool>());
+        EXPECT_GE(json["ms"].get<double>(), 0.0);
+        EXPECT_GE(json["nodes"].get<uint64_t>(), 1u);
+        const auto& moves = json["moves"];
+        EXPECT_EQ(json["length"].get<std::size_t>(), moves.size());
+        if (!fast) {
+            EXPECT_TRUE(json["optimal"].get<bool>()) << line;
+            EXPECT_EQ(json["bound"].get<std::size_t>(), moves.size());
+        }
+        std::vector<std::vector<int>> lists;
+        for (const auto& tube : levels[level - 1].colorConfigs)
+            lists.emplace_back(tube.colorids.begin(), tube.colorids.end());
+        auto board = Colvane::Rules::Board::FromColorLists(lists);
+        for (const auto& move : moves) {
+            const std::string text = move.get<std::string>();
+            const auto arrow = text.find("->");
+            ASSERT_NE(arrow, std::string::npos) << text;
+            const int from = std::stoi(text.substr(0, arrow));
+            const int to = std::stoi(text.substr(arrow + 2));
+            ASSERT_GT(board.Pour(from, to), 0) << "level " << level << " pour " << text;
+        }
+        EXPECT_TRUE(board.IsWon()) << line;
+    }
+}
+
+TEST_F(LevelTool, SolveGivesShortestReplayableLines) {
+    const std::string text = R"([
+{"Level":1,"total_pipe":2,"pipe_1_1":0,"pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0},
+{"Level":2,"total_pipe":4,"pipe_1_1":1,"pipe_1_2":2,"pipe_1_3":1,"pipe_1_4":2,"pipe_2_1":2,"pipe_2_2":1,"pipe_2_3":2,"pipe_2_4":1},
+{"Level":3,"total_pipe":5,"pipe_1_1":5,"pipe_1_2":6,"pipe_1_3":7,"pipe_1_4":5,"pipe_2_1":7,"pipe_2_2":6,"pipe_2_3":5,"pipe_2_4":6,"pipe_3_1":7,"pipe_3_2":5,"pipe_3_3":6,"pipe_3_4":7}
+])";
+    std::string error;
+    const auto levels = LevelTable::Load(text, error);
+    ASSERT_TRUE(levels) << error;
+    const fs::path table = Write("small.json", text);
+
+    const Outcome all = Tool("solve " + table.string());
+    EXPECT_EQ(all.code, 0) << all.err;
+    ASSERT_EQ(Lines(all.out).size(), 3u);
+    ExpectWinningLines(all.out, *levels, false);
+    EXPECT_EQ(nlohmann::json::parse(Lines(all.out)[0])["length"], 1);
+
+    const Outcome one = Tool("solve " + table.string() + " --level 3 --fast");
+    EXPECT_EQ(one.code, 0) << one.err;
+    ASSERT_EQ(Lines(one.out).size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(one.out)["level"], 3);
+    ExpectWinningLines(one.out, *levels, true);
+}
+
+TEST_F(LevelTool, SolveReportsALevelWithoutSolution) {
+    const fs::path table = Write(
+        "stuck.json",
+        R"([{"total_pipe":2,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":2,"pipe_1_4":1,"pipe_2_1":2,"pipe_2_2":2,"pipe_2_3":1,"pipe_2_4":2}])");
+    const Outcome run = Tool("solve " + table.string());
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(json["solvable"].get<bool>());
+    EXPECT_TRUE(json["moves"].empty());
+    EXPECT_EQ(json["length"], -1);
+}
+
+TEST_F(LevelTool, StatsDescribesEveryLevel) {
+    const fs::path table = Write("two.json", R"([
+{"Level":1,"total_pipe":2,"pipe_1_1":0,"pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0},
+{"Level":2,"total_pipe":4,"pipe_1_1":1,"pipe_1_2":2,"pipe_1_3":1,"pipe_1_4":2,"pipe_2_1":2,"pipe_2_2":1,"pipe_2_3":2,"pipe_2_4":1}
+])");
+    const Outcome run = Tool("stats " + table.string());
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["tubes"], 2);
+    EXPECT_EQ(first["colours"], 1);
+    EXPECT_EQ(first["empty"], 0);
+    EXPECT_EQ(first["length"], 1);
+    EXPECT_EQ(first["difficulty"], 1.0);
+    const auto second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second["tubes"], 4);
+    EXPECT_EQ(second["colours"], 2);
+    EXPECT_EQ(second["empty"], 2);
+    EXPECT_TRUE(second["solvable"].get<bool>());
+    EXPECT_GT(second["difficulty"].get<double>(), first["difficulty"].get<double>());
+    for (const char* key : {"nodes", "deadEnds", "pours", "losingPours", "trapBits", "optimal"})
+        EXPECT_TRUE(second.contains(key)) << key;
+}
+
+TEST_F(LevelTool, GenerateIsDeterministicAndSeedDependent) {
+    const Outcome a = Tool("generate --count 12 --seed 42");
+    const Outcome b = Tool("generate --count 12 --seed 42 --threads 1");
+    const Outcome c = Tool("generate --count 12 --seed 43");
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    std::string error;
+    const auto levels = LevelTable::Load(a.out, error);
+    ASSERT_TRUE(levels) << error;
+    EXPECT_EQ(levels->size(), 12u);
+    EXPECT_EQ(Tool("generate --count 0 --seed 42").out, "[\n]\n");
+}
+
+// The shipped table is `generate --count 1000 --seed 1` (see README). Generation is prefix
+// stable, so regenerating its first levels must give its first rows byte for byte; a change to
+// the generator or to the solver's search shows up here, and the table must then be regenerated.
+TEST_F(LevelTool, ShippedTableStartsWithWhatGenerateGives) {
+    constexpr int kPrefix = 40;
+    const Outcome run = Tool("generate --count " + std::to_string(kPrefix) + " --seed 1");
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto strip = [](std::vector<std::string> lines, std::size_t rows) {
+        lines.resize(std::min(lines.size(), rows + 1));
+        for (auto& line : lines)
+            if (!line.empty() && line.back() == ',') line.pop_back();
+        return lines;
+    };
+    EXPECT_EQ(strip(Lines(run.out), kPrefix), strip(Lines(Slurp(kShipped)), kPrefix))
+        << "assets/levels.json no longer matches its recipe; regenerate it with the command "
+           "in README.md";
+}
+
+}  // namespace

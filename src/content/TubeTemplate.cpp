@@ -1,0 +1,162 @@
+// The tube's tuning values and its object template: root with the tube, its fixed collider and
+// two sound sources; a tilting body holding glass, liquid, cork and drops; the level collider
+// and the completion effect on children of their own.
+#include "content/TubeTemplate.h"
+
+#include "content/ProceduralSounds.h"
+#include "core/water/Collections.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/LiquidRenderer.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Transform.h"
+
+namespace Content {
+
+using Colvane::Gameplay::GameSetting;
+using Colvane::Gameplay::Water::Collections;
+
+namespace {
+
+Color Hex(unsigned rgb) {
+    return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+std::shared_ptr<Material> Flat(const char* name, Color c) {
+    auto m = std::make_shared<Material>(name);
+    m->color(c);
+    return m;
+}
+
+GameObject* Child(const char* name, Transform* parent, Vector3 local) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->localPosition(local);
+    return go;
+}
+
+}  // namespace
+
+std::shared_ptr<GameSetting> TubeTemplate::MakeSetting() {
+    auto s = std::make_shared<GameSetting>();
+    // Twenty hues chosen to be told apart at a glance (and by most colour-blind players in the
+    // first dozen): the level table's ids index this list.
+    for (unsigned rgb :
+         {0xE6194Bu, 0x3CB44Bu, 0xFFE119u, 0x4363D8u, 0xF58231u, 0x911EB4u, 0x42D4F4u,
+          0xF032E6u, 0xBFEF45u, 0xFABED4u, 0x469990u, 0xDCBEFFu, 0x9A6324u, 0xFFFAC8u,
+          0x800000u, 0xAAFFC3u, 0x808000u, 0xFFD8B1u, 0x000075u, 0xA9A9A9u})
+        s->colors.push_back(Hex(rgb));
+    // Clockwise tilts (the target stands to the right of the pouring tube), steeper as the
+    // tube empties: the last entry pours the bottom layer.
+    s->popDegrees = {-55.0f, -65.0f, -75.0f, -88.0f};
+    // The level collider covers the liquid: one layer is a quarter of the column.
+    const float layer = kLiquidHeight / 4.0f;
+    for (int n = 0; n <= 4; ++n) {
+        const float height = layer * static_cast<float>(n);
+        s->col_size.push_back(height);
+        s->col_y.push_back(kLiquidBottom + height / 2.0f);
+    }
+    return s;
+}
+
+GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Transform* parent) {
+    GameObject* root = GameObject::Create("Collection", parent);
+    root->tag(kTag);
+    root->layer(kLayer);
+    auto* tube = root->AddComponent<Collections>();
+    tube->setting = setting;
+
+    auto* fixed = root->AddComponent<BoxCollider>();
+    fixed->size(Vector3(kGlassWidth, kGlassHeight, kGlassWidth));
+    tube->staticCollider = fixed;
+
+    auto* pour = root->AddComponent<AudioSource>();
+    pour->clip(ProceduralSounds::Pour());
+    pour->loop(true);
+    pour->playOnAwake(false);
+    tube->audio = pour;
+    auto* chime = root->AddComponent<AudioSource>();
+    chime->clip(ProceduralSounds::Chime());
+    chime->playOnAwake(false);
+    tube->completedAudio = chime;
+
+    // The first child is what tilts while pouring.
+    GameObject* body = Child("Body", root->transform(), Vector3::zero());
+    auto* glass = body->AddComponent<MeshRenderer>();
+    glass->size(Vector2(kGlassWidth, kGlassHeight));
+    glass->sharedMaterial(Flat("Glass", Color(0.85f, 0.93f, 1.0f, 0.35f)));
+    tube->glass = glass;
+
+    GameObject* liquidObject =
+        Child("Liquid", body->transform(), Vector3(0, kLiquidBottom + kLiquidHeight / 2.0f, 0));
+    auto* liquid = liquidObject->AddComponent<LiquidRenderer>();
+    liquid->layerCount(LiquidRenderer::kDefaultLayerCount);
+    liquid->size(Vector2(kLiquidWidth, kLiquidHeight));
+    tube->liquid = liquid;
+
+    GameObject* cork = Child("Cork", body->transform(), Vector3(0, kGlassHeight / 2.0f + 0.1f, 0));
+    auto* corkBody = cork->AddComponent<MeshRenderer>();
+    corkBody->size(Vector2(kGlassWidth * 0.7f, 0.35f));
+    corkBody->sharedMaterial(Flat("Cork", Hex(0x8B5A2B)));
+    corkBody->sortingOrder(5);
+    cork->SetActive(false);
+    tube->cork = cork;
+
+    GameObject* drops =
+        Child("WaterDrop", body->transform(), Vector3(kGlassWidth / 2.0f, kGlassHeight / 2.0f, 0));
+    auto* drop = drops->AddComponent<ParticleSystem>();
+    drop->main().playOnAwake = false;
+    drop->main().loop = true;
+    drop->main().duration = 1.0f;
+    drop->main().startLifetime = MinMaxCurve(0.4f, 0.7f);
+    drop->main().startSpeed = MinMaxCurve(0.5f, 1.5f);
+    drop->main().startSize = MinMaxCurve(0.06f, 0.12f);
+    drop->main().gravityModifier = 0.6f;
+    drop->emission().rateOverTime = 60.0f;
+    drop->shape().angle = 10.0f;
+    drop->shape().radius = 0.05f;
+    drop->randomSeed(7);
+    tube->waterDrop = drop;
+
+    // Its own child, so that its height can follow the liquid; not hit by taps.
+    GameObject* level = Child("LevelCollider", root->transform(), Vector3::zero());
+    level->layer(2);
+    auto* levelBox = level->AddComponent<BoxCollider>();
+    levelBox->size(Vector3(kLiquidWidth, 0.0f, kLiquidWidth));
+    tube->boxCollider = levelBox;
+
+    GameObject* sparkle =
+        Child("CompletedEffect", root->transform(), Vector3(0, kGlassHeight / 2.0f, 0));
+    auto* done = sparkle->AddComponent<ParticleSystem>();
+    done->main().playOnAwake = false;
+    done->main().loop = false;
+    done->main().duration = 1.0f;
+    done->main().startLifetime = MinMaxCurve(0.5f, 0.9f);
+    done->main().startSpeed = MinMaxCurve(1.5f, 3.0f);
+    done->main().startSize = MinMaxCurve(0.08f, 0.16f);
+    done->main().startColor = Hex(0xFFF3B0);
+    done->emission().rateOverTime = 0.0f;
+    done->emission().bursts = {{0.0f, 24}};
+    done->shape().angle = 60.0f;
+    done->randomSeed(11);
+    tube->completedEffect = done;
+    return root;
+}
+
+ObjectTemplate TubeTemplate::Make(std::shared_ptr<GameSetting> setting) {
+    return ObjectTemplate([setting](Transform* parent) { return Build(setting, parent); },
+                          "Collection");
+}
+
+void TubeTemplate::Register() {
+    if (LayerMask::NameToLayer(kLayerName) != kLayer) LayerMask::SetLayerName(kLayer, kLayerName);
+    Resources::Register(
+        kPath, [setting = MakeSetting()](Transform* parent) { return Build(setting, parent); });
+}
+
+}  // namespace Content

@@ -1,0 +1,107 @@
+// One glass tube of the playfield: its stack of colour layers on the shared rules value, the
+// instant operations that build, place, reset and recycle it, and the timed side (lift, pour,
+// fill, return) that the gameplay controller drives.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameSetting.h"
+#include "core/rules/Tube.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/FrameTask.h"
+#include "platform/engine/LiquidRenderer.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Renderer.h"
+
+class Transform;
+
+namespace Colvane::Gameplay::Water {
+
+class Collections : public Component {
+  public:
+    using MoveCallback = Action<Collections*, Collections*, int, int>;
+
+    // Wired by the tube template; every tube of a scene shares one setting.
+    std::shared_ptr<GameSetting> setting;
+    Ref<ParticleSystem> waterDrop;
+    Ref<ParticleSystem> completedEffect;
+    Ref<Renderer> glass;
+    Ref<Renderer> liquid;
+    Ref<BoxCollider> boxCollider;
+    Ref<BoxCollider> staticCollider;
+    Ref<GameObject> cork;
+    Ref<AudioSource> audio;
+    Ref<AudioSource> completedAudio;
+
+    // ---- queries ----
+    int StackCount() const { return stackColorIds.Count(); }
+    bool CheckInStack() const;
+    bool CheckOutStack() const { return !stackColorIds.IsEmpty(); }
+    int GetRemainStackSlot() const;
+    int PeekId() const { return stackColorIds.TopColor(); }
+    void PeekStack(int& colorid, int& colorCount) const;
+    bool IsSameTopColor(const Collections* to) const;
+    bool IsSameColor() const { return stackColorIds.IsSameColor(); }
+    std::vector<int> GetCurrentState() const { return stackColorIds.Layers(); }
+    std::string GetStateString() const { return stackColorIds.StateString(); }
+    std::string PopSimulator(int colorCount) const;
+    std::string PushSimulator(int colorId, int colorCount) const;
+    // The layers as the rules value, for stuck detection and the text driver.
+    const Rules::Tube& RulesTube() const { return stackColorIds; }
+
+    bool done() const { return done_; }
+    // Lifted, moving, pouring, or being filled by any pour (a fill that ends does not free a
+    // tube that is still pouring itself or still being filled by another pour).
+    bool busy() const { return busy_ || filling_ > 0; }
+    void busy(bool value) { busy_ = value; }
+
+    // ---- instant operations ----
+    void Check(bool& sameColor, int& totalItem, bool effect);
+    void TryCompleteEffect();
+    void InitColor(int colorId);
+    void Init(Transform* pos);
+    void OnReset();
+    void Deactive();
+
+    void SetCollider(bool turn);
+
+    // Layers that pours which have reached this tube still have to pour into it. A pour counts
+    // its layers against the room left after them, so two pours into one tube never promise
+    // the same slot and no liquid is lost.
+    int IncomingCount() const { return incoming_; }
+    // Ends every animation of this tube without its callbacks and leaves it at rest: not busy,
+    // upright, colliders solid, silent. Used when the level is replaced mid-move.
+    void Halt();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void ResizeBoxCollider(float time, int currentid);
+    void Refesh();
+    void WaterSoundOn();
+    void WaterSoundOff();
+    Transform* TiltPart() const;
+    int Capacity() const { return setting->maxStackCount; }
+
+    Ref<LiquidRenderer> liquidRenderer;
+    Rules::Tube stackColorIds;
+    Vector3 originPosition;
+    Vector3 upPosition;
+    bool done_ = false;
+    bool busy_ = false;
+    bool updatePos = false;
+    Ref<Transform> poss;
+    int incoming_ = 0;
+    int filling_ = 0;  // fill tasks running on this tube
+};
+
+}  // namespace Colvane::Gameplay::Water

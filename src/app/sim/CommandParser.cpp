@@ -1,0 +1,163 @@
+// Parsing of `brimly sim` command lines.
+#include "app/sim/CommandParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace Brimly::Sim {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// Digits only: no sign, no fraction, nothing after.
+std::optional<int> ParseIndex(std::string_view text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A plain decimal number ("2", "-1.5", "0.25", "1e-1"); no "inf", "nan" or hex.
+std::optional<double> ParseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const char first = text[0] == '-' ? (text.size() > 1 ? text[1] : '\0') : text[0];
+    if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
+    double value = 0;
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+ParsedLine Error(std::string message) {
+    ParsedLine out;
+    out.status = ParsedLine::Status::Error;
+    out.error = std::move(message);
+    return out;
+}
+
+ParsedLine Ok(Command command) {
+    ParsedLine out;
+    out.status = ParsedLine::Status::Ok;
+    out.command = command;
+    return out;
+}
+
+// Echoes a word back inside an answer; bytes outside printable ASCII become '?', so the answer
+// stays valid JSON whatever the input's encoding.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kMaxEcho = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kMaxEcho; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > kMaxEcho) out += "...";
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string_view CommandParser::ButtonName(Button button) {
+    switch (button) {
+        case Button::Next:
+            return "next";
+        case Button::Reset:
+            return "reset";
+        case Button::Undo:
+            return "undo";
+        case Button::AddTube:
+            return "add-tube";
+    }
+    return "?";
+}
+
+ParsedLine CommandParser::Parse(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty() || words[0][0] == '#') return {};
+
+    const std::string_view name = words[0];
+    const std::size_t args = words.size() - 1;
+    auto arity = [&](std::size_t want, std::string_view usage) -> std::optional<ParsedLine> {
+        if (args == want) return std::nullopt;
+        return Error(std::string(name) + " takes " + std::string(usage) + ", got " +
+                     std::to_string(args) + " argument" + (args == 1 ? "" : "s"));
+    };
+
+    Command command;
+    if (name == "tap") {
+        if (auto bad = arity(1, "one argument (a tube index)")) return *bad;
+        auto index = ParseIndex(words[1]);
+        if (!index) return Error("tap: " + Quoted(words[1]) + " is not a tube index");
+        command.kind = CommandKind::Tap;
+        command.index = *index;
+        return Ok(command);
+    }
+    if (name == "tapxy") {
+        if (auto bad = arity(2, "two arguments (x and y in pixels)")) return *bad;
+        auto x = ParseNumber(words[1]);
+        auto y = ParseNumber(words[2]);
+        if (!x) return Error("tapxy: " + Quoted(words[1]) + " is not a number");
+        if (!y) return Error("tapxy: " + Quoted(words[2]) + " is not a number");
+        if (std::abs(*x) > kMaxCoordinate || std::abs(*y) > kMaxCoordinate)
+            return Error("tapxy: coordinates beyond 1000000 pixels");
+        command.kind = CommandKind::TapXY;
+        command.x = *x;
+        command.y = *y;
+        return Ok(command);
+    }
+    if (name == "wait") {
+        if (auto bad = arity(1, "one argument (seconds)")) return *bad;
+        auto seconds = ParseNumber(words[1]);
+        if (!seconds || *seconds < 0)
+            return Error("wait: " + Quoted(words[1]) + " is not a number of seconds >= 0");
+        if (*seconds > kMaxWaitSeconds) return Error("wait: at most 3600 seconds at a time");
+        command.kind = CommandKind::Wait;
+        command.seconds = *seconds;
+        return Ok(command);
+    }
+    if (name == "press") {
+        if (auto bad = arity(1, "one argument (next, reset, undo or add-tube)")) return *bad;
+        for (Button b : {Button::Next, Button::Reset, Button::Undo, Button::AddTube}) {
+            if (words[1] == ButtonName(b)) {
+                command.kind = CommandKind::Press;
+                command.button = b;
+                return Ok(command);
+            }
+        }
+        return Error("press: unknown button " + Quoted(words[1]) +
+                     " (next, reset, undo, add-tube)");
+    }
+    struct Plain {
+        std::string_view name;
+        CommandKind kind;
+    };
+    for (const Plain& p : {Plain{"settle", CommandKind::Settle}, Plain{"state", CommandKind::State},
+                           Plain{"quit", CommandKind::Quit}}) {
+        if (name != p.name) continue;
+        if (auto bad = arity(0, "no arguments")) return *bad;
+        command.kind = p.kind;
+        return Ok(command);
+    }
+    return Error("unknown command " + Quoted(name) +
+                 " (tap, tapxy, wait, settle, press, state, quit)");
+}
+
+}  // namespace Brimly::Sim

@@ -1,0 +1,94 @@
+// The sim's line protocol: what each line parses to, which lines are skipped and which are
+// refused with a reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/sim/CommandParser.h"
+
+namespace {
+
+using Brimly::Sim::Button;
+using Brimly::Sim::CommandKind;
+using Brimly::Sim::CommandParser;
+using Status = Brimly::Sim::ParsedLine::Status;
+
+struct GoodCase {
+    const char* line;
+    CommandKind kind;
+    int index = 0;
+    double x = 0, y = 0, seconds = 0;
+    Button button = Button::Next;
+};
+
+class ParsesCommand : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(ParsesCommand, IntoItsKindAndArguments) {
+    const GoodCase& c = GetParam();
+    const auto parsed = CommandParser::Parse(c.line);
+    ASSERT_EQ(parsed.status, Status::Ok) << c.line << ": " << parsed.error;
+    EXPECT_EQ(parsed.command.kind, c.kind);
+    EXPECT_EQ(parsed.command.index, c.index);
+    EXPECT_DOUBLE_EQ(parsed.command.x, c.x);
+    EXPECT_DOUBLE_EQ(parsed.command.y, c.y);
+    EXPECT_DOUBLE_EQ(parsed.command.seconds, c.seconds);
+    if (c.kind == CommandKind::Press) {
+        EXPECT_EQ(parsed.command.button, c.button);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParsesCommand,
+    testing::Values(GoodCase{"tap 3", CommandKind::Tap, 3},
+                    GoodCase{"  tap\t12  ", CommandKind::Tap, 12},
+                    GoodCase{"tap 0\r", CommandKind::Tap, 0},
+                    GoodCase{"tapxy 540 -12.5", CommandKind::TapXY, 0, 540, -12.5},
+                    GoodCase{"wait 2.05", CommandKind::Wait, 0, 0, 0, 2.05},
+                    GoodCase{"wait 0", CommandKind::Wait, 0, 0, 0, 0},
+                    GoodCase{"wait 1e-1", CommandKind::Wait, 0, 0, 0, 0.1},
+                    GoodCase{"settle", CommandKind::Settle}, GoodCase{"state", CommandKind::State},
+                    GoodCase{"quit", CommandKind::Quit},
+                    GoodCase{"press next", CommandKind::Press, 0, 0, 0, 0, Button::Next},
+                    GoodCase{"press reset", CommandKind::Press, 0, 0, 0, 0, Button::Reset},
+                    GoodCase{"press undo", CommandKind::Press, 0, 0, 0, 0, Button::Undo},
+                    GoodCase{"press add-tube", CommandKind::Press, 0, 0, 0, 0, Button::AddTube}));
+
+class SkipsLine : public testing::TestWithParam<const char*> {};
+
+TEST_P(SkipsLine, WithoutAnAnswer) {
+    EXPECT_EQ(CommandParser::Parse(GetParam()).status, Status::Skip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SkipsLine,
+                         testing::Values("", "   ", "\t\r", "# a comment", "  #tap 3", "#"));
+
+struct BadCase {
+    const char* line;
+    const char* mentions;  // a part of the reason
+};
+
+class RefusesLine : public testing::TestWithParam<BadCase> {};
+
+TEST_P(RefusesLine, SayingWhy) {
+    const auto parsed = CommandParser::Parse(GetParam().line);
+    ASSERT_EQ(parsed.status, Status::Error) << GetParam().line;
+    EXPECT_NE(parsed.error.find(GetParam().mentions), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusesLine,
+    testing::Values(BadCase{"jump", "unknown command \"jump\""},
+                    BadCase{"TAP 1", "unknown command"}, BadCase{"tap", "got 0 arguments"},
+                    BadCase{"tap 1 2", "got 2 arguments"}, BadCase{"tap -1", "not a tube index"},
+                    BadCase{"tap +1", "not a tube index"}, BadCase{"tap 1.5", "not a tube index"},
+                    BadCase{"tap 99999999999", "not a tube index"},
+                    BadCase{"tapxy 1", "two arguments"}, BadCase{"tapxy 1 y", "\"y\""},
+                    BadCase{"tapxy inf 3", "\"inf\""}, BadCase{"tapxy 1 2e7", "beyond"},
+                    BadCase{"wait", "one argument"}, BadCase{"wait -1", "not a number"},
+                    BadCase{"wait nan", "not a number"}, BadCase{"wait 0x10", "not a number"},
+                    BadCase{"wait 3601", "at most 3600"}, BadCase{"settle now", "no arguments"},
+                    BadCase{"state 1", "no arguments"}, BadCase{"press", "one argument"},
+                    BadCase{"press fly", "unknown button \"fly\""},
+                    BadCase{"tap \xff\xfe", "\"??\""}));
+
+}  // namespace

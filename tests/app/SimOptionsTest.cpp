@@ -1,0 +1,61 @@
+// The `brimly sim` command line: each option in both spellings, and the faults that stop the
+// program before it starts.
+#include <gtest/gtest.h>
+
+#include "app/sim/SimOptions.h"
+
+namespace {
+
+using Brimly::Sim::SimOptions;
+
+TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
+    std::string error;
+    auto a = SimOptions::Parse(
+        {"--levels", "t.json", "--level", "7", "--data-dir", "/tmp/d", "--seed", "-3"}, error);
+    auto b = SimOptions::Parse({"--levels=t.json", "--level=7", "--data-dir=/tmp/d", "--seed=-3"},
+                               error);
+    for (const auto& o : {a, b}) {
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->levelsFile, std::filesystem::path("t.json"));
+        EXPECT_EQ(o->level, 7);
+        EXPECT_EQ(o->dataDir, std::filesystem::path("/tmp/d"));
+        EXPECT_EQ(o->seed, -3);
+    }
+}
+
+TEST(SimOptions, NothingGivenLeavesEverythingUnset) {
+    std::string error;
+    auto o = SimOptions::Parse({}, error);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_FALSE(o->levelsFile || o->level || o->dataDir || o->seed);
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+class RefusesArguments : public testing::TestWithParam<BadArgs> {};
+
+TEST_P(RefusesArguments, WithOneLineNamingTheFault) {
+    std::string error;
+    EXPECT_FALSE(SimOptions::Parse(GetParam().args, error).has_value());
+    EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_NE(error.find("usage:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusesArguments,
+                         testing::Values(BadArgs{{"--fast"}, "unknown argument \"--fast\""},
+                                         BadArgs{{"levels.json"}, "unknown argument"},
+                                         BadArgs{{"--level"}, "--level needs a value"},
+                                         BadArgs{{"--level", "-1"}, "not a level index"},
+                                         BadArgs{{"--level", "two"}, "not a level index"},
+                                         BadArgs{{"--level", "3000000000"}, "not a level index"},
+                                         BadArgs{{"--seed", "1.5"}, "not a 32-bit integer"},
+                                         BadArgs{{"--seed", "4294967296"}, "not a 32-bit integer"},
+                                         BadArgs{{"--seed", "1", "--seed", "2"}, "given twice"},
+                                         BadArgs{{"--levels="}, "needs a file name"},
+                                         BadArgs{{"--data-dir", ""}, "needs a folder name"}));
+
+}  // namespace

@@ -577,11 +577,13 @@ void Engine::ResumeTask(TaskRecord* r) {
     std::exception_ptr error;
     if (!r->killed) {
         r->running = true;
+        ++taskDepth_;
         try {
             r->task.Resume();
         } catch (...) {
             error = std::current_exception();
         }
+        --taskDepth_;
         r->running = false;
     }
     if (!error) error = r->task.error();
@@ -710,7 +712,7 @@ bool Engine::SceneLoaded(int handle) const {
 void Engine::LoadScene(const std::string& name) {
     if (!SceneManager::HasScene(name))
         throw std::invalid_argument("LoadScene: no scene registered as \"" + name + "\"");
-    if (inFrame_) {
+    if (inFrame_ || buildDepth_ > 0 || taskDepth_ > 0) {
         pendingLoad_ = name;
         hasPendingLoad_ = true;
         return;

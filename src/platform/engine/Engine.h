@@ -100,7 +100,8 @@ class Engine {
     const std::string& SceneName(int handle) const;
     bool SceneLoaded(int handle) const;
     // Replaces the active scene by the registered scene `name`: at once outside a frame, at the
-    // end of the frame inside one. Throws std::invalid_argument for an unknown name.
+    // end of the frame inside one (and from a builder or a running task, at the end of the next
+    // frame, as those may belong to the scene being replaced). Throws std::invalid_argument for an unknown name.
     void LoadScene(const std::string& name);
     AsyncOperation LoadSceneAsync(const std::string& name);
     // Frames a background load takes to reach progress 0.9 (at least 1).
@@ -188,6 +189,7 @@ class Engine {
     bool tearingDown_ = false;
     int walkDepth_ = 0;
     int buildDepth_ = 0;
+    int taskDepth_ = 0;  // tasks being resumed, nested
     std::vector<GameObject*> built_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -40,11 +40,14 @@
 
 struct NextFrame {};
 struct WaitForEndOfFrame {};
+// Take any arithmetic duration: WaitForSeconds{0.5f}, WaitForSeconds(delay) with a double...
 struct WaitForSeconds {
-    float seconds = 0.0f;
+    double seconds;
+    explicit WaitForSeconds(double s) : seconds(s) {}
 };
 struct WaitForSecondsRealtime {
-    float seconds = 0.0f;
+    double seconds;
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
 };
 struct WaitUntil {
     std::function<bool()> predicate;

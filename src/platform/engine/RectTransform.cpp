@@ -12,15 +12,8 @@ void RectTransform::anchorMax(Vector2 v) {
     anchorMax_ = v;
 }
 
-// Unity keeps the rectangle where it is on screen when the pivot moves.
-void RectTransform::pivot(Vector2 v) {
-    Vector2 size = rect().size();
-    Vector2 shift{(v.x - pivot_.x) * size.x, (v.y - pivot_.y) * size.y};
-    Vector3 s = localScale();
-    Vector3 delta = localRotation() * Vector3{shift.x * s.x, shift.y * s.y, 0.0f};
-    pivot_ = v;
-    anchoredPosition_ += Vector2{delta.x, delta.y};
-}
+// Like a script assignment in Unity: the pivot point stays put and the rectangle moves.
+void RectTransform::pivot(Vector2 v) { pivot_ = v; }
 
 const RectTransform* RectTransform::parentRect() const {
     const Transform* p = parent();

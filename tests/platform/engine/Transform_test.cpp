@@ -175,5 +175,8 @@ TEST(RectTransform, WorldCornersAndLocalPositionRoundTrip) {
     EXPECT_TRUE(rt->anchoredPosition() == Vector2(-10, 5));
     canvas->rectTransform()->sizeDelta({400, 100});  // anchors at the centre: no move
     ExpectNear(rt->localPosition(), {-10, 5, 0});
+    rt->pivot({0, 0});  // the pivot point stays, the rectangle moves
+    ExpectNear(rt->localPosition(), {-10, 5, 0});
+    EXPECT_EQ(rt->rect(), Rect(0, 0, 20, 10));
 }
 }  // namespace

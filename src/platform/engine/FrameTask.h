@@ -42,11 +42,13 @@ struct NextFrame {};
 struct WaitForEndOfFrame {};
 // Take any arithmetic duration: WaitForSeconds{0.5f}, WaitForSeconds(delay) with a double...
 struct WaitForSeconds {
-    double seconds;
+    double seconds = 0.0;
+    WaitForSeconds() = default;
     explicit WaitForSeconds(double s) : seconds(s) {}
 };
 struct WaitForSecondsRealtime {
-    double seconds;
+    double seconds = 0.0;
+    WaitForSecondsRealtime() = default;
     explicit WaitForSecondsRealtime(double s) : seconds(s) {}
 };
 struct WaitUntil {

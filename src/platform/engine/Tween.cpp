@@ -75,8 +75,7 @@ Tween& Tween::Play() {
 }
 
 void Tween::Kill(bool complete) {
-    auto* s = TweenEngine::Lookup(*this);
-    if (s) engine_->Kill(*s, complete);
+    TweenEngine::KillHandle(*this, complete);
 }
 
 float Tween::Duration() const {

@@ -15,8 +15,9 @@ enum class LoopType {
 };
 
 // A Tween is a small value (engine, slot, generation), cheap to copy; a default-made one refers to
-// nothing. It reads as inactive once its tween has completed, been killed or lost its target, so
-// holding one after the end is harmless: every setter and Kill on an inactive handle is ignored.
+// nothing. It reads as inactive once its tween has completed, been killed or lost its target, or
+// its engine is gone, so holding one after the end is harmless: every setter and Kill on an
+// inactive handle is ignored.
 //
 // The setters may be called at any time while the tween is active; they take effect from its next
 // step. Delay and loops count from the tween's start, so set them in the frame the tween is made.
@@ -57,10 +58,10 @@ class Tween {
 
   private:
     friend class TweenEngine;
-    Tween(TweenEngine* engine, std::uint32_t slot, std::uint32_t generation)
+    Tween(std::uint32_t engine, std::uint32_t slot, std::uint32_t generation)
         : engine_(engine), slot_(slot), generation_(generation) {}
 
-    TweenEngine* engine_ = nullptr;
+    std::uint32_t engine_ = 0;  // the engine's serial, so a handle outliving its engine is inert
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

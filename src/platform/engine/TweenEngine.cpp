@@ -25,9 +25,37 @@ T* NotNull(T* p, const char* what) {
     return p;
 }
 
+// Live tween engines by serial; usually one, so a scan is the cheapest lookup.
+struct LiveEngine {
+    std::uint32_t serial;
+    TweenEngine* engine;
+};
+std::vector<LiveEngine>& LiveEngines() {
+    static std::vector<LiveEngine> live;
+    return live;
+}
+std::uint32_t g_nextSerial = 1;
+
 }  // namespace
 
-TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
+TweenEngine::Slot* TweenEngine::Lookup(const Tween& t) {
+    if (t.engine_ == 0) return nullptr;
+    for (const LiveEngine& e : LiveEngines()) {
+        if (e.serial == t.engine_) return e.engine->Live(t.slot_, t.generation_);
+    }
+    return nullptr;
+}
+
+void TweenEngine::KillHandle(const Tween& t, bool complete) {
+    for (const LiveEngine& e : LiveEngines()) {
+        if (e.serial != t.engine_) continue;
+        if (Slot* s = e.engine->Live(t.slot_, t.generation_)) e.engine->Kill(*s, complete);
+        return;
+    }
+}
+
+TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
+    LiveEngines().push_back({serial_, this});
     hook_ = engine_.AddPhaseHook(Phase::Tweens, [this] {
         const TimeState& t = engine_.time();
         Step(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
@@ -36,6 +64,10 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
 
 TweenEngine::~TweenEngine() {
     engine_.RemovePhaseHook(hook_);
+    auto& live = LiveEngines();
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [this](const LiveEngine& e) { return e.serial == serial_; }),
+               live.end());
 }
 
 TweenEngine& TweenEngine::Instance() {
@@ -75,7 +107,7 @@ Tween TweenEngine::Make(Object* target, std::uint8_t count, float duration,
     s.write = std::move(write);
     active_.push_back(index);
     if (duration == 0.0f) s.write(to);
-    return Tween(this, index, s.generation);
+    return Tween(serial_, index, s.generation);
 }
 
 Tween TweenEngine::MakeTransform(Transform* target, std::uint8_t count, float duration,

@@ -145,9 +145,8 @@ class TweenEngine final : public Engine::Subsystem {
     Tween MakeTransform(Transform* target, std::uint8_t count, float duration,
                         std::function<Value()> read, std::function<void(const Value&)> write,
                         const Value& to);
-    static Slot* Lookup(const Tween& t) {
-        return t.engine_ ? t.engine_->Live(t.slot_, t.generation_) : nullptr;
-    }
+    static Slot* Lookup(const Tween& t);
+    static void KillHandle(const Tween& t, bool complete);
     Slot* Live(std::uint32_t slot, std::uint32_t generation);
     const Slot* Live(std::uint32_t slot, std::uint32_t generation) const;
     bool Matches(const Slot& s, const Object* target) const;
@@ -162,6 +161,7 @@ class TweenEngine final : public Engine::Subsystem {
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;  // in the order the tweens were made
     Engine& engine_;
+    std::uint32_t serial_;
     int hook_ = 0;
     bool stepping_ = false;
     // Leftover of the tween whose OnComplete is running, handed to tweens it makes.

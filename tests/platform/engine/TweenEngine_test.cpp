@@ -566,6 +566,20 @@ TEST_F(TweenTest, LocalRotateTurnsTheShortWayAndLandsOnTheAngles) {
     EXPECT_NEAR(t->localEulerAngles().z, 30.0f, 1e-3);
 }
 
+TEST(TweenHandle, OutlivingItsEngineIsInert) {
+    Tween kept;
+    {
+        Engine engine;
+        kept = TweenEngine::Instance().Scale(GameObject::Create("o")->transform(), 2.0f, 1.0f);
+        EXPECT_TRUE(kept.IsActive());
+    }
+    Engine next;
+    TweenEngine::Instance().Scale(GameObject::Create("p")->transform(), 2.0f, 1.0f);
+    EXPECT_FALSE(kept.IsActive());
+    kept.Kill(true);
+    EXPECT_EQ(kept.Duration(), 0.0f);
+}
+
 // ---- programming errors ----
 
 TEST_F(TweenTest, BadArgumentsThrow) {

@@ -1,0 +1,157 @@
+// The level table and the player record: loading at creation, lookups, advancing, switches.
+#include "levels/DataManager.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "levels/table/EmbeddedLevels.h"
+#include "levels/table/LevelTable.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/PreferenceStore.h"
+
+namespace {
+
+DataManager* instance = nullptr;
+
+const std::string kSoundKey = "SOUND";
+const std::string kVibrateKey = "VIBRATE";
+
+// A member of the record: absent or null keeps 0; anything but a 32-bit integer is a fault.
+bool ReadMember(const Json& record, const char* name, int32_t& out) {
+    const Json value = record.Get(name);
+    if (value.IsNull()) return true;
+    if (!value.IsInteger()) return false;
+    try {
+        const int64_t v = value.ToInt64();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return false;
+        out = static_cast<int32_t>(v);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;  // an unsigned value beyond int64
+    }
+}
+
+}  // namespace
+
+const std::string DataManager::UserDataKey = "UserDataKey";
+const std::string DataManager::UserDataCorruptKey = "UserDataKey.corrupt";
+
+DataManager* DataManager::Instance() {
+    return instance;
+}
+
+DataManager::~DataManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void DataManager::Awake() {
+    if (instance == nullptr) instance = this;
+    GameObject::DontDestroyOnLoad(gameObject());
+    LoadUserData();
+    LoadLevelData();
+    KeepCurrentLevelInTable();
+}
+
+void DataManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const DataManager::LevelDataSave* DataManager::GetLevelConfig(int level) const {
+    if (level < 0) level = userData.CurrentLevel;
+    if (level < 0) return nullptr;
+    if (static_cast<std::size_t>(level) >= levelDataSaves_.size()) return nullptr;
+    return &levelDataSaves_[static_cast<std::size_t>(level)];
+}
+
+void DataManager::LoadUserData() {
+    PreferenceStore& store = PreferenceStore::Current();
+    const std::string text = store.GetString(UserDataKey, "");
+    if (text.empty()) {
+        userData = UserData{};
+        return;
+    }
+    Json record;
+    std::string error;
+    UserData loaded;
+    const bool ok = Json::Parse(text, record, error) && record.IsObject() &&
+                    ReadMember(record, "CurrentLevel", loaded.CurrentLevel) &&
+                    ReadMember(record, "TutorialsIndex", loaded.TutorialsIndex);
+    if (!ok) {
+        Debug::LogError("Player record under \"" + UserDataKey +
+                        "\" is not a record of two integers; starting a new one, the old text "
+                        "is kept under \"" +
+                        UserDataCorruptKey + "\"");
+        store.SetString(UserDataCorruptKey, text);
+        userData = UserData{};
+        return;
+    }
+    userData = loaded;
+}
+
+void DataManager::SaveUserData() {
+    PreferenceStore::Current().SetString(
+        UserDataKey, "{\"CurrentLevel\":" + std::to_string(userData.CurrentLevel) +
+                         ",\"TutorialsIndex\":" + std::to_string(userData.TutorialsIndex) + "}");
+}
+
+void DataManager::NextLevel() {
+    userData.CurrentLevel += 1;
+    if (static_cast<std::size_t>(userData.CurrentLevel) == levelDataSaves_.size())
+        userData.CurrentLevel = 0;
+    SaveUserData();
+}
+
+void DataManager::TurnSound(bool turn) {
+    PreferenceStore::Current().SetInt(kSoundKey, turn ? 1 : 0);
+}
+
+void DataManager::TurnVibrate(bool turn) {
+    PreferenceStore::Current().SetInt(kVibrateKey, turn ? 1 : 0);
+}
+
+bool DataManager::IsSoundOn() const {
+    return PreferenceStore::Current().GetInt(kSoundKey, 1) == 1;
+}
+
+bool DataManager::IsVibrateOn() const {
+    return PreferenceStore::Current().GetInt(kVibrateKey, 1) == 1;
+}
+
+void DataManager::LevelCheckBug() const {
+    for (const std::string& line : LevelTable::LevelCheckBug(levelDataSaves_))
+        Debug::LogError(line);
+}
+
+void DataManager::LoadLevelData() {
+    std::string error;
+    auto rows = LevelTable::LoadLevelData(levelDataJson, error);
+    if (!rows) {
+        Debug::LogError(error);
+        std::string embeddedError;
+        rows = LevelTable::LoadLevelData(EmbeddedLevelsJson(), embeddedError);
+        // The built-in table is checked by the build's tests; failing here is a broken build.
+        if (!rows) throw std::logic_error("built-in level table: " + embeddedError);
+    }
+    LoadLevelDataSave(*rows);
+}
+
+void DataManager::LoadLevelDataSave(const std::vector<LevelData>& lvs) {
+    levelDataSaves_ = LevelTable::LoadLevelDataSave(lvs);
+}
+
+void DataManager::LoadColorCofig(LevelDataSave& lvData, int32_t color1, int32_t color2,
+                                 int32_t color3, int32_t color4) {
+    LevelTable::LoadColorCofig(lvData, color1, color2, color3, color4);
+}
+
+void DataManager::KeepCurrentLevelInTable() {
+    const int32_t level = userData.CurrentLevel;
+    if (level >= 0 && static_cast<std::size_t>(level) < levelDataSaves_.size()) return;
+    Debug::LogError("Player record: level index " + std::to_string(level) +
+                    " is outside the level table (" + std::to_string(levelDataSaves_.size()) +
+                    " levels); starting at level index 0");
+    userData.CurrentLevel = 0;
+}

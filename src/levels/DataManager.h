@@ -1,0 +1,78 @@
+// DataManager: the level table and the player's record (current level, tutorial step) with the
+// sound and vibration switches. One per game; it survives scene changes and is reached through
+// DataManager::Instance().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levels/table/LevelData.h"
+#include "levels/table/LevelDataSave.h"
+#include "platform/engine/Component.h"
+
+class DataManager : public Component {
+  public:
+    using LevelData = ::LevelData;
+    using LevelDataSave = ::LevelDataSave;
+
+    struct UserData {
+        int32_t CurrentLevel = 0;
+        int32_t TutorialsIndex = 0;
+        bool operator==(const UserData&) const = default;
+    };
+
+    // Preference key of the player record, and of the copy kept when a stored record is broken.
+    static const std::string UserDataKey;
+    static const std::string UserDataCorruptKey;
+
+    // The first DataManager made; null once it is destroyed (or before any).
+    static DataManager* Instance();
+
+    ~DataManager() override;
+
+    // The level table's text, set when the scene is built (before Awake).
+    std::string levelDataJson;
+    // The live record. Others change its fields in place; only DataManager replaces it whole.
+    UserData userData;
+
+    // The parsed levels; level k (from 0) is entry k. Shared: callers copy before changing.
+    const std::vector<LevelDataSave>& levelDataSaves() const { return levelDataSaves_; }
+
+    // Entry `level` itself, or null. A negative `level` means the current level.
+    const LevelDataSave* GetLevelConfig(int level) const;
+
+    // Reads the record from the preference store; an absent one gives a fresh record (not
+    // written back). A stored text that is not a record gives a fresh one too, with one error
+    // line, and is kept under UserDataCorruptKey.
+    void LoadUserData();
+    void SaveUserData();
+    // Advances the current level, back to 0 after the last, and saves.
+    void NextLevel();
+
+    void TurnSound(bool turn);
+    void TurnVibrate(bool turn);
+    // Read from the store at each call, never cached.
+    bool IsSoundOn() const;
+    bool IsVibrateOn() const;
+
+    // Logs one error line per colour of a level that does not occur exactly four times.
+    void LevelCheckBug() const;
+
+    // The loading steps, in the order Awake runs them. LoadLevelData falls back on the built-in
+    // table (with one error line) when levelDataJson is not a table.
+    void LoadLevelData();
+    void LoadLevelDataSave(const std::vector<LevelData>& lvs);
+    static void LoadColorCofig(LevelDataSave& lvData, int32_t color1, int32_t color2,
+                               int32_t color3, int32_t color4);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    // A stored level outside the table starts the player at index 0 (one error line), so the
+    // controller always has a level when the table has any.
+    void KeepCurrentLevelInTable();
+
+    std::vector<LevelDataSave> levelDataSaves_;
+};

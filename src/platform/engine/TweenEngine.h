@@ -27,7 +27,8 @@
 //
 // Callbacks may make, kill and complete tweens (their own included) during the phase: the phase
 // walks a snapshot of the tweens that existed when it began, killed ones are skipped, and new ones
-// wait for the next frame.
+// wait for the next frame. An exception from a callback leaves Engine::Step; the other tweens of
+// that phase carry on in the next frame.
 //
 // The phase allocates nothing; making a tween may (its getter and setter are stored).
 #pragma once

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ struct InputState : Engine::Subsystem {
         }
         if (!pointerEvents.empty() || !keysChanged.empty() || scrollAxis != 0.0f)
             engine.MarkActive();
+        if (!pointerEvents.empty()) EventSystem::Dispatch(pointerEvents);
     }
 
     void Apply(const RawEvent& e, std::vector<PointerInput>& pointerEvents) {
@@ -220,7 +222,6 @@ void CheckButton(int button) {
         throw std::invalid_argument("Input: mouse button " + std::to_string(button) +
                                     " does not exist (0 left, 1 right, 2 middle)");
 }
-
 
 }  // namespace
 

@@ -1,0 +1,86 @@
+// How a root canvas is fitted to its screen area, and the per-engine hook that keeps every
+// root fitted before drawing.
+#include "platform/engine/Canvas.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/CanvasScaler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+
+namespace {
+// Screen size, safe area or scaler values may change at any time; fitting the roots once
+// before drawing keeps what the backend reads in step with them.
+struct CanvasLayout : Engine::Subsystem {
+    explicit CanvasLayout(Engine& e) {
+        e.AddPhaseHook(Phase::Draw, [] { Canvas::UpdateAllLayouts(); });
+    }
+};
+}  // namespace
+
+Camera* Canvas::worldCamera() const {
+    return worldCamera_.Get();
+}
+
+void Canvas::worldCamera(Camera* c) {
+    worldCamera_ = Ref<Camera>(c);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) root = c;
+    return root;
+}
+
+Rect Canvas::screenArea() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode_ == RenderMode::ScreenSpaceCamera) {
+        if (Camera* cam = root->worldCamera()) return cam->pixelRect();
+    }
+    return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    for (CanvasScaler* s : root->gameObject()->GetComponents<CanvasScaler>())
+        if (s->enabled()) return s->ScaleFor(root->screenArea().size());
+    return 1.0f;
+}
+
+void Canvas::UpdateLayout() {
+    if (renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
+    RectTransform* rt = gameObject()->rectTransform();
+    if (!rt || rt->parentRect()) return;
+    const Rect area = screenArea();
+    const float s = scaleFactor();
+    rt->pivot({0.5f, 0.5f});
+    rt->sizeDelta({area.width / s, area.height / s});
+    rt->rotation(Quaternion::identity());
+    Vector3 inherited = rt->parent() ? rt->parent()->lossyScale() : Vector3::one();
+    rt->localScale({s / inherited.x, s / inherited.y, s / inherited.z});
+    Vector2 c = area.center();
+    rt->position({c.x, c.y, 0.0f});
+}
+
+void Canvas::UpdateAllLayouts() {
+    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+        if (c->enabled()) c->UpdateLayout();
+}
+
+void Canvas::Awake() {
+    Engine::Current().GetSubsystem<CanvasLayout>();
+}
+
+void Canvas::OnEnable() {
+    UpdateLayout();
+}

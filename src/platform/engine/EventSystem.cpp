@@ -1,0 +1,233 @@
+// Raycasting the screen-space canvases in drawing order, and the per-pointer state machine
+// that turns presses, moves and releases into handler calls.
+#include "platform/engine/EventSystem.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace {
+
+struct PointerStates : Engine::Subsystem {
+    std::map<int, PointerEventData> pointers;
+    int dragThreshold = 10;
+};
+
+PointerStates& States() {
+    return Engine::Current().GetSubsystem<PointerStates>();
+}
+
+template <class H>
+std::vector<Ref<Component>> HandlersOn(GameObject* go) {
+    std::vector<Ref<Component>> out;
+    if (!go) return out;
+    for (const auto& c : go->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) out.emplace_back(c.get());
+    return out;
+}
+
+template <class H>
+GameObject* GetEventHandler(GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (!HandlersOn<H>(t->gameObject()).empty()) return t->gameObject();
+    return nullptr;
+}
+
+// Handlers are collected before the first call, so one that adds or removes components on
+// the object changes the next dispatch, not this one; a handler destroyed by an earlier one
+// in the same dispatch is skipped.
+template <class H, class F>
+bool Execute(GameObject* go, F&& call) {
+    std::vector<Ref<Component>> handlers = HandlersOn<H>(go);
+    for (const auto& h : handlers)
+        if (Component* c = h.Get()) call(*dynamic_cast<H*>(c));
+    return !handlers.empty();
+}
+
+template <class H, class F>
+GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
+    GameObject* target = GetEventHandler<H>(go);
+    if (target) Execute<H>(target, call);
+    return target;
+}
+
+struct Candidate {
+    RaycastResult result;
+    std::tuple<int, int, int, int> key;  // mode, sorting order, canvas age, depth
+};
+
+// Walks one root canvas in drawing order, collecting the graphics under `point`.
+void Walk(Transform* t, Vector2 point, int mode, int order, int group, int& depth, int& groups,
+          std::vector<Candidate>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (Canvas* c : go->GetComponents<Canvas>()) {
+        if (c->enabled() && c->overrideSorting() && !c->isRootCanvas()) {
+            order = c->sortingOrder();
+            group = groups++;
+        }
+    }
+    for (Graphic* g : go->GetComponents<Graphic>()) {
+        int d = depth++;
+        if (!g->enabled() || !g->raycastTarget()) continue;
+        if (!g->ContainsScreenPoint(point) || !CanvasGroup::BlocksRaycastsAt(go)) continue;
+        RaycastResult r;
+        r.gameObject = Ref<GameObject>(go);
+        r.graphic = Ref<Graphic>(g);
+        r.screenPosition = point;
+        r.sortingOrder = order;
+        r.depth = d;
+        out.push_back({r, {mode, order, group, d}});
+    }
+    for (Transform* child : std::vector<Transform*>(t->children()))
+        Walk(child, point, mode, order, group, depth, groups, out);
+}
+
+PointerEventData::InputButton ButtonOf(int pointerId) {
+    if (pointerId == Input::kMouseRightId) return PointerEventData::InputButton::Right;
+    if (pointerId == Input::kMouseMiddleId) return PointerEventData::InputButton::Middle;
+    return PointerEventData::InputButton::Left;
+}
+
+void Hit(PointerEventData& data) {
+    std::vector<RaycastResult> hits = EventSystem::RaycastAll(data.position);
+    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void PressDown(PointerEventData& data) {
+    GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+    data.pressPosition = data.position;
+    data.pointerPressRaycast = data.pointerCurrentRaycast;
+    data.eligibleForClick = true;
+    data.clickTime = Time::unscaledTime();
+    data.delta = {};
+    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
+    data.pointerPress = Ref<GameObject>(pressed);
+    data.rawPointerPress = Ref<GameObject>(over);
+    data.pointerDrag = Ref<GameObject>(GetEventHandler<IDragHandler>(over));
+}
+
+void Moved(PointerEventData& data, int threshold) {
+    GameObject* drag = data.pointerDrag.Get();
+    if (!drag) return;
+    if (!data.dragging) {
+        float t = static_cast<float>(threshold);
+        if ((data.position - data.pressPosition).sqrMagnitude() < t * t) return;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+        if (GameObject* press = data.pointerPress.Get(); press && press != drag) {
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            data.eligibleForClick = false;
+            data.pointerPress = nullptr;
+            data.rawPointerPress = nullptr;
+        }
+    }
+    if (GameObject* still = data.pointerDrag.Get())
+        Execute<IDragHandler>(still, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void Released(PointerEventData& data, bool canClick) {
+    GameObject* press = data.pointerPress.Get();
+    if (press)
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (canClick && data.eligibleForClick) {
+        GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+        GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(over);
+        if (press && press == clickTarget)
+            Execute<IPointerClickHandler>(press,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    if (data.dragging)
+        if (GameObject* drag = data.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    data.dragging = false;
+    data.pointerDrag = nullptr;
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
+    std::vector<Candidate> found;
+    int groups = 0;
+    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        if (c->renderMode() == Canvas::RenderMode::WorldSpace) continue;
+        c->UpdateLayout();
+        int mode = c->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        int depth = 0;
+        int group = groups++;
+        Walk(c->transform(), screenPosition, mode, c->sortingOrder(), group, depth, groups, found);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
+    std::vector<RaycastResult> out;
+    out.reserve(found.size());
+    for (auto& c : found) out.push_back(c.result);
+    return out;
+}
+
+GameObject* EventSystem::Raycast(Vector2 screenPosition) {
+    std::vector<RaycastResult> hits = RaycastAll(screenPosition);
+    return hits.empty() ? nullptr : hits.front().gameObject.Get();
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    auto& pointers = States().pointers;
+    if (auto it = pointers.find(pointerId); it != pointers.end())
+        return static_cast<bool>(it->second.pointerCurrentRaycast.gameObject);
+    if (pointerId < 0) return Raycast(Vector2(Input::mousePosition())) != nullptr;
+    return false;
+}
+
+int EventSystem::pixelDragThreshold() {
+    return States().dragThreshold;
+}
+
+void EventSystem::pixelDragThreshold(int pixels) {
+    States().dragThreshold = std::max(0, pixels);
+}
+
+void EventSystem::Dispatch(const std::vector<PointerInput>& events) {
+    PointerStates& states = States();
+    for (const PointerInput& e : events) {
+        if (e.action == PointerAction::Down) {
+            PointerEventData fresh;
+            fresh.pointerId = e.pointerId;
+            fresh.button = ButtonOf(e.pointerId);
+            fresh.position = e.position;
+            PointerEventData& data = states.pointers[e.pointerId] = fresh;
+            Hit(data);
+            PressDown(data);
+            continue;
+        }
+        auto it = states.pointers.find(e.pointerId);
+        if (it == states.pointers.end()) continue;
+        // A handler may dispatch nothing, but it may destroy objects; the state is a copy
+        // owned here for the whole call.
+        PointerEventData data = it->second;
+        data.delta = e.position - data.position;
+        data.position = e.position;
+        Hit(data);
+        if (e.action == PointerAction::Move) {
+            Moved(data, states.dragThreshold);
+            states.pointers[e.pointerId] = data;
+        } else {
+            Released(data, e.action == PointerAction::Up);
+            states.pointers.erase(e.pointerId);
+        }
+    }
+}

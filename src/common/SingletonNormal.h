@@ -25,7 +25,9 @@ class SingletonNormal : public Component {
     }
 
     void Awake() override {
-        if (instance.Get()) {
+        // Instance() registers its copy before Awake runs when it is read while a scene is being
+        // built (Awake waits for the build to finish), so this copy may already be the one.
+        if (instance.Get() && instance.Get() != this) {
             GameObject::Destroy(gameObject());
             return;
         }

@@ -38,6 +38,9 @@ int CountNamed(const std::string& name) {
     return n;
 }
 
+Service* readWhileBuilding = nullptr;
+Local* localReadWhileBuilding = nullptr;
+
 class Singletons : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -47,6 +50,14 @@ class Singletons : public ::testing::Test {
             GameObject* go = GameObject::Create("PlacedService");
             GameObject::Create("Child", go->transform());
             go->AddComponent<Service>();
+        });
+        SceneManager::RegisterScene("ReadsServiceWhileBuilding", [] {
+            GameObject::Create("Reader");
+            readWhileBuilding = Service::Instance();
+        });
+        SceneManager::RegisterScene("ReadsLocalWhileBuilding", [] {
+            GameObject::Create("Reader");
+            localReadWhileBuilding = Local::Instance();
         });
         SceneManager::RegisterScene(
             "WithLocal", [] { GameObject::Create("PlacedLocal")->AddComponent<Local>(); });
@@ -114,6 +125,19 @@ TEST_F(Singletons, NormalCopyEndsWithItsSceneAndIsMadeAgain) {
     SceneManager::LoadScene("Empty");
     engine.Step(kStep);
     EXPECT_EQ(Local::Instance(), made) << "a made copy survives scene loads";
+}
+
+// A scene builder's read makes the copy before its Awake runs; that copy must keep itself.
+TEST_F(Singletons, CopyMadeByAReadWhileASceneIsBuiltKeepsItself) {
+    SceneManager::LoadScene("ReadsServiceWhileBuilding");
+    SceneManager::LoadScene("ReadsLocalWhileBuilding");
+    engine.Step(kStep);
+    ASSERT_NE(readWhileBuilding, nullptr);
+    ASSERT_NE(localReadWhileBuilding, nullptr);
+    EXPECT_EQ(Service::Instance(), readWhileBuilding);
+    EXPECT_EQ(Local::Instance(), localReadWhileBuilding);
+    EXPECT_EQ(CountNamed("Service_Singleton"), 1);
+    EXPECT_EQ(CountNamed("Local_SingletonDestroy"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Click-to-place: a ray from the main camera through the mouse, on the frame of the press.
+#include "common/MoveTarget.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Transform.h"
+
+void MoveTarget::Update() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    RaycastHit hit;
+    if (Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::Infinity,
+                         hitLayers))
+        transform()->position(hit.point);
+}

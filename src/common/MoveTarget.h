@@ -1,0 +1,13 @@
+// Moves its object to the point that a click of the primary mouse button hits in the world.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
+
+class MoveTarget : public Component {
+  public:
+    LayerMask hitLayers;
+
+  protected:
+    void Update() override;
+};

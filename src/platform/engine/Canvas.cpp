@@ -2,10 +2,14 @@
 // root fitted before drawing.
 #include "platform/engine/Canvas.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 
@@ -17,7 +21,51 @@ struct CanvasLayout : Engine::Subsystem {
         e.AddPhaseHook(Phase::Draw, [] { Canvas::UpdateAllLayouts(); });
     }
 };
+struct Sorted {
+    Canvas::DrawItem item;
+    std::tuple<int, int, int, int> key;  // mode, sorting order, canvas age, depth
+};
+
+void Walk(Transform* t, int mode, int order, int group, int& depth, int& groups,
+          std::vector<Sorted>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (Canvas* c : go->GetComponents<Canvas>()) {
+        if (c->enabled() && c->overrideSorting() && !c->isRootCanvas()) {
+            order = c->sortingOrder();
+            group = groups++;
+        }
+    }
+    for (Graphic* g : go->GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        int d = depth++;
+        out.push_back({{g, order, d}, {mode, order, group, d}});
+    }
+    // A copy: nothing drawn may change the tree, but a stale view must not crash either.
+    for (Transform* child : std::vector<Transform*>(t->children()))
+        Walk(child, mode, order, group, depth, groups, out);
+}
 }  // namespace
+
+std::vector<Canvas::DrawItem> Canvas::DrawOrder() {
+    std::vector<Sorted> found;
+    int groups = 0;
+    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        if (c->renderMode() == RenderMode::WorldSpace) continue;
+        c->UpdateLayout();
+        int mode = c->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        int depth = 0;
+        int group = groups++;
+        Walk(c->transform(), mode, c->sortingOrder(), group, depth, groups, found);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
+    std::vector<DrawItem> out;
+    out.reserve(found.size());
+    for (const Sorted& s : found) out.push_back(s.item);
+    return out;
+}
 
 Camera* Canvas::worldCamera() const {
     return worldCamera_.Get();

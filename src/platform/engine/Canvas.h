@@ -14,11 +14,14 @@
 // World-space canvases are drawn by the backend in the world and take no pointer events.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 class Camera;
+class Graphic;
 
 class Canvas : public Component {
   public:
@@ -50,6 +53,16 @@ class Canvas : public Component {
     void UpdateLayout();
     // UpdateLayout on every active root canvas of the current engine.
     static void UpdateAllLayouts();
+
+    // A graphic in the screen's drawing order.
+    struct DrawItem {
+        Graphic* graphic = nullptr;
+        int sortingOrder = 0;  // of the canvas it sorts with
+        int depth = 0;         // its place inside that canvas (higher draws later)
+    };
+    // Every enabled graphic on an active object of the screen-space canvases, bottom first,
+    // after fitting the roots: what the backend draws, in this order, and what pointers hit.
+    static std::vector<DrawItem> DrawOrder();
 
     void Awake() override;
     void OnEnable() override;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -58,38 +57,6 @@ GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
     GameObject* target = GetEventHandler<H>(go);
     if (target) Execute<H>(target, call);
     return target;
-}
-
-struct Candidate {
-    RaycastResult result;
-    std::tuple<int, int, int, int> key;  // mode, sorting order, canvas age, depth
-};
-
-// Walks one root canvas in drawing order, collecting the graphics under `point`.
-void Walk(Transform* t, Vector2 point, int mode, int order, int group, int& depth, int& groups,
-          std::vector<Candidate>& out) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
-    for (Canvas* c : go->GetComponents<Canvas>()) {
-        if (c->enabled() && c->overrideSorting() && !c->isRootCanvas()) {
-            order = c->sortingOrder();
-            group = groups++;
-        }
-    }
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-        int d = depth++;
-        if (!g->enabled() || !g->raycastTarget()) continue;
-        if (!g->ContainsScreenPoint(point) || !CanvasGroup::BlocksRaycastsAt(go)) continue;
-        RaycastResult r;
-        r.gameObject = Ref<GameObject>(go);
-        r.graphic = Ref<Graphic>(g);
-        r.screenPosition = point;
-        r.sortingOrder = order;
-        r.depth = d;
-        out.push_back({r, {mode, order, group, d}});
-    }
-    for (Transform* child : std::vector<Transform*>(t->children()))
-        Walk(child, point, mode, order, group, depth, groups, out);
 }
 
 PointerEventData::InputButton ButtonOf(int pointerId) {
@@ -161,22 +128,21 @@ void Released(PointerEventData& data, bool canClick) {
 }  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
-    std::vector<Candidate> found;
-    int groups = 0;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->isRootCanvas()) continue;
-        if (c->renderMode() == Canvas::RenderMode::WorldSpace) continue;
-        c->UpdateLayout();
-        int mode = c->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        int depth = 0;
-        int group = groups++;
-        Walk(c->transform(), screenPosition, mode, c->sortingOrder(), group, depth, groups, found);
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
+    std::vector<Canvas::DrawItem> drawn = Canvas::DrawOrder();
     std::vector<RaycastResult> out;
-    out.reserve(found.size());
-    for (auto& c : found) out.push_back(c.result);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic* g = it->graphic;
+        GameObject* go = g->gameObject();
+        if (!g->raycastTarget() || !g->ContainsScreenPoint(screenPosition)) continue;
+        if (!CanvasGroup::BlocksRaycastsAt(go)) continue;
+        RaycastResult r;
+        r.gameObject = Ref<GameObject>(go);
+        r.graphic = Ref<Graphic>(g);
+        r.screenPosition = screenPosition;
+        r.sortingOrder = it->sortingOrder;
+        r.depth = it->depth;
+        out.push_back(r);
+    }
     return out;
 }
 

@@ -33,75 +33,127 @@ int32_t* FieldFor(LevelData& row, const std::string& key) {
     return &row.pipe[slot - 1][layer - 1];
 }
 
-std::optional<int32_t> AsInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-        return static_cast<int32_t>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
-        return static_cast<int32_t>(v);
-    }
-    return std::nullopt;
-}
-
-std::string Shorten(const nlohmann::json& value) {
-    std::string text = value.dump();
+std::string Shorten(std::string text) {
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
+
+// Reads the rows straight from the parser's events, without building a document: the table is
+// the biggest text the game reads at start-up.
+class RowReader final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::vector<LevelData> rows;
+    std::string error;
+
+    bool null() override { return Scalar(nullptr, "null"); }
+    bool boolean(bool value) override { return Scalar(nullptr, value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override {
+        const bool fits = value >= std::numeric_limits<int32_t>::min() &&
+                          value <= std::numeric_limits<int32_t>::max();
+        const int32_t v = fits ? static_cast<int32_t>(value) : 0;
+        return Scalar(fits ? &v : nullptr, std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        const bool fits = value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+        const int32_t v = fits ? static_cast<int32_t>(value) : 0;
+        return Scalar(fits ? &v : nullptr, std::to_string(value));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        return Scalar(nullptr, text);
+    }
+    bool string(string_t& value) override { return Scalar(nullptr, nlohmann::json(value).dump()); }
+    bool binary(binary_t&) override { return Scalar(nullptr, "binary"); }
+
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) return Fail("not a JSON array of rows (found object)");
+        if (depth_ == 1) {
+            rows.emplace_back();
+        } else if (depth_ == 2 && field_ != nullptr) {
+            return FailValue("an object");
+        }
+        ++depth_;
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth_ == 2) {
+            key_ = name;
+            field_ = FieldFor(rows.back(), name);
+        }
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 1) return FailRow("array");
+        if (depth_ == 2 && field_ != nullptr) return FailValue("an array");
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        return Fail("not valid JSON (error at byte " + std::to_string(position) + ")");
+    }
+
+  private:
+    // A scalar: the whole text, a row, or the value of a key (`number` set when it is a 32-bit
+    // integer; `shown` is how the message quotes it).
+    bool Scalar(const int32_t* number, const std::string& shown) {
+        if (depth_ == 0) return Fail("not a JSON array of rows (found " + Kind(shown) + ")");
+        if (depth_ == 1) return FailRow(Kind(shown));
+        if (depth_ > 2 || field_ == nullptr || shown == "null") return true;
+        if (number == nullptr) return FailValue(Shorten(shown));
+        if (field_ == &rows.back().total_pipe && *number > kMaxTotalPipe)
+            return FailValue(std::to_string(*number) +
+                                 " is more tubes than a level can have (at most " +
+                                 std::to_string(kMaxTotalPipe) + ")",
+                             false);
+        *field_ = *number;
+        return true;
+    }
+
+    static std::string Kind(const std::string& shown) {
+        if (shown == "null") return "null";
+        if (shown == "true" || shown == "false") return "boolean";
+        if (shown == "binary") return "binary";
+        if (!shown.empty() && shown[0] == '"') return "string";
+        return "number";
+    }
+
+    bool Fail(const std::string& what) {
+        error = std::string(kPrefix) + what;
+        return false;
+    }
+    bool FailRow(const std::string& found) {
+        return Fail("row " + std::to_string(rows.size() + 1) + " is not an object (found " + found +
+                    ")");
+    }
+    bool FailValue(const std::string& shown, bool notInteger = true) {
+        return Fail("row " + std::to_string(rows.size()) + ", key \"" + key_ + "\": " + shown +
+                    (notInteger ? " is neither a 32-bit integer nor null" : ""));
+    }
+
+    int depth_ = 0;
+    std::string key_;
+    int32_t* field_ = nullptr;
+};
 
 }  // namespace
 
 std::optional<std::vector<LevelData>> LevelTable::LoadLevelData(std::string_view text,
                                                                 std::string& error) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        error =
-            std::string(kPrefix) + "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+    RowReader reader;
+    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    if (!ok) {
+        error = reader.error;
         return std::nullopt;
     }
-    if (!doc.is_array()) {
-        error = std::string(kPrefix) + "not a JSON array of rows (found " +
-                std::string(doc.type_name()) + ")";
-        return std::nullopt;
-    }
-    std::vector<LevelData> rows;
-    rows.reserve(doc.size());
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        const nlohmann::json& element = doc[i];
-        if (!element.is_object()) {
-            error = std::string(kPrefix) + "row " + std::to_string(i + 1) +
-                    " is not an object (found " + std::string(element.type_name()) + ")";
-            return std::nullopt;
-        }
-        LevelData row;
-        for (const auto& [key, value] : element.items()) {
-            int32_t* field = FieldFor(row, key);
-            if (field == nullptr || value.is_null()) continue;
-            const auto number = AsInt32(value);
-            if (!number) {
-                error = std::string(kPrefix) + "row " + std::to_string(i + 1) + ", key \"" + key +
-                        "\": " + Shorten(value) + " is neither a 32-bit integer nor null";
-                return std::nullopt;
-            }
-            if (field == &row.total_pipe && *number > kMaxTotalPipe) {
-                error = std::string(kPrefix) + "row " + std::to_string(i + 1) +
-                        ", key \"total_pipe\": " + std::to_string(*number) +
-                        " is more tubes than a level can have (at most " +
-                        std::to_string(kMaxTotalPipe) + ")";
-                return std::nullopt;
-            }
-            *field = *number;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return std::move(reader.rows);
 }
 
 std::vector<LevelDataSave> LevelTable::LoadLevelDataSave(const std::vector<LevelData>& lvs) {

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{
             "StringValue", R"([{"total_pipe":1},{"total_pipe":1,"pipe_3_2":"4"}])",
             "Level table: row 2, key \"pipe_3_2\": \"4\" is neither a 32-bit integer nor null"},
+        BadTable{"ArrayValue", R"([{"total_pipe":1,"pipe_1_1":[0]}])",
+                 "Level table: row 1, key \"pipe_1_1\": an array is neither a 32-bit integer nor "
+                 "null"},
+        BadTable{"ObjectValue", R"([{"Level":{"n":1}}])",
+                 "Level table: row 1, key \"Level\": an object is neither a 32-bit integer nor "
+                 "null"},
+        BadTable{"RowNull", R"([{"total_pipe":1},null])",
+                 "Level table: row 2 is not an object (found null)"},
+        BadTable{"TopNumber", "12", "Level table: not a JSON array of rows (found number)"},
         BadTable{
             "FloatValue", R"([{"total_pipe":1.5}])",
             "Level table: row 1, key \"total_pipe\": 1.5 is neither a 32-bit integer nor null"},

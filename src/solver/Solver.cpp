@@ -21,6 +21,7 @@ using Rules::Board;
 
 constexpr int kMaxSlots = 64;
 constexpr std::size_t kMaxTubes = 255;
+constexpr std::size_t kFrameStates = 8;
 
 // What every state of one search shares.
 struct Layout {
@@ -348,7 +349,11 @@ class Engine {
                 out.found = true;
                 break;
             }
-            if (out.nodes >= opt_.maxNodes || seen.Size() >= opt_.maxStates) break;
+            // A frame costs about as much memory as kFrameStates stored states.
+            if (out.nodes >= opt_.maxNodes ||
+                seen.Size() + frames.size() * kFrameStates >= opt_.maxStates) {
+                break;
+            }
             push(via, m.h >> 19);
         }
         out.exhausted = !out.found && frames.empty();
@@ -501,6 +506,7 @@ class Engine {
             if (r.optimal) r.bound = r.length;
         } else if (fast.exhausted) {
             r.decided = true;
+            r.bound = 0;
             return;
         }
         if (opt_.mode == SolveMode::Fast || r.optimal) {

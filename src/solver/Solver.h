@@ -20,8 +20,8 @@ struct SolveOptions {
     /// States expanded per search phase before giving up (the fast phase and the A* phase
     /// each get this many).
     std::uint64_t maxNodes = 20'000'000;
-    /// Distinct states held at once per phase; bounds memory (about 50 bytes a state for a
-    /// 15-tube board).
+    /// States held at once per phase; bounds memory. A stored state of a 15-tube board takes
+    /// about 50 bytes; a frame of the depth-first path counts as 8 states.
     std::uint64_t maxStates = 8'000'000;
 };
 
@@ -44,7 +44,8 @@ struct SolveResult {
     int length = -1;
     /// `length` is proven to be the fewest pours that win.
     bool optimal = false;
-    /// Proven lower bound on the fewest pours that win (equals `length` when optimal).
+    /// Proven lower bound on the fewest pours that win (equals `length` when optimal; 0 when
+    /// no win exists).
     int bound = 0;
     /// States expanded, successor states generated and distinct states stored, summed over
     /// the phases that ran.

@@ -182,6 +182,30 @@ TEST(Solver, BudgetGivesBestFoundWithABound) {
     }
 }
 
+TEST(Solver, FastBudgetLeavesItUndecided) {
+    const Board board = RandomBoard(13, 2, 99);
+    SolveOptions o = Mode(SolveMode::Fast);
+    o.maxNodes = 2;
+    const SolveResult cut = Solver::Solve(board, o);
+    EXPECT_FALSE(cut.solvable);
+    EXPECT_FALSE(cut.decided);
+    EXPECT_TRUE(cut.moves.empty());
+    EXPECT_EQ(cut.bound, Solver::LowerBound(board));
+    EXPECT_LE(cut.nodes, 2u);
+}
+
+TEST(Solver, UnsolvableBoardReportsItsDeadEnds) {
+    const Board board = Board::FromColorLists({{1, 2, 1, 2}, {2, 1, 2, 1}, {}});
+    for (SolveMode mode : {SolveMode::Fast, SolveMode::Shortest}) {
+        const SolveResult r = Solver::Solve(board, Mode(mode));
+        EXPECT_TRUE(r.decided);
+        EXPECT_FALSE(r.solvable);
+        EXPECT_EQ(r.bound, 0);
+        EXPECT_GT(r.deadEnds, 0u);
+        EXPECT_EQ(r.nodes, r.stored);  // every reachable state looked at once
+    }
+}
+
 TEST(Solver, StartMovesCountsLegalTapPairs) {
     const Board board = Board::FromColorLists({{1, 2}, {2}, {}, {}});
     // 0->1, 0->2, 0->3, 1->0, 1->2, 1->3.

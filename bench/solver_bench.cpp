@@ -24,8 +24,9 @@ constexpr int kRandomLevels = 50;
 Board RandomLevel(unsigned seed) {
     std::vector<int> layers;
     for (int c = 0; c < 13; ++c) layers.insert(layers.end(), 4, c);
+    // Fisher-Yates with our own draws, so the level set does not depend on the library.
     std::mt19937 rng(seed);
-    std::shuffle(layers.begin(), layers.end(), rng);
+    for (size_t i = layers.size(); i > 1; --i) std::swap(layers[i - 1], layers[rng() % i]);
     std::vector<std::vector<int>> lists(15);
     for (size_t i = 0; i < layers.size(); ++i) lists[i / 4].push_back(layers[i]);
     return Board::FromColorLists(lists);

@@ -71,8 +71,9 @@ SolveOptions Mode(SolveMode mode) {
 Board RandomBoard(int colors, int empty, unsigned seed) {
     std::vector<int> layers;
     for (int c = 0; c < colors; ++c) layers.insert(layers.end(), 4, c);
+    // Fisher-Yates with our own draws, so the boards do not depend on the library's shuffle.
     std::mt19937 rng(seed);
-    std::shuffle(layers.begin(), layers.end(), rng);
+    for (size_t i = layers.size(); i > 1; --i) std::swap(layers[i - 1], layers[rng() % i]);
     Lists lists(static_cast<size_t>(colors + empty));
     for (size_t i = 0; i < layers.size(); ++i) lists[i / 4].push_back(layers[i]);
     return Board::FromColorLists(lists);
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         SmallCase{"Swap", {{1, 1, 2, 2}, {2, 2, 1, 1}, {}}, 4},
         SmallCase{"Three", {{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}}, 4},
         SmallCase{"NoMoveLeft", {{1, 2, 1, 2}, {2, 1, 2, 1}}, 4},
-        SmallCase{"Stuck", {{1, 2, 1, 2}, {2, 1, 2, 1}, {}}, 4},
+        SmallCase{"TwoSwapped", {{1, 2, 1, 2}, {2, 1, 2, 1}, {}}, 4},
+        SmallCase{"NoWayOut", {{3, 3, 2, 1}, {3, 2, 2, 1}, {3, 1, 2, 1}, {}}, 4},
         SmallCase{"PartFilled", {{1, 2}, {2, 1}, {1, 2}, {2, 1}, {}}, 4},
         SmallCase{"EightOfOne", {{1, 2, 1, 1}, {2, 1, 2, 2}, {1, 1}, {1, 2}, {}}, 4},
         SmallCase{"ThreeOfOne", {{1, 1, 1}, {}}, 4},
@@ -195,7 +197,7 @@ TEST(Solver, FastBudgetLeavesItUndecided) {
 }
 
 TEST(Solver, UnsolvableBoardReportsItsDeadEnds) {
-    const Board board = Board::FromColorLists({{1, 2, 1, 2}, {2, 1, 2, 1}, {}});
+    const Board board = Board::FromColorLists({{3, 3, 2, 1}, {3, 2, 2, 1}, {3, 1, 2, 1}, {}});
     for (SolveMode mode : {SolveMode::Fast, SolveMode::Shortest}) {
         const SolveResult r = Solver::Solve(board, Mode(mode));
         EXPECT_TRUE(r.decided);

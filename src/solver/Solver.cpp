@@ -494,6 +494,9 @@ class Engine {
     }
 
     void Run(const std::uint64_t* start, SolveResult& r) {
+        std::vector<Cand> all;
+        Expand(start, 0, false, all);  // unpruned: every legal pour
+        r.startMoves = static_cast<int>(all.size());
         const int h0 = Heuristic(start);
         r.bound = h0;
         Phase fast = Fast(start);
@@ -559,23 +562,50 @@ int BitsFor(int colors) {
     return 64;
 }
 
-// Builds the layout and the start codes; colours are renumbered 1..K in the order first met.
-Layout MakeLayout(const Board& board, std::vector<std::uint64_t>& codes, int& bits) {
+// Renumbers colours 1..K in the order first met and counts them, in one pass over the layers.
+struct Palette {
+    std::vector<int> external{Rules::kNoColor};  // internal id -> the board's colour id
+    std::vector<int> count{0};
+    std::vector<std::vector<int>> ids;  // per tube, internal ids bottom first
+
+    explicit Palette(const Board& board) {
+        ids.reserve(board.Tubes().size());
+        for (const auto& t : board.Tubes()) {
+            auto& tube = ids.emplace_back();
+            for (int c : t.Layers()) {
+                std::size_t id = 1;
+                while (id < external.size() && external[id] != c) ++id;
+                if (id == external.size()) {
+                    external.push_back(c);
+                    count.push_back(0);
+                }
+                ++count[id];
+                tube.push_back(static_cast<int>(id));
+            }
+        }
+    }
+    // Only complete tubes hold liquid at the end, so every colour comes in fours.
+    bool AllowsAWin() const {
+        return std::all_of(count.begin(), count.end(),
+                           [](int c) { return c % Rules::kFullTube == 0; });
+    }
+};
+
+// Builds the layout and the start codes.
+Layout MakeLayout(const Board& board, const Palette& pal, std::vector<std::uint64_t>& codes,
+                  int& bits) {
     Layout lay;
     lay.tubes = board.TubeCount();
-    const auto counts = board.ColorCounts();
-    lay.colors = static_cast<int>(counts.size());
-    lay.external.push_back(Rules::kNoColor);
-    lay.need.push_back(0);
+    lay.colors = static_cast<int>(pal.external.size()) - 1;
+    lay.external = pal.external;
     int total = 0;
-    for (const auto& cc : counts) {
-        lay.external.push_back(cc.color);
-        lay.need.push_back(cc.count / Rules::kFullTube);
-        lay.finalRuns += cc.count / Rules::kFullTube;
-        total += cc.count;
+    for (int c : pal.count) {
+        lay.need.push_back(c / Rules::kFullTube);
+        lay.finalRuns += c / Rules::kFullTube;
+        total += c;
     }
     int maxCount = 0;
-    for (const auto& t : board.Tubes()) maxCount = std::max(maxCount, t.Count());
+    for (const auto& t : pal.ids) maxCount = std::max(maxCount, static_cast<int>(t.size()));
     lay.capacity = std::min(board.Capacity(), total);
     lay.slots = std::max(maxCount, lay.capacity);
     bits = BitsFor(lay.colors);
@@ -585,19 +615,14 @@ Layout MakeLayout(const Board& board, std::vector<std::uint64_t>& codes, int& bi
                                     std::to_string(lay.slots) +
                                     " layers a tube is too large to encode");
     }
-    lay.words = (lay.tubes * lay.slots * bits + 63) / 64;
-    if (lay.words == 0) lay.words = 1;
+    lay.words = std::max(1, (lay.tubes * lay.slots * bits + 63) / 64);
     codes.assign(static_cast<std::size_t>(lay.tubes), 0);
-    for (int i = 0; i < lay.tubes; ++i) {
-        const auto& layers = board.Tubes()[static_cast<std::size_t>(i)].Layers();
+    for (std::size_t i = 0; i < pal.ids.size(); ++i) {
         std::uint64_t code = 0;
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-            const auto it = std::find_if(counts.begin(), counts.end(),
-                                         [&](const auto& cc) { return cc.color == layers[k]; });
-            const auto id = static_cast<std::uint64_t>(it - counts.begin() + 1);
-            code |= id << (static_cast<int>(k) * bits);
+        for (std::size_t k = 0; k < pal.ids[i].size(); ++k) {
+            code |= static_cast<std::uint64_t>(pal.ids[i][k]) << (static_cast<int>(k) * bits);
         }
-        codes[static_cast<std::size_t>(i)] = code;
+        codes[i] = code;
     }
     return lay;
 }
@@ -610,29 +635,23 @@ int StartMoves(const Board& board) {
     return moves;
 }
 
-bool CountsAllowAWin(const Board& board) {
-    for (const auto& cc : board.ColorCounts()) {
-        if (cc.count % Rules::kFullTube != 0) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
     SolveResult r;
-    r.startMoves = StartMoves(board);
-    if (board.IsWon()) {
-        r.solvable = true;
-        r.length = 0;
-        r.optimal = true;
+    const Palette pal(board);
+    if (board.IsWon() || !pal.AllowsAWin()) {
+        r.startMoves = StartMoves(board);
+        if (board.IsWon()) {
+            r.solvable = true;
+            r.length = 0;
+            r.optimal = true;
+        }
         return r;
     }
-    // Only complete tubes hold liquid at the end, so every colour comes in fours.
-    if (!CountsAllowAWin(board)) return r;
     std::vector<std::uint64_t> codes;
     int bits = 0;
-    const Layout lay = MakeLayout(board, codes, bits);
+    const Layout lay = MakeLayout(board, pal, codes, bits);
     switch (bits) {
         case 4:
             Engine<4>(lay, options).Run(codes.data(), r);
@@ -648,10 +667,11 @@ SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
 }
 
 int Solver::LowerBound(const Board& board) {
-    if (board.IsWon() || !CountsAllowAWin(board)) return 0;
+    const Palette pal(board);
+    if (board.IsWon() || !pal.AllowsAWin()) return 0;
     std::vector<std::uint64_t> codes;
     int bits = 0;
-    const Layout lay = MakeLayout(board, codes, bits);
+    const Layout lay = MakeLayout(board, pal, codes, bits);
     const SolveOptions options;
     switch (bits) {
         case 4:

@@ -6,16 +6,32 @@
 #include <typeindex>
 
 #include "common/ObjectPool.h"
+#include "core/Gameplay.h"
+#include "levels/DataManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TweenEngine.h"
+#include "services/Vibration.h"
 
 namespace Colvane::Gameplay::Water {
 
 namespace {
+constexpr float kLiftTime = 0.15f;
+constexpr float kApproachTime = 0.25f;
+constexpr float kReturnUpTime = 0.25f;
+constexpr float kReturnDownTime = 0.15f;
+constexpr float kTiltBackTime = 0.25f;
+constexpr float kAfterPourWait = 0.4f;
+constexpr float kSoundFadeTime = 0.2f;
 constexpr float kInitLift = 1.5f;
 constexpr float kFollowLift = 1.0f;
 
+bool SoundOn() {
+    return DataManager::Instance()->IsSoundOn();
+}
+bool VibrateOn() {
+    return DataManager::Instance()->IsVibrateOn();
+}
 }  // namespace
 
 // ---- queries ----
@@ -168,6 +184,8 @@ void Collections::Halt() {
     incoming_ = 0;
 }
 
+// ---- timed operations ----
+
 Transform* Collections::TiltPart() const {
     return transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
 }
@@ -175,6 +193,163 @@ Transform* Collections::TiltPart() const {
 void Collections::SetCollider(bool turn) {
     boxCollider->isTrigger(turn);
     staticCollider->isTrigger(turn);
+}
+
+void Collections::Select() {
+    busy_ = true;
+    updatePos = true;
+    TweenEngine::Instance().Move(transform(), upPosition, kLiftTime);
+}
+
+void Collections::Deselect() {
+    if (VibrateOn()) Vibration::VibratePeek();
+    TweenEngine::Instance().Move(transform(), originPosition, kLiftTime).OnComplete([this] {
+        busy_ = false;
+        updatePos = false;
+    });
+}
+
+bool Collections::GoTo(Collections* to, MoveCallback callback) {
+    int c = Rules::kNoColor;
+    int run = 0;
+    PeekStack(c, run);
+    SetCollider(true);
+    if (Rules::PourCount(stackColorIds, to->stackColorIds, Capacity()) > 0) {
+        const Vector3 up = to->upPosition;
+        const Ref<Collections> target(to);
+        TweenEngine::Instance()
+            .Move(transform(), Vector3(up.x - setting->xAdjusted, up.y, up.z), kApproachTime)
+            .OnComplete([this, target, c, run, callback] {
+                SetCollider(false);
+                Collections* dest = target.Get();
+                if (!dest) {  // the target went away during the approach
+                    Return();
+                    return;
+                }
+                // Judged again on the stacks as they are now, and counted against the room
+                // that earlier pours into the same tube have already claimed.
+                const int fits = Rules::PourCount(stackColorIds, dest->stackColorIds, Capacity());
+                const int free = dest->GetRemainStackSlot() - dest->incoming_;
+                const int n = fits > 0 ? std::max(0, std::min(run, free)) : 0;
+                dest->incoming_ += n;
+                callback(this, dest, c, n);
+            });
+        return true;
+    }
+    SetCollider(false);
+    Deselect();
+    callback(this, to, Rules::kNoColor, -1);
+    return false;
+}
+
+int Collections::PopStack() {
+    if (stackColorIds.IsEmpty()) return Rules::kNoColor;
+    const int k = StackCount() - 1;
+    const float f = setting->timeFill;
+    auto& tweens = TweenEngine::Instance();
+    LiquidRenderer* lr = liquidRenderer.Get();
+    tweens.To(
+        this, [lr, k] { return lr->layer(k).amount; },
+        [lr, k](float a) {
+            lr->layer(k).amount = a;
+            lr->ApplyLayers();
+        },
+        0.0f, f);
+    const int degrees = static_cast<int>(setting->popDegrees.size()) - 1 - k;
+    if (Transform* tilt = TiltPart())
+        tweens.LocalRotate(tilt, Vector3(0, 0, setting->popDegrees.at(degrees)), f);
+    const int top = stackColorIds.TopColor();
+    waterDrop->main().startColor = setting->GetColor(top);
+    ResizeBoxCollider(f, k);
+    waterDrop->Play();
+    stackColorIds.Pop(1);
+    return top;
+}
+
+bool Collections::PushStack(int colorid) {
+    if (!CheckInStack()) return false;
+    const int k = StackCount();
+    LiquidRenderer* lr = liquidRenderer.Get();
+    lr->layer(k).color = setting->GetColor(colorid);
+    TweenEngine::Instance().To(
+        this, [lr, k] { return lr->layer(k).amount; },
+        [lr, k](float a) {
+            lr->layer(k).amount = a;
+            lr->ApplyLayers();
+        },
+        setting->liquidAmount, setting->timeFill);
+    // The model changes as the layer starts to flow, not when it has arrived.
+    stackColorIds.Push(colorid);
+    ResizeBoxCollider(setting->timeFill, StackCount());
+    return true;
+}
+
+FrameTask Collections::Push(int colorid, int colorCount, Action<> callback) {
+    const Ref<Collections> self(this);
+    ++filling_;
+    for (int i = 0; i < colorCount; ++i) {
+        liquidRenderer->foamThickness(setting->foamThickness);
+        if (incoming_ > 0) --incoming_;
+        if (PushStack(colorid)) {
+            co_await WaitForSeconds{setting->timeFill};
+            if (!self) co_return;
+        }
+    }
+    --filling_;
+    callback();
+}
+
+FrameTask Collections::Pop(int colorCount, Action<> callback) {
+    const Ref<Collections> self(this);
+    WaterSoundOn();
+    SetCollider(true);
+    for (int i = 0; i < colorCount; ++i) {
+        if (PopStack() == Rules::kNoColor) continue;
+        co_await WaitForSeconds{setting->timeFill};
+        if (!self) co_return;
+        if (stackColorIds.IsEmpty()) liquidRenderer->foamThickness(0.0f);
+    }
+    WaterSoundOff();
+    waterDrop->Stop();
+    co_await WaitForSeconds{kAfterPourWait};
+    if (!self) co_return;
+    if (Transform* tilt = TiltPart()) {
+        TweenEngine::Instance()
+            .LocalRotate(tilt, Vector3::zero(), kTiltBackTime)
+            .OnComplete([this] { SetCollider(false); });
+    } else {
+        SetCollider(false);
+    }
+    callback();
+}
+
+void Collections::WaterSoundOn() {
+    if (!SoundOn()) return;
+    audio->Play();
+    audio->volume(1.0f);
+}
+
+void Collections::WaterSoundOff() {
+    if (!SoundOn()) return;
+    AudioSource* source = audio.Get();
+    TweenEngine::Instance()
+        .To(
+            source, [source] { return source->volume(); }, [source](float v) { source->volume(v); },
+            0.0f, kSoundFadeTime)
+        .OnComplete([source] { source->Stop(); });
+}
+
+void Collections::Return() {
+    TweenEngine::Instance().Move(transform(), upPosition, kReturnUpTime).OnComplete([this] {
+        TweenEngine::Instance()
+            .Move(transform(), originPosition, kReturnDownTime)
+            .OnComplete([this] {
+                // The win check still sees this tube as busy.
+                Gameplay::Instance()->CheckWin();
+                busy_ = false;
+                updatePos = false;
+            });
+    });
 }
 
 }  // namespace Colvane::Gameplay::Water

@@ -70,6 +70,15 @@ class Collections : public Component {
     void OnReset();
     void Deactive();
 
+    // ---- timed operations ----
+    void Select();
+    void Deselect();
+    bool GoTo(Collections* to, MoveCallback callback);
+    FrameTask Pop(int colorCount, Action<> callback);
+    FrameTask Push(int colorid, int colorCount, Action<> callback);
+    int PopStack();
+    bool PushStack(int colorid);
+    void Return();
     void SetCollider(bool turn);
 
     // Layers that pours which have reached this tube still have to pour into it. A pour counts

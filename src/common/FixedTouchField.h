@@ -1,0 +1,35 @@
+// A screen-space touch area over the playfield: turns the UI's pointer events into press, hold
+// and release notifications, and each frame into a drag distance and a zoom amount.
+#pragma once
+
+#include "platform/engine/Action.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Math.h"
+
+class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler {
+  public:
+    Vector2 TouchDist() const { return TouchDist_; }
+    Vector2 LastTouchDist() const { return LastTouchDist_; }
+    float TouchZoom() const { return TouchZoom_; }
+
+    Event<> pointerDown;
+    Event<> pointerUp;
+    Event<> pointerHold;
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+    Vector2 PointerOld;
+    int PointerId = 0;
+    bool Pressed = false;
+
+  private:
+    Vector2 TouchDist_;
+    Vector2 LastTouchDist_;
+    float TouchZoom_ = 0.0f;
+};

@@ -1,0 +1,24 @@
+// The game scene "SampleScene": camera, touch field, row anchors and tube slots, the data
+// manager, the gameplay controller with its tube template, and the game screen.
+#pragma once
+
+namespace Content {
+
+class SampleScene {
+  public:
+    static constexpr const char* kName = "SampleScene";
+    static constexpr int kRows = 3;
+    static constexpr int kSlotsPerRow = 5;
+    // World placement of the playfield, seen through an orthographic camera of size 8.
+    static constexpr float kCameraSize = 8.0f;
+    static constexpr float kSlotSpacing = 1.8f;
+    static constexpr float kRowSpacing = 4.4f;
+    static constexpr float kTopRowY = 4.4f;
+
+    // Registers the scene builder (and the tube template) with the engine.
+    static void Register();
+    // Builds the scene's objects into the active scene.
+    static void Build();
+};
+
+}  // namespace Content

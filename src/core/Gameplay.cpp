@@ -1,0 +1,371 @@
+// The puzzle controller: level set-up, taps, pours, the win check, undo, the extra tube and
+// stuck detection.
+#include "core/Gameplay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <typeindex>
+
+#include "common/FixedTouchField.h"
+#include "common/ObjectPool.h"
+#include "levels/DataManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Transform.h"
+#include "screens/GameplayUI.h"
+#include "screens/Tutorials.h"
+#include "services/Vibration.h"
+
+namespace Colvane::Gameplay {
+
+namespace {
+constexpr float kRayLength = 100.0f;
+constexpr float kWinScreenDelay = 2.0f;
+const char* const kCollectionTag = "Collection";
+
+int CurrentLevel() {
+    return DataManager::Instance()->userData.CurrentLevel;
+}
+}  // namespace
+
+// ---- life cycle ----
+
+void Gameplay::Awake() {
+    instance = this;
+    m_camera = Camera::main();
+    for (const auto& t : layerPositions) t->gameObject()->SetActive(false);
+    for (const auto& t : spawnPositions) t->gameObject()->SetActive(false);
+    backStep = GetNumberStep();
+    Vibration::Init();
+}
+
+void Gameplay::OnEnable() {
+    touchField->pointerDown.Add(Action<>(this, &Gameplay::PointerDownFunc));
+}
+
+void Gameplay::OnDisable() {
+    if (touchField) touchField->pointerDown.Remove(Action<>(this, &Gameplay::PointerDownFunc));
+}
+
+void Gameplay::Start() {
+    LoadCurrentLevel();
+}
+
+Tutorials* Gameplay::tutorials() const {
+    GameplayUI* ui = GameplayUI::Instance();
+    Tutorials* tut = ui ? ui->tutorials.Get() : nullptr;
+    if (!tut) throw std::logic_error("Gameplay: the scene has no game screen with a tutorial");
+    return tut;
+}
+
+int Gameplay::GetNumberStep() const {
+    return (CurrentLevel() + 1) % 5 == 0 ? 5 : 3;
+}
+
+// ---- level set-up ----
+
+void Gameplay::ShowRows(int tubes) {
+    const int thresholds[] = {1, 6, 11};
+    for (int row = 0; row < 3 && row < static_cast<int>(layerPositions.size()); ++row)
+        if (tubes >= thresholds[row]) layerPositions[row]->gameObject()->SetActive(true);
+}
+
+void Gameplay::LoadCurrentLevel() {
+    tutorials()->TurnTutLv2(CurrentLevel() == 1);
+    collections.clear();
+    histories.clear();
+    stateDic.clear();
+    backStep = GetNumberStep();
+    addedPipe = 0;
+    isWin = false;
+    for (const auto& t : layerPositions) t->gameObject()->SetActive(false);
+    for (const auto& t : spawnPositions) t->gameObject()->SetActive(false);
+
+    const LevelDataSave* config = DataManager::Instance()->GetLevelConfig(-1);
+    if (!config) {
+        Debug::LogError("Gameplay: level index " + std::to_string(CurrentLevel()) +
+                        " is not in the level table; the board stays empty");
+        randColorIds.clear();
+    } else {
+        randColorIds = GetColorIds(*config);
+    }
+    const int t = static_cast<int>(randColorIds.size());
+    ShowRows(t);
+    for (int i = 0; i < t; ++i) spawnPositions.at(i)->gameObject()->SetActive(true);
+    for (int i = 0; i < t; ++i) {
+        Water::Collections* tube = GetCollection();
+        tube->transform()->SetParent(transform());
+        for (int id : randColorIds[i]) tube->InitColor(id);
+        tube->Init(spawnPositions[i].Get());
+        collections.emplace_back(tube);
+    }
+    tutorials()->LoadTutorials(collections, CurrentLevel());
+    tutorials()->ShowTutorial();
+    CheckAddCollection(false);
+}
+
+std::vector<std::vector<int>> Gameplay::GetColorIds(const LevelDataSave& levelConfig) {
+    std::vector<std::vector<int>> lists;
+    lists.reserve(levelConfig.colorConfigs.size());
+    for (const auto& config : levelConfig.colorConfigs)
+        lists.emplace_back(config.colorids.begin(), config.colorids.end());
+    return lists;
+}
+
+Water::Collections* Gameplay::GetCollection() {
+    Water::Collections* tube =
+        ObjectPool::Get<Water::Collections>(std::type_index(typeid(Water::Collections))).Get();
+    if (tube) {
+        tube->OnReset();
+    } else {
+        // A new tube resets itself at creation.
+        tube = collectionPrefab.Instantiate<Water::Collections>();
+        if (!tube) throw std::logic_error("Gameplay: the tube template carries no tube");
+    }
+    tube->gameObject()->SetActive(true);
+    return tube;
+}
+
+void Gameplay::ClearBoard() {
+    // The pours' fill and drain tasks are the only tasks this controller runs.
+    StopAllTasks();
+    for (const auto& tube : collections)
+        if (tube) tube->Halt();
+    currentCollection = nullptr;
+    canAction = true;
+}
+
+void Gameplay::NextLevel() {
+    ClearBoard();
+    for (const auto& tube : collections)
+        if (tube) tube->Deactive();
+    DataManager::Instance()->NextLevel();
+    LoadCurrentLevel();
+}
+
+void Gameplay::ResetLevel() {
+    ClearBoard();
+    for (const auto& tube : collections)
+        if (tube) tube->Deactive();
+    LoadCurrentLevel();
+}
+
+void Gameplay::OnReplay() {
+    GameplayUI::Instance()->OnResetLevel();
+}
+
+bool Gameplay::CheckAllCollections() const {
+    for (const auto& tube : collections)
+        if (tube && tube->busy()) return true;
+    return false;
+}
+
+// ---- taps and pours ----
+
+void Gameplay::PointerDownFunc() {
+    if (!canMove || isWin) return;
+    const Ray ray = m_camera->ScreenPointToRay(Input::mousePosition());
+    RaycastHit hit;
+    if (Physics::Raycast(ray, hit, kRayLength, layers) &&
+        hit.collider->gameObject()->CompareTag(kCollectionTag)) {
+        InHit(hit);
+    } else {
+        OutHit();
+    }
+}
+
+void Gameplay::InHit(const RaycastHit& hit) {
+    if (tutorials()->CheckAction(hit.collider->gameObject())) return;
+    Water::Collections* to = hit.transform()->GetComponentInParent<Water::Collections>();
+    if (!to) {
+        OutHit();
+        return;
+    }
+    if (currentCollection == to) {
+        OutHit();
+        return;
+    }
+    if (!currentCollection) {
+        if (to->busy() || (to->done() && to->IsSameColor())) return;
+        currentCollection = to;
+        to->Select();
+        tutorials()->OffTutorials(false);
+        tutorials()->NextTutorial();
+        return;
+    }
+    canAction = false;
+    tutorials()->OffTutorials(false);
+    Water::Collections* from = currentCollection.Get();
+    currentCollection = nullptr;
+    from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone));
+}
+
+void Gameplay::OutHit() {
+    if (!tutorials()->CheckAction(nullptr) && currentCollection) {
+        currentCollection->Deselect();
+        currentCollection = nullptr;
+    }
+}
+
+void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int colorid,
+                        int colorCount) {
+    if (colorid == Rules::kNoColor) {
+        canAction = true;
+        return;
+    }
+    GetNewHistory();
+    StartTask(to->Push(colorid, colorCount, {}));
+    const Ref<Water::Collections> source(from);
+    StartTask(from->Pop(colorCount, [this, source] {
+        if (source) source->Return();
+        canAction = true;
+    }));
+}
+
+void Gameplay::CheckWin() {
+    int complete = 0;
+    int empty = 0;
+    for (const auto& tube : collections) {
+        bool sameColor = false;
+        int totalItem = 0;
+        tube->Check(sameColor, totalItem, true);
+        if (sameColor && totalItem == Rules::kFullTube) ++complete;
+        if (totalItem == 0) ++empty;
+    }
+    if (complete + empty == static_cast<int>(collections.size()))
+        Win();
+    else
+        CheckAddCollection(false);
+}
+
+void Gameplay::Win() {
+    if (isWin) return;
+    isWin = true;
+    tutorials()->TurnTutLv2(false);
+    tutorials()->OffTutorials(true);
+    GameplayUI::Instance()->ShowWin(kWinScreenDelay, [] {});
+}
+
+// ---- undo and the extra tube ----
+
+void Gameplay::GetNewHistory() {
+    if (backStep == 0) return;
+    Snapshot snapshot;
+    snapshot.reserve(collections.size());
+    for (const auto& tube : collections) snapshot.push_back(tube->GetCurrentState());
+    histories.push_back(std::move(snapshot));
+}
+
+bool Gameplay::BackStep() {
+    // A restore under a running pour would let its remaining layers drain from and fill into
+    // the restored board, so it waits until no tube moves.
+    if (backStep < 1 || histories.empty() || !canAction || CheckAllCollections()) return false;
+    LoadLastHistory();
+    backStep -= 1;
+    return true;
+}
+
+void Gameplay::LoadLastHistory() {
+    if (histories.empty()) return;
+    const Snapshot snapshot = std::move(histories.back());
+    histories.pop_back();
+    for (std::size_t i = 0; i < collections.size(); ++i) {
+        Water::Collections* tube = collections[i].Get();
+        tube->OnReset();
+        // A tube added after the snapshot held nothing then; all the level's liquid is in the
+        // snapshot's tubes, so it comes back empty.
+        if (i < snapshot.size())
+            for (int id : snapshot[i]) tube->InitColor(id);
+        tube->Init(spawnPositions.at(i).Get());
+    }
+    CheckAddCollection(true);
+}
+
+bool Gameplay::AddNewCollections() {
+    const int m = static_cast<int>(collections.size());
+    if (m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
+        return false;
+    spawnPositions[m]->gameObject()->SetActive(true);
+    Water::Collections* tube = GetCollection();
+    tube->transform()->SetParent(transform());
+    tube->Init(spawnPositions[m].Get());
+    collections.emplace_back(tube);
+    addedPipe += 1;
+    ShowRows(m + 1);
+    return true;
+}
+
+// ---- stuck detection ----
+
+int Gameplay::HashState(const std::string& state) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : state) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+int Gameplay::GetCurrentStateHash() const {
+    std::string state;
+    for (const auto& tube : collections) state += tube->GetStateString();
+    return HashState(state);
+}
+
+int Gameplay::GetNextStateHash(int colorId, int colorCount, const Water::Collections* from,
+                               const Water::Collections* to) const {
+    std::string state;
+    for (const auto& tube : collections) {
+        if (tube == from)
+            state += tube->PopSimulator(colorCount);
+        else if (tube == to)
+            state += tube->PushSimulator(colorId, colorCount);
+        else
+            state += tube->GetStateString();
+    }
+    return HashState(state);
+}
+
+bool Gameplay::CheckNextState(bool loadLast) {
+    const int key = GetCurrentStateHash();
+    int count = 0;
+    auto found = stateDic.find(key);
+    if (found != stateDic.end()) {
+        std::vector<int>& next = found->second;
+        if (loadLast && std::find(next.begin(), next.end(), lastHash) == next.end())
+            next.push_back(lastHash);
+        count = static_cast<int>(next.size());
+    } else {
+        std::vector<int>& next = stateDic[key];
+        for (const auto& from : collections) {
+            for (const auto& to : collections) {
+                if (from == to) continue;
+                const int n = Rules::PourCount(from->RulesTube(), to->RulesTube(),
+                                               to->setting->maxStackCount);
+                if (n <= 0) continue;
+                const int h = GetNextStateHash(from->PeekId(), n, from.Get(), to.Get());
+                if (std::find(next.begin(), next.end(), h) == next.end()) {
+                    next.push_back(h);
+                    ++count;
+                }
+            }
+        }
+    }
+    if (!loadLast) {
+        auto previous = stateDic.find(lastHash);
+        if (previous != stateDic.end()) {
+            std::vector<int>& next = previous->second;
+            next.erase(std::remove(next.begin(), next.end(), key), next.end());
+        }
+    }
+    lastHash = key;
+    return count > 0;
+}
+
+void Gameplay::CheckAddCollection(bool loadLast) {
+    GameplayUI::Instance()->TurnAddCollectionTut(!CheckNextState(loadLast));
+}
+
+}  // namespace Colvane::Gameplay

@@ -1,0 +1,104 @@
+// The puzzle controller of the game scene: builds the current level's tubes, turns taps into
+// selecting and pouring, keeps the undo history and the stuck-detection map, checks for a win
+// after every pour, adds the extra tube and replaces the level on next and reset.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/water/Collections.h"
+#include "levels/table/LevelDataSave.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+
+class FixedTouchField;
+class Transform;
+class Tutorials;
+
+namespace Colvane::Gameplay {
+
+class Gameplay : public Component {
+  public:
+    // One snapshot: each tube's colour ids, bottom layer first, in `collections` order.
+    using Snapshot = std::vector<std::vector<int>>;
+
+    static Gameplay* Instance() { return instance.Get(); }
+
+    // Set by the scene.
+    LayerMask layers;
+    Ref<FixedTouchField> touchField;
+    ObjectTemplate collectionPrefab;
+    std::vector<Ref<Transform>> layerPositions;
+    std::vector<Ref<Transform>> spawnPositions;
+
+    // The controller's state. Public so that the text driver and tests can read it; only this
+    // class changes it.
+    Ref<Camera> m_camera;
+    Ref<Water::Collections> currentCollection;
+    std::vector<Ref<Water::Collections>> collections;
+    bool canMove = true;
+    std::vector<std::vector<int>> randColorIds;
+    int backStep = 3;
+    std::vector<Snapshot> histories;
+    std::unordered_map<int, std::vector<int>> stateDic;
+    int lastHash = 0;
+    bool canAction = true;
+    bool isWin = false;
+    int addedPipe = 0;
+
+    int BackStepCount() const { return backStep; }
+    bool CanAction() const { return canAction; }
+
+    void CheckWin();
+    void NextLevel();
+    void ResetLevel();
+    void OnReplay();
+    void GetNewHistory();
+    void ResetBackStep() { backStep = GetNumberStep(); }
+    bool BackStep();
+    bool AddNewCollections();
+    bool CheckAllCollections() const;
+
+    // The hash stuck detection keeps for the current board.
+    int GetCurrentStateHash() const;
+    // The hash of a board state string as stuck detection computes it (FNV-1a, 32 bits), so
+    // equal strings always give equal hashes on every platform.
+    static int HashState(const std::string& state);
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+  private:
+    int GetNumberStep() const;
+    void PointerDownFunc();
+    void InHit(const RaycastHit& hit);
+    void OutHit();
+    void MoveDone(Water::Collections* from, Water::Collections* to, int colorid, int colorCount);
+    void LoadCurrentLevel();
+    Water::Collections* GetCollection();
+    static std::vector<std::vector<int>> GetColorIds(const LevelDataSave& levelConfig);
+    void Win();
+    void CheckAddCollection(bool loadLast);
+    bool CheckNextState(bool loadLast);
+    int GetNextStateHash(int colorId, int colorCount, const Water::Collections* from,
+                         const Water::Collections* to) const;
+    void LoadLastHistory();
+
+    // Ends every pour, lift and landing of the outgoing board, so that nothing started on it
+    // acts on the tubes once they come back from the pool for the next board.
+    void ClearBoard();
+    void ShowRows(int tubes);
+    Tutorials* tutorials() const;
+
+    static inline Ref<Gameplay> instance;
+};
+
+}  // namespace Colvane::Gameplay

@@ -1,0 +1,62 @@
+// The game screen around the tubes: the level label and undo counter, the pulsing hint on the
+// extra-tube button, and the win sequence that ends on the win screen. It owns no rules; it
+// calls the gameplay controller and reaches the tutorial for it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Action.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/FrameTask.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Text.h"
+#include "screens/Tutorials.h"
+
+// Screen objects the scene leaves unset are skipped by the operations that would show, hide
+// or fill them.
+class GameplayUI : public Component {
+  public:
+    static GameplayUI* Instance() { return instance.Get(); }
+
+    Ref<GameObject> mainScreen;
+    Ref<GameObject> winScreen;
+    Ref<GameObject> waitBg;
+    Ref<GameObject> addReturnStep;
+    Ref<GameObject> addCollectionTut;
+    Ref<Text> levelText;
+    Ref<Text> returnStepText;
+    Ref<Text> txtLevelWin;
+    std::vector<Ref<ParticleSystem>> winEffects;
+    std::vector<Ref<AudioSource>> audios;
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    Ref<Button> btnAddCollection;
+    Ref<Tutorials> tutorials;
+
+    // Plays the win sequence and shows the win screen `time` seconds after the last effect
+    // starts; `callback` (may be empty) runs when the win screen shows.
+    void ShowWin(float time, Action<> callback);
+    // Rebuilds the current level from scratch and shows the playing screen.
+    void OnResetLevel();
+    // Starts (true) or stops (false) the pulse on the extra-tube button's hint; nothing while
+    // that button is not interactable.
+    void TurnAddCollectionTut(bool turn);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    void LoadCurrentLevel();
+    void LoadReturnStepCount();
+    void CheckReturnStep();
+    void StopEffect();
+    FrameTask wait(float time, Action<> callback);
+
+    static inline Ref<GameplayUI> instance;
+};

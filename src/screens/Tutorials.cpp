@@ -1,0 +1,96 @@
+// Tutorial steps, the tap filter and the second-level tip.
+#include "screens/Tutorials.h"
+
+#include <algorithm>
+
+#include "levels/DataManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TweenEngine.h"
+
+namespace {
+constexpr float kHandScale = 1.2f;
+constexpr float kHandPulse = 0.5f;
+}  // namespace
+
+int& Tutorials::StepIndex() const {
+    return DataManager::Instance()->userData.TutorialsIndex;
+}
+
+bool Tutorials::HasTutorial() const {
+    return StepIndex() < static_cast<int>(tutorials.size());
+}
+
+void Tutorials::Start() {
+    Check();
+}
+
+void Tutorials::Update() {
+    CheckDontClick();
+}
+
+void Tutorials::Check() {
+    // A player past the second level never sees the tutorial again.
+    if (DataManager::Instance()->userData.CurrentLevel > 1 && HasTutorial()) {
+        StepIndex() = static_cast<int>(tutorials.size());
+        DataManager::Instance()->SaveUserData();
+    }
+}
+
+void Tutorials::LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collections>>& targets,
+                              int currentLevel) {
+    Check();
+    objectIds.clear();
+    if (currentLevel != 0 || !HasTutorial()) return;
+    std::reverse(targets.begin(), targets.end());
+    int k = StepIndex();
+    for (const auto& tube : targets) {
+        if (k < static_cast<int>(tutorials.size()))
+            HandTutorial(tube->transform()->position(), tutorials[k].Get());
+        RegisterObject(k, tube->gameObject());
+        ++k;
+    }
+}
+
+void Tutorials::RegisterObject(int id, const GameObject* target) {
+    objectIds[id] = target->GetInstanceID();
+}
+
+void Tutorials::HandTutorial(Vector3, GameObject* tut) {
+    if (!tut || tut->transform()->childCount() == 0) return;
+    Transform* hand = tut->transform()->GetChild(0);
+    if (hand->gameObject()->name() != "Hand") return;
+    TweenEngine::Instance().Scale(hand, kHandScale, kHandPulse).SetLoops(-1, LoopType::Restart);
+}
+
+void Tutorials::ShowTutorial() {
+    if (!HasTutorial()) return;
+    if (currentTutorial) currentTutorial->SetActive(false);
+    currentTutorial = tutorials[StepIndex()];
+    if (currentTutorial) currentTutorial->SetActive(true);
+}
+
+void Tutorials::NextTutorial() {
+    if (HasTutorial()) ++StepIndex();
+    ShowTutorial();
+}
+
+void Tutorials::OffTutorials(bool increase) {
+    if (increase && HasTutorial()) ++StepIndex();
+    if (currentTutorial) currentTutorial->SetActive(false);
+}
+
+bool Tutorials::CheckAction(const GameObject* target) const {
+    if (!HasTutorial()) return false;
+    if (!target) return true;
+    const auto entry = objectIds.find(StepIndex());
+    if (entry == objectIds.end()) return false;
+    return entry->second == target->GetInstanceID();
+}
+
+void Tutorials::TurnTutLv2(bool turn) {
+    if (tutlv2) tutlv2->SetActive(turn);
+}
+
+void Tutorials::CheckDontClick() {
+    if (dontClick) dontClick->SetActive(HasTutorial());
+}

@@ -1,0 +1,47 @@
+// The first level's hand tutorial and the second level's tip: shows one step object at a time,
+// refuses taps on the step's tube while it shows, and keeps its progress in the player record.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "core/water/Collections.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+class Tutorials : public Component {
+  public:
+    // The step objects in order; step k is entry k.
+    std::vector<Ref<GameObject>> tutorials;
+    Ref<GameObject> dontClick;
+    Ref<GameObject> tutlv2;
+
+    // Registers the level's tubes as step targets. On the first level, while steps remain, it
+    // reverses `targets` in place: the controller then keeps that order for the level.
+    void LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collections>>& targets,
+                       int currentLevel);
+    void ShowTutorial();
+    // True when the running step refuses a tap on `target` (none: a tap off the tubes).
+    bool CheckAction(const GameObject* target) const;
+    void OffTutorials(bool increase);
+    void NextTutorial();
+    void TurnTutLv2(bool turn);
+
+    bool HasTutorial() const;
+    void RegisterObject(int id, const GameObject* target);
+    void HandTutorial(Vector3 woldPos, GameObject* tut);
+    void CheckDontClick();
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Check();
+    int& StepIndex() const;
+
+    std::unordered_map<int, int> objectIds;
+    Ref<GameObject> currentTutorial;
+};

@@ -18,6 +18,8 @@ namespace {
 
 struct PointerStates : Engine::Subsystem {
     std::map<int, PointerEventData> pointers;
+    // What each pointer is over (the mouse's buttons share the left button's entry).
+    std::map<int, Ref<GameObject>> entered;
     int dragThreshold = 10;
 };
 
@@ -57,6 +59,47 @@ GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
     GameObject* target = GetEventHandler<H>(go);
     if (target) Execute<H>(target, call);
     return target;
+}
+
+int EnterKey(int pointerId) {
+    return pointerId < 0 ? Input::kMouseLeftId : pointerId;
+}
+
+std::vector<GameObject*> Chain(GameObject* go) {
+    std::vector<GameObject*> out;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        out.push_back(t->gameObject());
+    return out;
+}
+
+void EnterExit(PointerStates& states, PointerEventData& data, GameObject* target) {
+    const int key = EnterKey(data.pointerId);
+    GameObject* old = states.entered[key].Get();
+    if (old == target) {
+        data.pointerEnter = Ref<GameObject>(target);
+        return;
+    }
+    std::vector<GameObject*> oldChain = Chain(old);
+    std::vector<GameObject*> newChain = Chain(target);
+    auto shared = [](const std::vector<GameObject*>& chain, GameObject* go) {
+        return std::find(chain.begin(), chain.end(), go) != chain.end();
+    };
+    for (GameObject* go : oldChain) {
+        if (shared(newChain, go)) break;
+        Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    }
+    data.pointerEnter = Ref<GameObject>(target);
+    states.entered[key] = data.pointerEnter;
+    // Outermost first, as a pointer crosses the outer edge before the inner one.
+    std::vector<GameObject*> entering;
+    for (GameObject* go : newChain) {
+        if (shared(oldChain, go)) break;
+        entering.push_back(go);
+    }
+    for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+        Execute<IPointerEnterHandler>(*it,
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    if (!target) states.entered.erase(key);
 }
 
 PointerEventData::InputButton ButtonOf(int pointerId) {
@@ -170,29 +213,38 @@ void EventSystem::pixelDragThreshold(int pixels) {
 void EventSystem::Dispatch(const std::vector<PointerInput>& events) {
     PointerStates& states = States();
     for (const PointerInput& e : events) {
-        if (e.action == PointerAction::Down) {
-            PointerEventData fresh;
-            fresh.pointerId = e.pointerId;
-            fresh.button = ButtonOf(e.pointerId);
-            fresh.position = e.position;
-            PointerEventData& data = states.pointers[e.pointerId] = fresh;
+        auto it = states.pointers.find(e.pointerId);
+        if (e.action == PointerAction::Down || it == states.pointers.end()) {
+            PointerEventData data;
+            data.pointerId = e.pointerId;
+            data.button = ButtonOf(e.pointerId);
+            data.position = e.position;
             Hit(data);
-            PressDown(data);
+            if (e.action == PointerAction::Down) {
+                EnterExit(states, data, data.pointerCurrentRaycast.gameObject.Get());
+                PressDown(data);
+                states.pointers[e.pointerId] = data;
+            } else if (e.action == PointerAction::Move && e.pointerId < 0) {
+                EnterExit(states, data, data.pointerCurrentRaycast.gameObject.Get());  // hover
+            }
             continue;
         }
-        auto it = states.pointers.find(e.pointerId);
-        if (it == states.pointers.end()) continue;
-        // A handler may dispatch nothing, but it may destroy objects; the state is a copy
-        // owned here for the whole call.
+        // Handlers may destroy objects but never dispatch; the state is a copy owned here for
+        // the whole call.
         PointerEventData data = it->second;
         data.delta = e.position - data.position;
         data.position = e.position;
         Hit(data);
+        GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
         if (e.action == PointerAction::Move) {
+            EnterExit(states, data, over);
             Moved(data, states.dragThreshold);
             states.pointers[e.pointerId] = data;
         } else {
             Released(data, e.action == PointerAction::Up);
+            // A lifted finger is over nothing; the mouse stays where it is.
+            EnterExit(states, data,
+                      e.pointerId < 0 && e.action == PointerAction::Up ? over : nullptr);
             states.pointers.erase(e.pointerId);
         }
     }

@@ -16,6 +16,12 @@
 //  - Up: OnPointerUp goes to the press; then OnPointerClick when the first click handler up
 //    from the hit under the release is the press; then OnEndDrag to a drag.
 //  - Cancel: like Up without the click.
+//  - Enter / exit: each pointer remembers the object under it (pointerEnter). When that
+//    changes, OnPointerExit goes to the old object and its parents below the first one it
+//    shares with the new object, then OnPointerEnter to the new object and its parents below
+//    that shared one (every object of the chain, not just the first handler). A touch enters
+//    on its press and exits everything on its release; the mouse follows every move, hover
+//    included, with one enter state for all its buttons.
 // Objects are held by Ref, so one destroyed between down and up simply gets nothing.
 #pragma once
 
@@ -50,6 +56,8 @@ class PointerEventData {
     Vector2 pressPosition;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
+    // The object the pointer is over, as enter / exit calls last said.
+    Ref<GameObject> pointerEnter;
     // The object that got the press (see EventSystem.h), and the hit at the press.
     Ref<GameObject> pointerPress;
     Ref<GameObject> rawPointerPress;
@@ -76,6 +84,16 @@ class IPointerClickHandler {
   public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+class IPointerEnterHandler {
+  public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+class IPointerExitHandler {
+  public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 class IBeginDragHandler {
   public:

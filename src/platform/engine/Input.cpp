@@ -196,7 +196,7 @@ struct InputState : Engine::Subsystem {
                 mouseHeld[b] = mouseDown[b] = true;
                 return true;
             case RawEvent::PointerMove:
-                return mouseHeld[b];  // a hover moves the mouse but is no pointer event
+                return true;  // with no button down, a hover: the UI updates what is under it
             case RawEvent::PointerUp:
             case RawEvent::PointerCancel:
                 if (!mouseHeld[b]) return false;

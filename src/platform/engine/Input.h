@@ -11,7 +11,7 @@
 //
 // Pointer ids: touches count from 0 (the finger id); the mouse uses negative ids, -1 for the
 // left button, -2 for the right, -3 for the middle one. A mouse move with no button down is a
-// hover and only moves the mouse position.
+// hover: it moves the mouse position and the pointer-enter state of the UI, nothing else.
 #pragma once
 
 #include <string>

@@ -363,3 +363,61 @@ TEST(CanvasGroupTest, AlphaAndInteractableCombineDownTheHierarchy) {
     EXPECT_FALSE(CanvasGroup::InteractableAt(image->gameObject()));
 }
 }  // namespace
+
+namespace {
+class HoverLog : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+  public:
+    explicit HoverLog(std::vector<std::string>* log) : log_(log) {}
+    void OnPointerEnter(PointerEventData&) override { log_->push_back(name() + ".Enter"); }
+    void OnPointerExit(PointerEventData&) override { log_->push_back(name() + ".Exit"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+TEST(PointerEnterExitTest, ChangesCrossOnlyTheObjectsNotShared) {
+    Engine engine;
+    Screen::SetResolution(1000, 1000);
+    GameObject* root = GameObject::CreateUI("Canvas");
+    root->AddComponent<Canvas>();
+    std::vector<std::string> log;
+    auto place = [&](const char* name, GameObject* parent, Vector2 at, Vector2 size) {
+        GameObject* go = GameObject::CreateUI(name, parent->transform());
+        RectTransform* rt = go->rectTransform();
+        rt->anchorMin({0, 0});
+        rt->anchorMax({0, 0});
+        rt->pivot({0, 0});
+        rt->anchoredPosition(at);
+        rt->sizeDelta(size);
+        go->AddComponent<Image>();
+        go->AddComponent<HoverLog>(&log);
+        return go;
+    };
+    GameObject* panel = place("panel", root, {0, 0}, {500, 500});
+    place("a", panel, {0, 0}, {100, 100});
+    place("b", panel, {200, 0}, {100, 100});
+    struct Case {
+        char kind;  // h = mouse hover, d / m / u = finger 0 down / move / up
+        Vector2 at;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {'h', {50, 50}, {"panel.Enter", "a.Enter"}},
+        {'h', {250, 50}, {"a.Exit", "b.Enter"}},
+        {'h', {250, 400}, {"b.Exit"}},
+        {'h', {800, 800}, {"panel.Exit"}},
+        {'d', {50, 50}, {"panel.Enter", "a.Enter"}},
+        {'m', {60, 60}, {}},
+        {'u', {60, 60}, {"a.Exit", "panel.Exit"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        if (c.kind == 'h') Input::QueuePointerMove(Input::kMouseLeftId, c.at);
+        if (c.kind == 'd') Input::QueuePointerDown(0, c.at);
+        if (c.kind == 'm') Input::QueuePointerMove(0, c.at);
+        if (c.kind == 'u') Input::QueuePointerUp(0, c.at);
+        engine.Step(kStep);
+        EXPECT_EQ(log, c.calls) << c.kind << " " << c.at.x << "," << c.at.y;
+    }
+}
+}  // namespace

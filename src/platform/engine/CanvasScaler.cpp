@@ -4,16 +4,36 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Canvas.h"
+#include "platform/engine/GameObject.h"
+
+void CanvasScaler::Refit() {
+    if (Canvas* c = GetComponent<Canvas>()) c->UpdateLayout();
+}
+
+void CanvasScaler::uiScaleMode(ScaleMode m) {
+    uiScaleMode_ = m;
+    Refit();
+}
+
 void CanvasScaler::scaleFactor(float s) {
     scaleFactor_ = std::max(0.01f, s);
+    Refit();
 }
 
 void CanvasScaler::referenceResolution(Vector2 r) {
     referenceResolution_ = {std::max(1e-5f, r.x), std::max(1e-5f, r.y)};
+    Refit();
+}
+
+void CanvasScaler::screenMatchMode(ScreenMatchMode m) {
+    screenMatchMode_ = m;
+    Refit();
 }
 
 void CanvasScaler::matchWidthOrHeight(float m) {
     match_ = Mathf::Clamp01(m);
+    Refit();
 }
 
 float CanvasScaler::ScaleFor(Vector2 screenSize) const {

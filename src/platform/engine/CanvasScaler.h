@@ -15,15 +15,17 @@ class CanvasScaler : public Component {
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
+    // Every change refits the canvas on this object at once (and the engine refits every root
+    // before drawing, for screen changes).
     ScaleMode uiScaleMode() const { return uiScaleMode_; }
-    void uiScaleMode(ScaleMode m) { uiScaleMode_ = m; }
+    void uiScaleMode(ScaleMode m);
     // ConstantPixelSize: the scale itself.
     float scaleFactor() const { return scaleFactor_; }
     void scaleFactor(float s);  // at least 0.01
     Vector2 referenceResolution() const { return referenceResolution_; }
     void referenceResolution(Vector2 r);  // each side at least 1e-5
     ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
-    void screenMatchMode(ScreenMatchMode m) { screenMatchMode_ = m; }
+    void screenMatchMode(ScreenMatchMode m);
     float matchWidthOrHeight() const { return match_; }
     void matchWidthOrHeight(float m);  // clamped to 0..1
     // Sprite pixels per canvas unit, for the backend's sprite sizes.
@@ -33,7 +35,12 @@ class CanvasScaler : public Component {
     // Screen pixels per canvas unit for a screen area of this size.
     float ScaleFor(Vector2 screenSize) const;
 
+    void OnEnable() override { Refit(); }
+    void OnDisable() override { Refit(); }
+
   private:
+    void Refit();
+
     ScaleMode uiScaleMode_ = ScaleMode::ConstantPixelSize;
     float scaleFactor_ = 1.0f;
     Vector2 referenceResolution_{800.0f, 600.0f};

@@ -327,7 +327,7 @@ TEST(CanvasLayoutTest, OverlayCanvasMapsRectanglesToScreenPixels) {
         nested->sizeDelta({100, 100});
         nested->localScale({2, 2, 1});
 
-        engine.Step(kStep);  // the roots are fitted before drawing
+        // No frame needed: the scaler refits its canvas on every change.
         auto near = [](Vector3 got, Vector2 want) {
             return std::abs(got.x - want.x) < 1e-2f && std::abs(got.y - want.y) < 1e-2f;
         };
@@ -337,6 +337,9 @@ TEST(CanvasLayoutTest, OverlayCanvasMapsRectanglesToScreenPixels) {
         auto nc = nested->GetWorldCorners();
         EXPECT_PRED2(near, nc[0], c.nestedMin);
         EXPECT_PRED2(near, nc[2], c.nestedMax);
+        Screen::SetResolution(static_cast<int>(c.screen.x * 2), static_cast<int>(c.screen.y * 2));
+        engine.Step(kStep);  // a new screen size is followed before drawing
+        EXPECT_PRED2(near, corner->GetWorldCorners()[2], c.topRight * 2.0f);
     }
 }
 }  // namespace

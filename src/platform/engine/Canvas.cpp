@@ -15,12 +15,29 @@
 
 namespace {
 // Screen size, safe area or scaler values may change at any time; fitting the roots once
-// before drawing keeps what the backend reads in step with them.
+// before drawing keeps what the backend reads in step with them. The canvases are kept in a
+// list of their own (in the order they woke), so an idle frame does not search the scene.
 struct CanvasLayout : Engine::Subsystem {
     explicit CanvasLayout(Engine& e) {
         e.AddPhaseHook(Phase::Draw, [] { Canvas::UpdateAllLayouts(); });
     }
+    std::vector<Ref<Canvas>> canvases;
+
+    // The live canvases enabled on active objects.
+    std::vector<Canvas*> Active() {
+        std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
+        std::vector<Canvas*> out;
+        for (const auto& r : canvases)
+            if (Canvas* c = r.Get(); c->isActiveAndEnabled()) out.push_back(c);
+        return out;
+    }
 };
+
+std::vector<Canvas*> ActiveCanvases() {
+    Engine* e = Engine::TryCurrent();
+    if (!e) return {};
+    return e->GetSubsystem<CanvasLayout>().Active();
+}
 struct Sorted {
     Canvas::DrawItem item;
     std::tuple<int, int, int, int> key;  // mode, sorting order, canvas age, depth
@@ -50,8 +67,8 @@ void Walk(Transform* t, int mode, int order, int group, int& depth, int& groups,
 std::vector<Canvas::DrawItem> Canvas::DrawOrder() {
     std::vector<Sorted> found;
     int groups = 0;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->isRootCanvas()) continue;
+    for (Canvas* c : ActiveCanvases()) {
+        if (!c->isRootCanvas()) continue;
         if (c->renderMode() == RenderMode::WorldSpace) continue;
         c->UpdateLayout();
         int mode = c->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -121,12 +138,11 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-        if (c->enabled()) c->UpdateLayout();
+    for (Canvas* c : ActiveCanvases()) c->UpdateLayout();
 }
 
 void Canvas::Awake() {
-    Engine::Current().GetSubsystem<CanvasLayout>();
+    Engine::Current().GetSubsystem<CanvasLayout>().canvases.push_back(Ref<Canvas>(this));
 }
 
 void Canvas::OnEnable() {

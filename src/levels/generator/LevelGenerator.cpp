@@ -55,7 +55,10 @@ constexpr std::array<int, 4> kTopChapterOffset = {-2, -1, 0, 0};
 constexpr std::array<int, LevelGenerator::kPaletteSize + 1> kTightDeals = {0,  0,  0, 2, 3, 5, 10,
                                                                            20, 50, 0, 0, 0, 0};
 
+// Deals graded per level; fewer where grading is dear (many colours), the spread being wide there
+// anyway.
 constexpr int kCandidates = 8;
+constexpr int kCandidatesManyColours = 6;
 
 bool HasCompleteTube(const LevelDataSave& level) {
     for (const auto& tube : level.colorConfigs) {
@@ -102,7 +105,9 @@ LevelPlan LevelGenerator::Plan(int index) {
     const int topIndex = kRamp[kRamp.size() - 2].index;
     const int floor = index <= topIndex ? 0 : std::min(60, (index - topIndex) * 60 / 700);
     plan.rankPercent = floor + (100 - floor) * kRankInBlock[inBlock] / 100;
-    plan.candidates = kCandidates;
+    plan.candidates = colours >= 10 ? kCandidatesManyColours : kCandidates;
+    // The fifth level picks the hardest, so more deals make it stand out more surely.
+    if (inBlock == 4) plan.candidates *= 2;
     if (inBlock == 4 && block % 2 == 1 && index >= 19 && kTightDeals[colours] > 0) {
         // Every other fifth level, while such levels can be found quickly: one spare tube only.
         // A tight level is hard enough in itself, so it takes a middling one of its kind.
@@ -132,8 +137,9 @@ LevelDataSave LevelGenerator::Tip() {
 }
 
 LevelDataSave LevelGenerator::Deal(const LevelPlan& plan, uint64_t seed, int index, int attempt) {
-    if (plan.colours < 1 || plan.colours > kPaletteSize || plan.filled < plan.colours ||
-        plan.filled > 13 || 4 * plan.colours > 4 * plan.filled ||
+    if (plan.colours < 1 || plan.colours > kPaletteSize ||
+        (plan.colours == 1 && plan.filled == 1) || plan.filled < plan.colours || plan.filled > 13 ||
+        4 * plan.colours > 4 * plan.filled ||
         (plan.filled > plan.colours && 4 * plan.colours < 2 * plan.filled) ||
         plan.filled + plan.empties > kMaxTubes)
         throw std::invalid_argument("Deal: plan out of range");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
+#include <unordered_set>
 
 namespace Colvane::Levels {
 
@@ -27,6 +29,39 @@ bool Reversible(const Rules::Board& board, int from, int to) {
     const Rules::Tube left = source.Popped(moved);
     return left.IsEmpty() || left.TopColor() == source.TopColor();
 }
+
+// A position's key up to the order of its tubes: the probes of neighbouring positions on the
+// solution often meet the same positions in another tube order. Each tube packs into one word
+// (its layers as dense colour numbers, base 131: exact for the four layers and at most 52
+// colours a table row can hold), the words are sorted and their bytes are the key.
+class PositionKeys {
+  public:
+    explicit PositionKeys(const Rules::Board& start) {
+        for (const auto& tube : start.Tubes())
+            for (int c : tube.Layers())
+                if (std::find(colours_.begin(), colours_.end(), c) == colours_.end())
+                    colours_.push_back(c);
+    }
+
+    std::string operator()(const Rules::Board& board) {
+        words_.clear();
+        for (const auto& tube : board.Tubes()) {
+            uint64_t word = static_cast<uint64_t>(tube.Count());
+            for (int c : tube.Layers()) {
+                const auto at = std::find(colours_.begin(), colours_.end(), c) - colours_.begin();
+                word = word * 131 + static_cast<uint64_t>(at) + 1;
+            }
+            words_.push_back(word);
+        }
+        std::sort(words_.begin(), words_.end());
+        return std::string(reinterpret_cast<const char*>(words_.data()),
+                           words_.size() * sizeof(uint64_t));
+    }
+
+  private:
+    std::vector<int> colours_;
+    std::vector<uint64_t> words_;
+};
 
 }  // namespace
 
@@ -67,6 +102,18 @@ LevelGrade LevelGrade::Of(const LevelDataSave& level, uint64_t maxNodes) {
     Search::SolveOptions probe;
     probe.mode = Search::SolveMode::Fast;
     probe.maxNodes = kProbeBudget;
+    // Positions known to be winnable: those on the solution and on every probe's own solution.
+    // Probes of neighbouring positions keep meeting them, which saves most of the searching.
+    std::unordered_set<std::string> winnable;
+    PositionKeys PositionKey(board);
+    auto remember = [&](Rules::Board position, const std::vector<Search::Move>& moves) {
+        winnable.insert(PositionKey(position));
+        for (const Search::Move& m : moves) {
+            position.Pour(m.from, m.to);
+            winnable.insert(PositionKey(position));
+        }
+    };
+    remember(board, best.moves);
     Rules::Board position = board;
     int64_t bits = 0;
     for (const Search::Move& step : best.moves) {
@@ -80,7 +127,12 @@ LevelGrade LevelGrade::Of(const LevelDataSave& level, uint64_t maxNodes) {
                     continue;
                 Rules::Board next = position;
                 next.Pour(from, to);
-                if (!Search::Solver::Solve(next, probe).solvable) ++losing;
+                if (winnable.count(PositionKey(next))) continue;
+                const Search::SolveResult r = Search::Solver::Solve(next, probe);
+                if (r.solvable)
+                    remember(next, r.moves);
+                else
+                    ++losing;
             }
         grade.pours += offered;
         grade.losingPours += losing;

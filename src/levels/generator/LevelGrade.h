@@ -42,7 +42,7 @@ struct LevelGrade {
 
     // A probe that cannot settle within this many states counts as losing: a position the
     // solver struggles to get out of is one a player will not.
-    static constexpr uint64_t kProbeBudget = 5000;
+    static constexpr uint64_t kProbeBudget = 5'000;
 
     // The measure, in hundredths and integer arithmetic so that every platform grades (and so
     // generates) alike:

@@ -47,14 +47,16 @@ void Walk(Transform* t, int mode, int order, int group, int& depth, int& groups,
           std::vector<Sorted>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (Canvas* c : go->GetComponents<Canvas>()) {
-        if (c->enabled() && c->overrideSorting() && !c->isRootCanvas()) {
-            order = c->sortingOrder();
+    for (const auto& c : go->components()) {
+        auto* canvas = dynamic_cast<Canvas*>(c.get());
+        if (canvas && canvas->enabled() && canvas->overrideSorting() && !canvas->isRootCanvas()) {
+            order = canvas->sortingOrder();
             group = groups++;
         }
     }
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
         int d = depth++;
         out.push_back({{g, order, d}, {mode, order, group, d}});
     }

@@ -29,6 +29,10 @@ constexpr int kExitClean = 0;
 constexpr int kExitFound = 1;
 constexpr int kExitBad = 2;
 
+// Searches run side by side on at most this many threads; with each search's state budget this
+// bounds the tool's memory on a table of huge unsolvable levels.
+constexpr unsigned kMaxWorkers = 8;
+
 constexpr std::string_view kUsage =
     "usage: brimly-levels check FILE\n"
     "       brimly-levels solve FILE [--level K] [--fast]\n"
@@ -74,7 +78,7 @@ std::vector<R> ForEachLevel(std::size_t n, F work) {
         for (std::size_t i; (i = next.fetch_add(1)) < n;) results[i] = work(i);
     };
     const unsigned workers = std::max(
-        1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(n)));
+        1u, std::min({std::thread::hardware_concurrency(), kMaxWorkers, static_cast<unsigned>(n)}));
     std::vector<std::thread> pool;
     for (unsigned w = 1; w < workers; ++w) pool.emplace_back(run);
     run();
@@ -98,6 +102,8 @@ int Check(const std::string& path) {
     std::vector<std::string> found = LevelTable::LevelCheckBug(*levels);
     Search::SolveOptions options;
     options.mode = Search::SolveMode::Fast;
+    options.maxNodes = 5'000'000;
+    options.maxStates = 2'000'000;
     const auto results = ForEachLevel<Search::SolveResult>(levels->size(), [&](std::size_t i) {
         return Search::Solver::Solve(LevelGrade::BoardOf((*levels)[i]), options);
     });
@@ -132,20 +138,16 @@ int Solve(const std::string& path, std::optional<int> only, bool fast) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        std::string line = "{\"level\":" + std::to_string(i + 1) +
-                           ",\"solvable\":" + Bool(r.solvable) + ",\"decided\":" + Bool(r.decided) +
-                           ",\"moves\":[";
-        for (std::size_t m = 0; m < r.moves.size(); ++m) {
-            if (m) line += ',';
-            line += "\"" + std::to_string(r.moves[m].from) + "->" + std::to_string(r.moves[m].to) +
-                    "\"";
-        }
+        std::ostringstream line;
+        line << "{\"level\":" << i + 1 << ",\"solvable\":" << Bool(r.solvable)
+             << ",\"decided\":" << Bool(r.decided) << ",\"moves\":[";
+        for (std::size_t m = 0; m < r.moves.size(); ++m)
+            line << (m ? "," : "") << '"' << r.moves[m].from << "->" << r.moves[m].to << '"';
         char timing[32];
         std::snprintf(timing, sizeof timing, "%.3f", ms);
-        line += "],\"length\":" + std::to_string(r.length) + ",\"optimal\":" + Bool(r.optimal) +
-                ",\"bound\":" + std::to_string(r.bound) + ",\"nodes\":" + std::to_string(r.nodes) +
-                ",\"ms\":" + timing + "}";
-        std::cout << line << "\n";
+        line << "],\"length\":" << r.length << ",\"optimal\":" << Bool(r.optimal)
+             << ",\"bound\":" << r.bound << ",\"nodes\":" << r.nodes << ",\"ms\":" << timing << "}";
+        std::cout << line.str() << "\n";
     }
     return kExitClean;
 }

@@ -197,9 +197,10 @@ std::vector<GeneratedLevel> LevelGenerator::Generate(int count, uint64_t seed, i
     // and on any number of threads; the choice below is sequential.
     auto gradeAll = [&](std::vector<Job>& jobs) {
         const int workers = std::max(
-            1,
-            std::min(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()),
-                     static_cast<int>(jobs.size())));
+            1, std::min(threads > 0
+                            ? threads
+                            : std::min(8, static_cast<int>(std::thread::hardware_concurrency())),
+                        static_cast<int>(jobs.size())));
         std::atomic<std::size_t> next{0};
         auto work = [&] {
             for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();)

@@ -86,6 +86,7 @@ LevelGrade LevelGrade::Of(const LevelDataSave& level, uint64_t maxNodes) {
     Search::SolveOptions options;
     options.mode = Search::SolveMode::Shortest;
     options.maxNodes = maxNodes;
+    options.maxStates = maxNodes;  // bounds memory: grades run side by side
     const Search::SolveResult best = Search::Solver::Solve(board, options);
 
     LevelGrade grade;

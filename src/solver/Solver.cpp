@@ -287,17 +287,18 @@ class Engine {
         };
         std::vector<Frame> frames;
         std::vector<Cand> cands;
-        std::vector<std::uint64_t> codes(start, start + n);
-        std::vector<std::uint8_t> perms(n);
+        cands.reserve(4096);
+        // Frame d keeps its tubes at [d * n, d * n + n); the vectors grow in steps, so
+        // descending does not clear memory each time.
+        std::vector<std::uint64_t> codes(n * 64);
+        std::vector<std::uint8_t> perms(n * 64);
+        std::copy(start, start + n, codes.begin());
         for (std::size_t i = 0; i < n; ++i) perms[i] = static_cast<std::uint8_t>(i);
         Sort(codes.data(), perms.data());
-        codes.reserve(n * 256);
-        perms.reserve(n * 256);
-        cands.reserve(4096);
 
         auto push = [&](const Move& via, int h) {
             const std::size_t begin = cands.size();
-            Expand(&codes[codes.size() - n], h, true, cands);
+            Expand(&codes[frames.size() * n], h, true, cands);
             // One key to order by; the listing position last keeps equal children in order.
             for (std::size_t i = begin; i < cands.size(); ++i) {
                 cands[i].h = ((cands[i].h * 8 + cands[i].tie) << 16) | static_cast<int>(i - begin);
@@ -315,8 +316,6 @@ class Engine {
             if (f.next == f.end) {
                 if (!f.child) ++out.deadEnds;
                 cands.resize(f.begin);
-                codes.resize(codes.size() - n);
-                perms.resize(perms.size() - n);
                 frames.pop_back();
                 continue;
             }
@@ -326,10 +325,12 @@ class Engine {
             }
             std::swap(cands[best], cands[f.next]);
             const Cand m = cands[f.next++];
-            // The child is built on top of the stack and dropped again when already seen.
-            const std::size_t at = codes.size() - n;
-            codes.resize(codes.size() + n);
-            perms.resize(perms.size() + n);
+            // The child is built in the next frame's place; a state already seen leaves it.
+            const std::size_t at = (frames.size() - 1) * n;
+            if (codes.size() < at + 2 * n) {
+                codes.resize(codes.size() * 2);
+                perms.resize(perms.size() * 2);
+            }
             std::uint64_t* child = &codes[at + n];
             std::uint8_t* childPerm = &perms[at + n];
             Apply(&codes[at], m, child);
@@ -337,12 +338,9 @@ class Engine {
             const Move via{perms[at + m.from], perms[at + m.to], m.n};
             Sort(child, childPerm);
             PackSorted(child, key.data());
-            if (!seen.Insert(key.data()).second) {
-                codes.resize(at + n);
-                perms.resize(at + n);
-                continue;
-            }
-            f.child = true;
+            if (!seen.Insert(key.data()).second) continue;
+            // `f` may dangle once `frames` grows.
+            frames.back().child = true;
             if (IsGoal(child)) {
                 for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
                 out.moves.push_back(via);

@@ -230,6 +230,20 @@ class Engine {
         }
     }
 
+    // Sorts nearly sorted codes in place, largest first.
+    void Sort(std::uint64_t* codes) const {
+        for (int i = 1; i < lay_.tubes; ++i) {
+            const std::uint64_t c = codes[i];
+            if (codes[i - 1] >= c) continue;
+            int k = i;
+            while (k > 0 && codes[k - 1] < c) {
+                codes[k] = codes[k - 1];
+                --k;
+            }
+            codes[k] = c;
+        }
+    }
+
     void Pack(const std::uint64_t* codes, std::uint64_t* key) {
         const int n = lay_.tubes;
         for (int i = 0; i < n; ++i) {
@@ -425,7 +439,8 @@ class Engine {
                     const int cf = cg + m.h;
                     if (cf >= upper) continue;
                     Apply(codes.data(), m, child.data());
-                    Pack(child.data(), key.data());
+                    Sort(child.data());  // the parent's codes are sorted: two are out of place
+                    PackSorted(child.data(), key.data());
                     const auto [ci, added] = table.Insert(key.data());
                     if (added) {
                         g.push_back(static_cast<std::uint16_t>(cg));

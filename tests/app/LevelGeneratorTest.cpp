@@ -6,6 +6,7 @@
 #include <map>
 #include <queue>
 #include <set>
+#include <unordered_set>
 
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
@@ -187,6 +188,19 @@ TEST(LevelGenerator, ShortRunIsAPrefixOfALongerOneOnAnyThreadCount) {
     EXPECT_EQ(longer[1], LevelGenerator::Tip());
     std::set<std::string> keys;
     for (const auto& level : longer) EXPECT_TRUE(keys.insert(LevelCanon::Key(level)).second);
+}
+
+TEST(LevelGenerator, RegenerateGivesTheLevelGenerateChose) {
+    const auto levels = LevelsOf(LevelGenerator::Generate(14, 21));
+    std::unordered_set<std::string> earlier;
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(LevelGenerator::Regenerate(i, 21, earlier, 2).level,
+                  levels[static_cast<std::size_t>(i)])
+            << i;
+        earlier.insert(LevelCanon::Key(levels[static_cast<std::size_t>(i)]));
+    }
+    // Knowing a level already, regeneration picks another one.
+    EXPECT_NE(LevelGenerator::Regenerate(12, 21, {LevelCanon::Key(levels[12])}).level, levels[12]);
 }
 
 TEST(LevelGenerator, EveryGeneratedLevelIsSolvedAndGraded) {

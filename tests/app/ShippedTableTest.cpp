@@ -8,15 +8,18 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "core/rules/Board.h"
+#include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelCanon.h"
 #include "levels/table/LevelTable.h"
 
 namespace {
 
+using Colvane::Levels::LevelGenerator;
 using Colvane::Levels::LevelGrade;
 using Colvane::Rules::Board;
 
@@ -140,6 +143,25 @@ TEST(ShippedTable, DifficultyRisesFromTheOpeningToTheEnd) {
     };
     EXPECT_GT(*std::min_element(opening.begin(), opening.end()), 0);
     EXPECT_GT(mean(closing), 2.5 * mean(opening));
+}
+
+// The table is `generate --count 1000 --seed 1`. Regenerating all of it is too slow for a
+// sanitizer build, but a level depends only on the seed, its index and the levels before it, so
+// levels spread over the whole table are regenerated one by one against the table's own earlier
+// levels (the tool's test covers the first forty through the program). A change to the generator
+// or to the solver's search shows up here; the table must then be regenerated (README.md).
+TEST(ShippedTable, LevelsThroughoutMatchTheirRecipe) {
+    const auto& levels = Shipped();
+    ASSERT_GE(levels.size(), 1000u);
+    std::unordered_set<std::string> earlier;
+    std::size_t next = 0;
+    for (std::size_t index : {44u, 141u, 233u, 329u, 502u, 667u, 784u, 903u, 999u}) {
+        for (; next < index; ++next) earlier.insert(LevelCanon::Key(levels[next]));
+        const auto regenerated = LevelGenerator::Regenerate(static_cast<int>(index), 1, earlier);
+        EXPECT_EQ(regenerated.level, levels[index])
+            << "level " << index + 1
+            << " no longer matches its recipe; regenerate assets/levels.json (README.md)";
+    }
 }
 
 }  // namespace

@@ -185,81 +185,104 @@ LevelDataSave LevelGenerator::Deal(const LevelPlan& plan, uint64_t seed, int ind
     }
 }
 
+namespace {
+
+struct Job {
+    int index;
+    int attempt;
+    LevelDataSave level;
+    LevelGrade grade;
+};
+
+// Every candidate depends only on (seed, index, attempt), so they can be graded in any order and
+// on any number of threads; the choice among them is sequential.
+void GradeAll(std::vector<Job>& jobs, int threads) {
+    const int wanted =
+        threads > 0 ? threads : std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
+    const int workers = std::max(1, std::min(wanted, static_cast<int>(jobs.size())));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();)
+            jobs[j].grade = LevelGrade::Of(jobs[j].level, LevelGenerator::kSearchBudget);
+    };
+    std::vector<std::thread> pool;
+    for (int w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
+std::vector<Job> FirstDeals(int index, uint64_t seed) {
+    if (index == 0) return {{index, 0, LevelGenerator::Tutorial(), {}}};
+    if (index == 1) return {{index, 0, LevelGenerator::Tip(), {}}};
+    const LevelPlan plan = LevelGenerator::Plan(index);
+    std::vector<Job> jobs;
+    for (int a = 0; a < plan.candidates; ++a)
+        jobs.push_back({index, a, LevelGenerator::Deal(plan, seed, index, a), {}});
+    return jobs;
+}
+
+// The candidate at the plan's rank by difficulty among the solvable ones that repeat no earlier
+// level; when there is none, more deals, a handful at a time.
+GeneratedLevel Choose(int index, uint64_t seed, std::vector<Job> candidates,
+                      const std::unordered_set<std::string>& seen, int threads) {
+    const LevelPlan plan = index < 2 ? LevelPlan{} : LevelGenerator::Plan(index);
+    int nextAttempt = static_cast<int>(candidates.size());
+    while (true) {
+        std::vector<const Job*> usable;
+        for (const Job& job : candidates)
+            if (job.grade.solvable && !seen.count(LevelCanon::Key(job.level)))
+                usable.push_back(&job);
+        if (!usable.empty()) {
+            std::stable_sort(usable.begin(), usable.end(), [](const Job* a, const Job* b) {
+                return a->grade.difficulty < b->grade.difficulty;
+            });
+            const std::size_t pick =
+                (usable.size() - 1) * static_cast<std::size_t>(plan.rankPercent) / 100;
+            return {usable[pick]->level, usable[pick]->grade};
+        }
+        if (index < 2) throw std::logic_error("Generate: a fixed level cannot be solved");
+        std::vector<Job> more;
+        for (int a = 0; a < plan.candidates; ++a, ++nextAttempt)
+            more.push_back(
+                {index, nextAttempt, LevelGenerator::Deal(plan, seed, index, nextAttempt), {}});
+        GradeAll(more, threads);
+        candidates = std::move(more);
+    }
+}
+
+}  // namespace
+
+GeneratedLevel LevelGenerator::Regenerate(int index, uint64_t seed,
+                                          const std::unordered_set<std::string>& earlierKeys,
+                                          int threads) {
+    if (index < 0) throw std::invalid_argument("Regenerate: negative level index");
+    std::vector<Job> jobs = FirstDeals(index, seed);
+    GradeAll(jobs, threads);
+    return Choose(index, seed, std::move(jobs), earlierKeys, threads);
+}
+
 std::vector<GeneratedLevel> LevelGenerator::Generate(int count, uint64_t seed, int threads) {
     if (count < 0) throw std::invalid_argument("Generate: negative count");
-    struct Job {
-        int index;
-        int attempt;
-        LevelDataSave level;
-        LevelGrade grade;
-    };
-    // Every candidate depends only on (seed, index, attempt), so they can be graded in any order
-    // and on any number of threads; the choice below is sequential.
-    auto gradeAll = [&](std::vector<Job>& jobs) {
-        const int workers = std::max(
-            1, std::min(threads > 0
-                            ? threads
-                            : std::min(8, static_cast<int>(std::thread::hardware_concurrency())),
-                        static_cast<int>(jobs.size())));
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();)
-                jobs[j].grade = LevelGrade::Of(jobs[j].level, kSearchBudget);
-        };
-        std::vector<std::thread> pool;
-        for (int w = 1; w < workers; ++w) pool.emplace_back(work);
-        work();
-        for (auto& t : pool) t.join();
-    };
-
+    // All first deals of all levels are graded in one go, which keeps every thread busy.
     std::vector<Job> jobs;
-    std::vector<std::size_t> firstJob(count + 1, 0);
+    std::vector<std::size_t> firstJob(static_cast<std::size_t>(count) + 1, 0);
     for (int i = 0; i < count; ++i) {
-        firstJob[i] = jobs.size();
-        if (i == 0) {
-            jobs.push_back({i, 0, Tutorial(), {}});
-        } else if (i == 1) {
-            jobs.push_back({i, 0, Tip(), {}});
-        } else {
-            const LevelPlan plan = Plan(i);
-            for (int a = 0; a < plan.candidates; ++a)
-                jobs.push_back({i, a, Deal(plan, seed, i, a), {}});
-        }
+        firstJob[static_cast<std::size_t>(i)] = jobs.size();
+        for (Job& job : FirstDeals(i, seed)) jobs.push_back(std::move(job));
     }
-    firstJob[count] = jobs.size();
-    gradeAll(jobs);
+    firstJob[static_cast<std::size_t>(count)] = jobs.size();
+    GradeAll(jobs, threads);
 
     std::vector<GeneratedLevel> out;
     std::unordered_set<std::string> seen;
     for (int i = 0; i < count; ++i) {
-        std::vector<Job> candidates(jobs.begin() + static_cast<std::ptrdiff_t>(firstJob[i]),
-                                    jobs.begin() + static_cast<std::ptrdiff_t>(firstJob[i + 1]));
-        const LevelPlan plan = i < 2 ? LevelPlan{} : Plan(i);
-        int nextAttempt = static_cast<int>(candidates.size());
-        while (true) {
-            std::vector<const Job*> usable;
-            for (const Job& job : candidates)
-                if (job.grade.solvable && !seen.count(LevelCanon::Key(job.level)))
-                    usable.push_back(&job);
-            if (!usable.empty()) {
-                std::stable_sort(usable.begin(), usable.end(), [](const Job* a, const Job* b) {
-                    return a->grade.difficulty < b->grade.difficulty;
-                });
-                const std::size_t pick =
-                    (usable.size() - 1) * static_cast<std::size_t>(plan.rankPercent) / 100;
-                const Job& chosen = *usable[pick];
-                seen.insert(LevelCanon::Key(chosen.level));
-                out.push_back({chosen.level, chosen.grade});
-                break;
-            }
-            if (i < 2) throw std::logic_error("Generate: a fixed level cannot be solved");
-            // Every candidate was a repeat or unsolvable: deal more, a handful at a time.
-            std::vector<Job> more;
-            for (int a = 0; a < plan.candidates; ++a, ++nextAttempt)
-                more.push_back({i, nextAttempt, Deal(plan, seed, i, nextAttempt), {}});
-            gradeAll(more);
-            candidates = std::move(more);
-        }
+        std::vector<Job> candidates(
+            std::make_move_iterator(
+                jobs.begin() + static_cast<std::ptrdiff_t>(firstJob[static_cast<std::size_t>(i)])),
+            std::make_move_iterator(jobs.begin() + static_cast<std::ptrdiff_t>(
+                                                       firstJob[static_cast<std::size_t>(i) + 1])));
+        out.push_back(Choose(i, seed, std::move(candidates), seen, threads));
+        seen.insert(LevelCanon::Key(out.back().level));
     }
     return out;
 }

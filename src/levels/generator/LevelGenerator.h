@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "levels/generator/LevelGrade.h"
@@ -43,8 +45,14 @@ class LevelGenerator {
     // A random deal for the plan; never a tube complete at the start.
     static LevelDataSave Deal(const LevelPlan& plan, uint64_t seed, int index, int attempt);
 
-    // `threads` 0 picks the machine's count; the result does not depend on it.
+    // `threads` 0 picks the machine's count (at most eight); the result does not depend on it.
     static std::vector<GeneratedLevel> Generate(int count, uint64_t seed, int threads = 0);
+
+    // Level `index` of Generate(n, seed) for any n > index, given the LevelCanon keys of the
+    // levels before it: a table's level can be checked against its recipe on its own.
+    static GeneratedLevel Regenerate(int index, uint64_t seed,
+                                     const std::unordered_set<std::string>& earlierKeys,
+                                     int threads = 0);
 };
 
 }  // namespace Colvane::Levels

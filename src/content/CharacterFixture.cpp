@@ -1,0 +1,79 @@
+// CharacterFixture: the character's skeleton and the order its components are set up in.
+#include "content/CharacterFixture.h"
+
+#include "combat/Actor.h"
+#include "combat/FinderComponent.h"
+#include "combat/HealthComponent.h"
+#include "combat/InputComponent.h"
+#include "combat/MovementComponent.h"
+#include "combat/SkillComponent.h"
+#include "combat/SpineAnimComponent.h"
+#include "combat/StateComponent.h"
+#include "combat/StatsComponent.h"
+#include "combat/StatusComponent.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SkeletonAnimator.h"
+
+namespace Game::Combat {
+
+const std::string& CharacterFixture::SkeletonJson() {
+    static const std::string json = R"({
+  "bones": [
+    {"name": "body", "x": 0, "y": 0},
+    {"name": "arm", "x": 0.3, "y": 0.5}
+  ],
+  "animations": {
+    "Idle": {"duration": 1,
+             "bones": {"body": [{"time": 0, "y": 0}, {"time": 0.5, "y": 0.05}, {"time": 1, "y": 0}]}},
+    "Run": {"duration": 0.5,
+            "bones": {"body": [{"time": 0, "rotation": -5}, {"time": 0.25, "rotation": 5},
+                               {"time": 0.5, "rotation": -5}],
+                      "arm": [{"time": 0, "rotation": 30}, {"time": 0.25, "rotation": -30},
+                              {"time": 0.5, "rotation": 30}]},
+            "events": [{"name": "step", "time": 0}, {"name": "step", "time": 0.25}]},
+    "Atk": {"duration": 0.4,
+            "bones": {"arm": [{"time": 0, "rotation": 0}, {"time": 0.2, "rotation": 90},
+                              {"time": 0.4, "rotation": 0}]},
+            "events": [{"name": "hit", "time": 0.2}]},
+    "Die": {"duration": 0.6,
+            "bones": {"body": [{"time": 0, "y": 0, "rotation": 0},
+                               {"time": 0.6, "y": -0.2, "rotation": 90}]}}
+  }
+})";
+    return json;
+}
+
+Actor* CharacterFixture::Create(const std::string& name, Transform* parent) {
+    Engine::BuildScope scope;
+    GameObject* go = GameObject::Create(name, parent);
+    GameObject* body = GameObject::Create("body", go->transform());
+    GameObject::Create("arm", body->transform());
+
+    auto* animator = go->AddComponent<SkeletonAnimator>();
+    animator->LoadSkeletonJson(SkeletonJson(), "CharacterFixture");
+
+    auto* actor = go->AddComponent<Actor>();
+    go->AddComponent<Combat::MovementComponent>();
+    go->AddComponent<Combat::InputComponent>();
+    go->AddComponent<Combat::SkillComponent>();
+    go->AddComponent<Combat::StatsComponent>();
+    go->AddComponent<Combat::StatusComponent>();
+    auto* health = go->AddComponent<Combat::HealthComponent>();
+    health->MaxHealth(10.0f);
+    health->CurrentHealth(10.0f);
+    go->AddComponent<Combat::FinderComponent>();
+
+    // Listening before the state component enters its first state.
+    auto* anim = go->AddComponent<SpineAnimComponent>();
+    anim->Anim(animator);
+    anim->Idle("Idle");
+    anim->Run("Run");
+    anim->Atk("Atk");
+    anim->Die("Die");
+    anim->EventAtk("hit");
+    go->AddComponent<Combat::StateComponent>();
+    return actor;
+}
+
+}  // namespace Game::Combat

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -96,6 +97,24 @@ std::string Hundredths(int value) {
     return text;
 }
 
+// The solver refuses boards it cannot encode; in a table given to the tool that is a finding
+// about the level, not a reason to stop.
+struct Attempt {
+    Search::SolveResult result;
+    std::string refused;
+};
+
+Attempt TrySolve(const LevelDataSave& level, const Search::SolveOptions& options) {
+    Attempt attempt;
+    try {
+        attempt.result = Search::Solver::Solve(LevelGrade::BoardOf(level), options);
+    } catch (const std::invalid_argument& e) {
+        attempt.result.decided = false;
+        attempt.refused = e.what();
+    }
+    return attempt;
+}
+
 int Check(const std::string& path) {
     const auto levels = ReadTable(path);
     if (!levels) return kExitBad;
@@ -104,15 +123,17 @@ int Check(const std::string& path) {
     options.mode = Search::SolveMode::Fast;
     options.maxNodes = 5'000'000;
     options.maxStates = 2'000'000;
-    const auto results = ForEachLevel<Search::SolveResult>(levels->size(), [&](std::size_t i) {
-        return Search::Solver::Solve(LevelGrade::BoardOf((*levels)[i]), options);
-    });
-    for (std::size_t i = 0; i < results.size(); ++i) {
+    const auto attempts = ForEachLevel<Attempt>(
+        levels->size(), [&](std::size_t i) { return TrySolve((*levels)[i], options); });
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
         const std::string level = "Level " + std::to_string(i + 1);
-        if (!results[i].decided)
-            found.push_back(level + ": the solver gave up after " +
-                            std::to_string(results[i].nodes) + " positions without a solution");
-        else if (!results[i].solvable)
+        const Search::SolveResult& r = attempts[i].result;
+        if (!attempts[i].refused.empty())
+            found.push_back(level + ": the solver cannot take it (" + attempts[i].refused + ")");
+        else if (!r.decided)
+            found.push_back(level + ": the solver gave up after " + std::to_string(r.nodes) +
+                            " positions without a solution");
+        else if (!r.solvable)
             found.push_back(level + " cannot be solved without an added tube");
     }
     for (const auto& line : found) std::cout << line << "\n";
@@ -133,8 +154,15 @@ int Solve(const std::string& path, std::optional<int> only, bool fast) {
     const std::size_t last = only ? *only : levels->size();
     for (std::size_t i = first; i < last; ++i) {
         const Colvane::Rules::Board board = LevelGrade::BoardOf((*levels)[i]);
+        Search::SolveResult r;
+        std::string refused;
         const auto start = std::chrono::steady_clock::now();
-        const Search::SolveResult r = Search::Solver::Solve(board, options);
+        try {
+            r = Search::Solver::Solve(board, options);
+        } catch (const std::invalid_argument& e) {
+            r.decided = false;
+            refused = e.what();
+        }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
@@ -146,8 +174,9 @@ int Solve(const std::string& path, std::optional<int> only, bool fast) {
         char timing[32];
         std::snprintf(timing, sizeof timing, "%.3f", ms);
         line << "],\"length\":" << r.length << ",\"optimal\":" << Bool(r.optimal)
-             << ",\"bound\":" << r.bound << ",\"nodes\":" << r.nodes << ",\"ms\":" << timing << "}";
-        std::cout << line.str() << "\n";
+             << ",\"bound\":" << r.bound << ",\"nodes\":" << r.nodes << ",\"ms\":" << timing;
+        if (!refused.empty()) line << ",\"refused\":" << nlohmann::json(refused).dump();
+        std::cout << line.str() << "}\n";
     }
     return kExitClean;
 }
@@ -155,8 +184,16 @@ int Solve(const std::string& path, std::optional<int> only, bool fast) {
 int Stats(const std::string& path) {
     const auto levels = ReadTable(path);
     if (!levels) return kExitBad;
+    std::vector<std::string> refused(levels->size());
     const auto grades = ForEachLevel<LevelGrade>(levels->size(), [&](std::size_t i) {
-        return LevelGrade::Of((*levels)[i], LevelGenerator::kSearchBudget);
+        try {
+            return LevelGrade::Of((*levels)[i], LevelGenerator::kSearchBudget);
+        } catch (const std::invalid_argument& e) {
+            refused[i] = e.what();
+            LevelGrade none;
+            none.decided = false;
+            return none;
+        }
     });
     for (std::size_t i = 0; i < grades.size(); ++i) {
         const auto& tubes = (*levels)[i].colorConfigs;
@@ -177,7 +214,9 @@ int Stats(const std::string& path) {
                   << ",\"deadEnds\":" << g.deadEnds << ",\"pours\":" << g.pours
                   << ",\"losingPours\":" << g.losingPours
                   << ",\"trapBits\":" << Hundredths(g.trapBits)
-                  << ",\"difficulty\":" << Hundredths(g.difficulty) << "}\n";
+                  << ",\"difficulty\":" << Hundredths(g.difficulty);
+        if (!refused[i].empty()) std::cout << ",\"refused\":" << nlohmann::json(refused[i]).dump();
+        std::cout << "}\n";
     }
     return kExitClean;
 }

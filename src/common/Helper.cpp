@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
+
+#include "platform/engine/Text.h"
+#include "platform/engine/TweenEngine.h"
 
 namespace {
 
@@ -44,7 +48,43 @@ const W& SharedWait(std::unordered_map<std::uint32_t, W>& table, float time) {
     return table.try_emplace(WaitKey(time), W{time}).first->second;
 }
 
+// Byte offsets where each UTF-8 character starts, plus the end: a prefix of n characters is
+// text[0, starts[n]).
+std::vector<std::size_t> CharacterStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
 }  // namespace
+
+Tween Helper::DoText(Text* label, const std::string& context, float speed, bool ignoreTimeScale) {
+    if (!label || context.empty()) return Tween();
+    label->text("");
+    // Each effect counts on its own, so a second effect started on the same frame as another
+    // advances cannot pick up the other's progress as its start.
+    auto counter = std::make_shared<int>(0);
+    auto starts = std::make_shared<const std::vector<std::size_t>>(CharacterStarts(context));
+    const int length = static_cast<int>(starts->size()) - 1;
+    Ref<Text> target = label;
+    Tween tween = TweenEngine::Instance().To(
+        label, [counter] { return *counter; },
+        [counter, starts, context, target](int x) {
+            *counter = x;
+            const int n = x < 0 ? 0
+                                : (x >= static_cast<int>(starts->size())
+                                       ? static_cast<int>(starts->size()) - 1
+                                       : x);
+            if (Text* t = target.Get())
+                t->text(context.substr(0, (*starts)[static_cast<std::size_t>(n)]));
+        },
+        length, static_cast<float>(length) * speed);
+    if (ignoreTimeScale) tween.SetUpdate(true);
+    return tween;
+}
 
 const WaitForSeconds& Helper::Wait(float time) {
     static std::unordered_map<std::uint32_t, WaitForSeconds> dicWait;

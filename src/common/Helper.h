@@ -11,6 +11,9 @@
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Tween.h"
+
+class Text;
 
 class Helper {
   public:
@@ -45,6 +48,13 @@ class Helper {
     // Keeps ASCII letters, digits and '-'; every other character becomes one '-'. A character
     // that needs a surrogate pair in UTF-16 counts as two, so lengths agree with UTF-16 text.
     static std::string RemoveSpecialCharacter(const std::string& myString);
+
+    // Typewriter effect: empties `label`, then shows `context` one character more at a time
+    // over length x `speed` seconds (the TweenEngine's default ease; real time when
+    // `ignoreTimeScale`). Characters are UTF-8 code points, never cut in half. Returns the
+    // running tween, or an inert one (and changes nothing) without a label or text. The tween
+    // belongs to the label and ends with it.
+    static Tween DoText(Text* label, const std::string& context, float speed, bool ignoreTimeScale);
 
     // Whole seconds from `preTime` to `curTime`, the fraction dropped; negative when earlier.
     static int GetSecondFromTime(DateTime preTime, DateTime curTime);

@@ -9,6 +9,7 @@
 #include "common/Helper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -202,6 +203,64 @@ TEST(HelperWait, SharedWaitPausesATaskForItsDuration) {
     }(resumedAt));
     for (int i = 0; i < 20; ++i) engine.Step(1.0 / 60.0);
     EXPECT_EQ(resumedAt, 15);
+}
+
+class HelperDoText : public ::testing::Test {
+  protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);
+    }
+    Engine engine;
+    Text* label = GameObject::CreateUI("label")->AddComponent<Text>();
+};
+
+TEST_F(HelperDoText, TypesTheTextOverLengthTimesSpeed) {
+    label->text("old");
+    Tween t = Helper::DoText(label, "abcd", 0.25f, false);
+    EXPECT_EQ(label->text(), "");
+    EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        if (seen.empty() || seen.back() != label->text()) seen.push_back(label->text());
+    }
+    EXPECT_EQ(seen.back(), "abcd");
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].compare(0, seen[i - 1].size(), seen[i - 1]), 0) << "prefixes only";
+    }
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(HelperDoText, RealTimeOptionIgnoresTheTimeScale) {
+    Time::timeScale(0.0f);
+    Helper::DoText(label, "xy", 0.25f, true);
+    Frames(30);
+    EXPECT_EQ(label->text(), "xy");
+    Helper::DoText(label, "zw", 0.25f, false);
+    Frames(30);
+    EXPECT_EQ(label->text(), "");
+    Time::timeScale(1.0f);
+}
+
+TEST_F(HelperDoText, NeverCutsACharacterInHalf) {
+    Helper::DoText(label, "\xC3\xA9t\xC3\xA9", 0.1f, false);  // three characters, five bytes
+    std::vector<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        if (seen.empty() || seen.back() != label->text()) seen.push_back(label->text());
+    }
+    for (const auto& s : seen) {
+        EXPECT_TRUE(s == "" || s == "\xC3\xA9" || s == "\xC3\xA9t" || s == "\xC3\xA9t\xC3\xA9")
+            << s;
+    }
+    EXPECT_EQ(seen.back(), "\xC3\xA9t\xC3\xA9");
+}
+
+TEST_F(HelperDoText, NothingWithoutLabelOrText) {
+    label->text("keep");
+    EXPECT_FALSE(Helper::DoText(label, "", 0.1f, false).IsActive());
+    EXPECT_FALSE(Helper::DoText(nullptr, "abc", 0.1f, false).IsActive());
+    EXPECT_EQ(label->text(), "keep");
 }
 
 }  // namespace

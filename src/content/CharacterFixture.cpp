@@ -14,8 +14,24 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SkeletonAnimator.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Texture2D.h"
 
 namespace Game::Combat {
+
+namespace {
+
+// A plain block of colour, pivot at its base so a limb turns about its joint.
+std::shared_ptr<Sprite> Block(int width, int height, Color c, const std::string& name) {
+    auto texture = std::make_shared<Texture2D>(width, height, name);
+    texture->Fill(c);
+    return Sprite::Create(texture,
+                          Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
+                          {0.5f, 0.0f}, 32.0f, name);
+}
+
+}  // namespace
 
 const std::string& CharacterFixture::SkeletonJson() {
     static const std::string json = R"({
@@ -48,7 +64,13 @@ Actor* CharacterFixture::Create(const std::string& name, Transform* parent) {
     Engine::BuildScope scope;
     GameObject* go = GameObject::Create(name, parent);
     GameObject* body = GameObject::Create("body", go->transform());
-    GameObject::Create("arm", body->transform());
+    GameObject* arm = GameObject::Create("arm", body->transform());
+    static const auto bodySprite = Block(12, 24, Color(0.3f, 0.5f, 0.9f, 1.0f), "body");
+    static const auto armSprite = Block(4, 14, Color(0.9f, 0.7f, 0.3f, 1.0f), "arm");
+    body->AddComponent<SpriteRenderer>()->sprite(bodySprite);
+    auto* armRenderer = arm->AddComponent<SpriteRenderer>();
+    armRenderer->sprite(armSprite);
+    armRenderer->sortingOrder(1);
 
     auto* animator = go->AddComponent<SkeletonAnimator>();
     animator->LoadSkeletonJson(SkeletonJson(), "CharacterFixture");

@@ -18,7 +18,8 @@ class CharacterFixture {
 
     // Builds the character as one set-up, so every component is in place before the actor wakes
     // them: health 10 of 10, animation names Idle, Run, Atk and Die (the others stay empty),
-    // the attack event "hit", and bone objects "body" and "arm" under the character.
+    // the attack event "hit", and bone objects "body" and "arm" under the character, each drawn
+    // as a sprite.
     static Actor* Create(const std::string& name = "Character", Transform* parent = nullptr);
 };
 

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SkeletonAnimator.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace Game::Combat {
@@ -127,6 +128,11 @@ TEST_F(CharacterFixtureTest, BonesFollowTheAnimation) {
     EXPECT_NEAR(arm->localPosition().x, 0.3f, 1e-6);
     Frames(12);
     EXPECT_NEAR(arm->localEulerAngles().z, 0.0f, 1e-3);
+    for (Transform* bone : {arm, arm->parent()}) {
+        auto* renderer = bone->gameObject()->GetComponent<SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_NE(renderer->sprite(), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// GameButton: the button class of the actor framework's screens; a plain button for now.
+#pragma once
+
+#include "platform/engine/Button.h"
+
+namespace Game::Combat {
+
+class GameButton : public Button {};
+
+}  // namespace Game::Combat

@@ -12,12 +12,16 @@ namespace Game::Combat {
 
 namespace {
 
-// std::push_heap keeps the largest on top, so "later" means "better".
-bool Worse(const auto& a, const auto& b) {
-    if (a.fCost != b.fCost) return a.fCost > b.fCost;
-    if (a.hCost != b.hCost) return a.hCost > b.hCost;
-    return a.order > b.order;
-}
+// std::push_heap keeps the largest on top, so "later" means "better". A function object, so
+// the heap operations inline it.
+struct Worse {
+    template <class E>
+    bool operator()(const E& a, const E& b) const {
+        if (a.fCost != b.fCost) return a.fCost > b.fCost;
+        if (a.hCost != b.hCost) return a.hCost > b.hCost;
+        return a.order > b.order;
+    }
+};
 
 }  // namespace
 
@@ -65,12 +69,12 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(Vector2 a_StartPos, Vect
             order_[i] = entered++;
         }
         heap_.push_back({n->FCost(), n->ihCost, order_[i], n});
-        std::push_heap(heap_.begin(), heap_.end(), Worse<OpenEntry, OpenEntry>);
+        std::push_heap(heap_.begin(), heap_.end(), Worse{});
     };
     open(start);
 
     while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), Worse<OpenEntry, OpenEntry>);
+        std::pop_heap(heap_.begin(), heap_.end(), Worse{});
         const OpenEntry best = heap_.back();
         heap_.pop_back();
         Node* current = best.node;

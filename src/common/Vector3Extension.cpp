@@ -1,5 +1,5 @@
-// Vector3Extension: decimal rounding done in doubles, so float components round as the decimal
-// value they print as would only when that value is exact in binary (0.125, not 0.1).
+// Vector3Extension: rounding works on the float's exact binary value widened to double, so
+// 0.125f is a true midpoint and rounds to even, while 0.15f (not exact in binary) does not.
 #include "common/Vector3Extension.h"
 
 #include <cmath>

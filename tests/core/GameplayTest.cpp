@@ -1,18 +1,323 @@
-// The gameplay controller through real taps: level set-up, selection, pours and the win.
+// The gameplay controller through real taps: level set-up, selection, the pour rule, the win,
+// and replacing the level.
+#include <random>
+
 #include "core/PlayFixture.h"
+#include "platform/engine/TweenEngine.h"
 
 namespace {
 
-class GameplayTest : public PlayFixture {};
+class GameplayTest : public PlayFixture {
+  protected:
+    bool RowShown(int row) { return game().layerPositions.at(row)->gameObject()->activeSelf(); }
+    bool SlotShown(int slot) { return game().spawnPositions.at(slot)->gameObject()->activeSelf(); }
+};
 
-TEST_F(GameplayTest, SmokePour) {
-    Play({{{1, 1, 1}, {1}}});
-    ASSERT_EQ(tubes(), 2);
-    EXPECT_EQ(Board(), (Level{{1, 1, 1}, {1}}));
+TEST_F(GameplayTest, RowsAndSlotsFollowTheTubeCount) {
+    struct Case {
+        int tubes;
+        bool rows[3];
+    };
+    const Case cases[] = {{1, {true, false, false}},
+                          {5, {true, false, false}},
+                          {6, {true, true, false}},
+                          {10, {true, true, false}},
+                          {11, {true, true, true}}};
+    for (const Case& c : cases) {
+        Level level(c.tubes);
+        level[0] = {1, 1, 1, 1};
+        Play({level});
+        SCOPED_TRACE(c.tubes);
+        ASSERT_EQ(tubes(), c.tubes);
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(RowShown(row), c.rows[row]);
+        for (int slot = 0; slot < 15; ++slot) EXPECT_EQ(SlotShown(slot), slot < c.tubes);
+        for (int i = 0; i < c.tubes; ++i)
+            EXPECT_EQ(tube(i).transform()->position(), game().spawnPositions[i]->position());
+    }
+}
+
+TEST_F(GameplayTest, SetUpShowsCorksButNeverWinsOrPlaysTheEffect) {
+    Play({{{2, 2, 2, 2}, {3, 3, 3, 3}, {}}});
+    host->Step(10);
+    EXPECT_FALSE(game().isWin);  // the win check runs only at the end of a pour
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(tube(i).done());
+        EXPECT_TRUE(tube(i).cork->activeSelf());
+        EXPECT_FALSE(tube(i).completedEffect->isPlaying());
+        EXPECT_FALSE(tube(i).completedAudio->isPlaying());
+    }
+    EXPECT_FALSE(tube(2).cork->activeSelf());
+    // A complete tube cannot be lifted.
+    Tap(0);
+    EXPECT_FALSE(tube(0).busy());
+    EXPECT_FALSE(game().currentCollection);
+}
+
+TEST_F(GameplayTest, TapLiftsAndTappingAgainOrOutsidePutsDown) {
+    Play({{{1, 2}, {2, 1}, {}}});
+    const float rest = tube(0).transform()->position().y;
+    Tap(0);
+    EXPECT_TRUE(tube(0).busy());
+    EXPECT_EQ(game().currentCollection, &tube(0));
+    host->Step(10);
+    EXPECT_FLOAT_EQ(tube(0).transform()->position().y, rest + 1.0f);
+    EXPECT_TRUE(pulses.empty());  // lifting never vibrates
+
+    Tap(0);
+    EXPECT_FALSE(game().currentCollection);
+    Settle();
+    EXPECT_FLOAT_EQ(tube(0).transform()->position().y, rest);
+    EXPECT_EQ(pulses, (std::vector<int>{Vibration::kPeekMilliseconds}));
+
+    Tap(1);
+    TapOutside();
+    EXPECT_FALSE(game().currentCollection);
+    Settle();
+    EXPECT_FLOAT_EQ(tube(1).transform()->position().y, rest);
+    EXPECT_EQ(Board(), (Level{{1, 2}, {2, 1}, {}}));
+}
+
+TEST_F(GameplayTest, PourRuleDecidesWhatMoves) {
+    struct Case {
+        const char* name;
+        Level level;
+        int from, to;
+        Level want;
+    };
+    const Case cases[] = {
+        {"whole run fits", {{2, 4, 4}, {3, 4}}, 0, 1, {{2}, {3, 4, 4, 4}}},
+        {"as many as fit", {{4, 4, 4}, {1, 1, 4}}, 0, 1, {{4, 4}, {1, 1, 4, 4}}},
+        {"tops differ", {{1, 2}, {2, 1}}, 0, 1, {{1, 2}, {2, 1}}},
+        {"target full", {{3}, {1, 2, 1, 3}}, 0, 1, {{3}, {1, 2, 1, 3}}},
+        {"into empty", {{6, 5}, {}}, 0, 1, {{6}, {5}}},
+        {"from empty", {{6}, {}}, 1, 0, {{6}, {}}},
+    };
+    for (const Case& c : cases) {
+        Play({c.level});
+        SCOPED_TRACE(c.name);
+        Pour(c.from, c.to);
+        Settle();
+        EXPECT_EQ(Board(), c.want);
+        EXPECT_FALSE(game().currentCollection);
+    }
+}
+
+TEST_F(GameplayTest, EmptyTubeLiftsAndItsPourIsPutDownAtOnce) {
+    Play({{{1, 1}, {}}});
+    Tap(1);
+    EXPECT_TRUE(tube(1).busy());
+    host->PointerDown(0, SlotOnScreen(0));
+    host->Step();
+    EXPECT_TRUE(game().CanAction());  // the illegal pour released the controller at once
+    EXPECT_FALSE(game().currentCollection);
+    host->PointerUp(0, SlotOnScreen(0));
+    Settle();
+    EXPECT_EQ(Board(), (Level{{1, 1}, {}}));
+    EXPECT_EQ(pulses.size(), 1u);
+    EXPECT_TRUE(game().histories.empty());
+}
+
+TEST_F(GameplayTest, NoVibrationWhenSwitchedOff) {
+    Play({{{1, 1}, {}}});
+    DataManager::Instance()->TurnVibrate(false);
     Pour(1, 0);
     Settle();
-    EXPECT_EQ(Board(), (Level{{1, 1, 1, 1}, {}}));
+    EXPECT_TRUE(pulses.empty());
+}
+
+TEST_F(GameplayTest, BusyTubesCannotBeLiftedButCanBePouredInto) {
+    Play({{{1, 1}, {2, 1}, {}}});
+    Pour(0, 2);
+    host->Step(30);  // both tubes of the pour are busy now
+    ASSERT_TRUE(tube(0).busy());
+    ASSERT_TRUE(tube(2).busy());
+    Tap(2);
+    EXPECT_FALSE(game().currentCollection);
+    Pour(1, 2);  // legality is judged on the stack as it is now
+    Settle();
+    EXPECT_EQ(Board(), (Level{{}, {2}, {1, 1, 1}}));
+}
+
+TEST_F(GameplayTest, WinWithAnEmptyTubeThenTapsAreIgnoredUntilTheNextLevel) {
+    Play({{{7, 7, 7}, {7}, {}}, {{3}, {3, 3, 3}}});
+    Pour(1, 0);
+    Settle();
+    EXPECT_TRUE(game().isWin);
+    EXPECT_TRUE(tube(0).completedEffect->isPlaying());
+    EXPECT_TRUE(tube(0).completedAudio->isPlaying());
+    Tap(0);
+    EXPECT_FALSE(game().currentCollection);
+    host->Advance(3.0);
+    EXPECT_TRUE(ui().winScreen->activeSelf());
+    EXPECT_FALSE(ui().mainScreen->activeSelf());
+    EXPECT_EQ(ui().txtLevelWin->text(), "Level: 1");
+
+    // What the win screen's next button does around the controller's next level.
+    game().NextLevel();
+    ui().winScreen->SetActive(false);
+    ui().mainScreen->SetActive(true);
+    EXPECT_EQ(DataManager::Instance()->userData.CurrentLevel, 1);
+    EXPECT_FALSE(game().isWin);
+    EXPECT_EQ(Board(), (Level{{3}, {3, 3, 3}}));
+    Pour(0, 1);
+    Settle();
     EXPECT_TRUE(game().isWin);
 }
+
+TEST_F(GameplayTest, SecondLevelShowsTheTipUntilWon) {
+    const Level level = {{5}, {5, 5, 5}};
+    for (int index : {0, 1, 2}) {
+        Play({level, level, level}, index);
+        EXPECT_EQ(ui().tutorials->tutlv2->activeSelf(), index == 1) << index;
+        Pour(0, 1);
+        Settle();
+        ASSERT_TRUE(game().isWin);
+        EXPECT_FALSE(ui().tutorials->tutlv2->activeSelf());
+    }
+}
+
+TEST_F(GameplayTest, FreeUndosPerLevel) {
+    const std::vector<Level> table(16, Level{{1}, {1, 1, 1}});
+    struct Case {
+        int index, allowance;
+    };
+    for (Case c : {Case{0, 3}, Case{3, 3}, Case{4, 5}, Case{5, 3}, Case{9, 5}, Case{14, 5}}) {
+        Play(table, c.index);
+        EXPECT_EQ(game().BackStepCount(), c.allowance) << c.index;
+    }
+}
+
+TEST_F(GameplayTest, CheckAllCollectionsSeesAnyBusyTube) {
+    Play({{{1, 1}, {}}});
+    EXPECT_FALSE(game().CheckAllCollections());
+    Tap(0);
+    EXPECT_TRUE(game().CheckAllCollections());
+    Tap(1);
+    EXPECT_TRUE(game().CheckAllCollections());
+    Settle();
+    EXPECT_FALSE(game().CheckAllCollections());
+}
+
+// Whatever the taps and their timing, no layer is lost or made. The taps here favour the
+// dangerous moments: pours into a tube that is still being filled or is pouring itself.
+TEST_F(GameplayTest, OverlappingPoursKeepEveryColoursCount) {
+    const Level level = {{1, 1, 2, 2}, {2, 2, 1, 1}, {3, 3}, {3, 3}, {1}, {2}, {}, {}};
+    const auto start = Counts(level);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Play({level});
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pick(0, tubes() - 1);
+        std::uniform_int_distribution<int> gap(0, 12);
+        std::bernoulli_distribution preferBusy(0.7);
+        auto pause = [&](int pour) {
+            for (int f = gap(random); f > 0; --f) {
+                host->Step();
+                ASSERT_EQ(Counts(Board()), start) << "seed " << seed << " pour " << pour;
+                for (int i = 0; i < tubes(); ++i) ASSERT_LE(tube(i).StackCount(), 4);
+            }
+        };
+        for (int pour = 0; pour < 40 && !game().isWin; ++pour) {
+            const int from = pick(random);
+            Tap(from);
+            pause(pour);
+            // Prefer a tube that pours are already filling and that this one may pour into.
+            int to = pick(random);
+            if (preferBusy(random)) {
+                for (int i = 0; i < tubes(); ++i)
+                    if (i != from && tube(i).IncomingCount() > 0 &&
+                        tube(from).IsSameTopColor(&tube(i)))
+                        to = i;
+            }
+            Tap(to);
+            pause(pour);
+        }
+        if (game().currentCollection) TapOutside();
+        Settle();
+        EXPECT_EQ(Counts(Board()), start) << "seed " << seed;
+    }
+}
+
+TEST_F(GameplayTest, TwoPoursIntoOneTubeShareItsRoom) {
+    // Both pours are legal when tapped; the second finds only one slot left on arrival.
+    Play({{{5, 5}, {5, 5}, {5}, {}}});
+    Tap(0);
+    Tap(2);
+    Tap(1);
+    Tap(2);
+    Settle();
+    EXPECT_EQ(Board(), (Level{{}, {5}, {5, 5, 5, 5}, {}}));
+}
+
+TEST_F(GameplayTest, PourWhoseTargetTookAnotherColourMovesNothing) {
+    // Both taps find the empty tube; the first arrival gives it colour 1, so colour 2 stays.
+    Play({{{1}, {2}, {}}});
+    Tap(0);
+    Tap(2);
+    Tap(1);
+    Tap(2);
+    Settle();
+    EXPECT_EQ(Board(), (Level{{}, {2}, {1}}));
+    EXPECT_EQ(game().histories.size(), 2u);  // the second pour still ran, with no layer
+}
+
+TEST_F(GameplayTest, APouringTubeStaysBusyWhenAFillIntoItEnds) {
+    // The second tube pours into the first, which is lifted and poured itself before that
+    // pour arrives. The fill into it ends a second later, in the middle of its own pour, and
+    // must not free it.
+    Play({{{3, 3}, {3}, {}}});
+    Pour(1, 0);
+    Pour(0, 2);
+    ASSERT_TRUE(host->StepUntil([this] { return tube(1).StackCount() == 0; }, 30));
+    host->Step(70);
+    ASSERT_EQ(tube(0).IncomingCount(), 0);
+    EXPECT_TRUE(tube(0).busy());
+    Settle();
+    EXPECT_EQ(Board(), (Level{{3}, {}, {3, 3}}));
+}
+
+class ReplaceLevelTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
+
+// The level is replaced while a tube is lifted, approaching, pouring or returning: nothing
+// started on the old board may act on the new one, which starts idle.
+TEST_P(ReplaceLevelTest, NothingCarriesOverToTheNextBoard) {
+    const Level first = {{1, 1, 2}, {2, 2}, {}};
+    const Level second = {{3, 3}, {3, 3}, {}, {}};
+    for (bool next : {false, true}) {
+        Play({first, second});
+        if (GetParam() == 0) {
+            Tap(0);
+        } else {
+            Pour(0, 2);
+            host->Step(GetParam());
+        }
+        ASSERT_TRUE(game().CheckAllCollections());
+        if (next)
+            game().NextLevel();
+        else
+            game().ResetLevel();
+        const Level want = next ? second : first;
+        EXPECT_FALSE(game().currentCollection);
+        EXPECT_TRUE(game().CanAction());
+        EXPECT_FALSE(game().CheckAllCollections());
+        EXPECT_EQ(game().runningTaskCount(), 0);
+        for (int i = 0; i < tubes(); ++i) {
+            EXPECT_FALSE(TweenEngine::Instance().IsTweening(tube(i).gameObject())) << i;
+            EXPECT_EQ(tube(i).transform()->GetChild(0)->localEulerAngles(), Vector3::zero());
+            EXPECT_FALSE(tube(i).staticCollider->isTrigger());
+        }
+        host->Advance(6.0);
+        EXPECT_EQ(Board(), want);
+        EXPECT_FALSE(game().isWin);
+        for (int i = 0; i < tubes(); ++i)
+            EXPECT_EQ(tube(i).transform()->position(), game().spawnPositions[i]->position());
+        // And the new board plays normally.
+        Pour(0, 1);
+        Settle();
+        EXPECT_EQ(tube(1).StackCount(), next ? 4 : 3);
+    }
+}
+
+// Frames after the pour tap: lifted only, approaching, draining, tilting back, returning.
+INSTANTIATE_TEST_SUITE_P(Moments, ReplaceLevelTest, ::testing::Values(0, 5, 40, 90, 110, 120));
 
 }  // namespace

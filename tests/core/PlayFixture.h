@@ -36,6 +36,7 @@ class PlayFixture : public ::testing::Test {
         PreferenceStore::SetCurrent(nullptr);
         Content::SampleScene::Register();
         Vibration::SetDevice([this](int ms) { pulses.push_back(ms); });
+        host.reset();  // one engine at a time: its DataManager is the one that counts
         host = std::make_unique<Host>(Content::SampleScene::kName);
         DataManager* data = DataManager::Instance();
         std::vector<LevelDataSave> table;

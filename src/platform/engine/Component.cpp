@@ -48,8 +48,7 @@ TaskHandle Component::StartTask(FrameTask task) {
     record->owner = this;
     TaskRecord* r = record.get();
     tasks_.push_back(std::move(record));
-    Engine::Current().TaskStarted(r);
-    return TaskHandle{r->id};
+    return TaskHandle{Engine::Current().TaskStarted(r)};
 }
 
 void Component::StopTask(TaskHandle handle) {

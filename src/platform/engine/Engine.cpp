@@ -532,11 +532,12 @@ void Engine::KillTasks(Component* c) {
     }
 }
 
-void Engine::TaskStarted(TaskRecord* r) {
-    r->id = nextTaskId_++;
+std::uint64_t Engine::TaskStarted(TaskRecord* r) {
+    const std::uint64_t id = r->id = nextTaskId_++;
     ++runningTasks_;
     frameActive_ = true;
     ResumeTask(r);
+    return id;
 }
 
 void Engine::FileTask(TaskRecord* r) {

@@ -172,7 +172,8 @@ class Engine {
     void ActivateComponent(Component* c);
 
     // Frame tasks.
-    void TaskStarted(TaskRecord* r);
+    // Returns the task's id: a task that ends before its first wait is freed before this returns.
+    std::uint64_t TaskStarted(TaskRecord* r);
     void FileTask(TaskRecord* r);
     void UnfileTask(TaskRecord* r);
     void ResumeTask(TaskRecord* r);

@@ -185,4 +185,18 @@ TEST(FrameTask, StartTaskOnInactiveComponentThrows) {
     EXPECT_THROW(r->StartTask(Forever(&ticks)), std::logic_error);
     EXPECT_EQ(ticks, 0);
 }
+TEST(FrameTask, TaskThatEndsBeforeItsFirstWaitLeavesAnEndedHandle) {
+    Engine engine;
+    Runner* r = GameObject::Create("g")->AddComponent<Runner>();
+    int runs = 0;
+    auto once = [](int* n) -> FrameTask {
+        ++*n;
+        co_return;
+    };
+    const TaskHandle h = r->StartTask(once(&runs));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(h);
+    EXPECT_FALSE(r->IsTaskRunning(h));
+    EXPECT_EQ(r->runningTaskCount(), 0);
+}
 }  // namespace

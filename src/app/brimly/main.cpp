@@ -1,6 +1,54 @@
-// Entry point of the game program: `brimly` plays, `brimly sim` drives the game from text.
-#include <cstdio>
-int main() {
-    std::puts("brimly: no window yet; running the headless engine demonstration");
+// Entry point of the game program: `brimly` plays (headless until a window exists), and
+// `brimly sim` drives the game from text on standard input.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/HeadlessDemo.h"
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimSession.h"
+#include "app/sim/Simulator.h"
+#include "platform/engine/Debug.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+int RunSim(const std::vector<std::string>& args) {
+    using namespace Brimly::Sim;
+    std::string error;
+    auto options = SimOptions::Parse(args, error);
+    if (!options) {
+        Debug::LogError(error);
+        return kBadArguments;
+    }
+    auto simulator = Simulator::Create(*options, error);
+    if (!simulator) {
+        Debug::LogError(error);
+        return kBadArguments;
+    }
+    SimSession session(*simulator);
+    try {
+        session.Run(std::cin, std::cout);
+    } catch (const std::exception& e) {
+        // A fault of the game itself, not of the input: say so rather than abort.
+        Debug::LogError(std::string("sim: internal error: ") + e.what());
+        return 1;
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;
+        return 0;
+    }
+    if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly, or " +
+                    Brimly::Sim::SimOptions::kUsage);
+    return kBadArguments;
 }

@@ -18,6 +18,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> dataDir;
     // --seed N: seeds the shared random generator; without it the clock does.
     std::optional<int> seed;
+    // A level table's text itself, for drivers in the same process; --levels wins over it.
+    std::optional<std::string> levelTable;
 
     // The arguments after "sim". Each option takes its value as the next argument or after
     // "=" (--seed=7), and may be given once. On a fault answers nothing and sets `error` to one

@@ -1,0 +1,87 @@
+// Frames per second of the sim in process: a shipped level with several pours in flight at
+// once, stepped a frame at a time the way `wait` and `settle` step it, and the same level at
+// rest for comparison. Set-up taps between rounds are not timed.
+#include <benchmark/benchmark.h>
+
+#include <set>
+#include <string>
+
+#include "app/sim/Simulator.h"
+#include "core/rules/Board.h"
+#include "platform/engine/Debug.h"
+
+namespace {
+
+using Brimly::Sim::Button;
+using Brimly::Sim::SimOptions;
+using Brimly::Sim::Simulator;
+
+// A level with many tubes, so several pours can run side by side.
+constexpr int kLevel = 150;
+
+std::unique_ptr<Simulator> Start() {
+    SimOptions options;
+    options.seed = 1;
+    options.level = kLevel;
+    std::string error;
+    auto sim = Simulator::Create(options, error);
+    if (!sim) Debug::LogError("sim_bench: " + error);
+    return sim;
+}
+
+// Starts legal pours between tubes that no other pour uses; answers how many.
+int StartPours(Simulator& sim) {
+    const auto board = Colvane::Rules::Board::FromColorLists(sim.Tubes());
+    std::set<int> used;
+    int started = 0;
+    for (int from = 0; from < board.TubeCount(); ++from) {
+        for (int to = 0; to < board.TubeCount(); ++to) {
+            if (used.count(from) || used.count(to) || !board.CanPour(from, to)) continue;
+            sim.Tap(from);
+            sim.Tap(to);
+            used.insert(from);
+            used.insert(to);
+            ++started;
+        }
+    }
+    return started;
+}
+
+void BM_SimPoursInFlight(benchmark::State& state) {
+    auto sim = Start();
+    if (!sim) {
+        state.SkipWithError("the sim did not start");
+        return;
+    }
+    int pours = StartPours(*sim);
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (sim->Settled()) {
+            state.PauseTiming();
+            sim->Press(Button::Reset);
+            pours = StartPours(*sim);
+            state.ResumeTiming();
+        }
+        sim->StepFrame();
+        ++frames;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["pours"] = pours;
+    state.counters["tubes"] = sim->TubeCount();
+}
+BENCHMARK(BM_SimPoursInFlight)->Unit(benchmark::kMicrosecond);
+
+void BM_SimAtRest(benchmark::State& state) {
+    auto sim = Start();
+    if (!sim) {
+        state.SkipWithError("the sim did not start");
+        return;
+    }
+    for (auto _ : state) sim->StepFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SimAtRest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

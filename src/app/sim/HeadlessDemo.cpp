@@ -1,0 +1,61 @@
+// The headless demonstration: the game scene on the deterministic host, in memory only (the
+// player's files are not touched), playing the solver's pours through real taps.
+#include "app/sim/HeadlessDemo.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/sim/Simulator.h"
+#include "core/rules/Board.h"
+#include "platform/engine/MemoryPreferenceStore.h"
+#include "solver/Solver.h"
+
+namespace Brimly::Sim {
+
+namespace {
+
+constexpr const char* kPrefix = "brimly: headless (no window yet): ";
+
+std::string Describe() {
+    SimOptions options;
+    options.seed = 1;
+    std::string error;
+    auto sim = Simulator::Create(options, error, std::make_shared<MemoryPreferenceStore>());
+    if (!sim) return "could not start the game scene: " + error;
+
+    const auto board = Colvane::Rules::Board::FromColorLists(sim->Tubes());
+    Colvane::Search::SolveOptions solveOptions;
+    solveOptions.mode = Colvane::Search::SolveMode::Fast;
+    const auto solution = Colvane::Search::Solver::Solve(board, solveOptions);
+
+    const double start = sim->time();
+    std::size_t played = 0;
+    for (const auto& move : solution.moves) {
+        if (sim->time() - start >= HeadlessDemo::kPlaySeconds) break;
+        sim->Tap(move.from);
+        sim->Tap(move.to);
+        sim->Settle();
+        ++played;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "built %s with level 1 (%d tubes) and played %zu of its %zu solution pours "
+                  "in %.2f s of game time; %s",
+                  Simulator::kSceneName, sim->TubeCount(), played, solution.moves.size(),
+                  sim->time() - start, sim->Won() ? "the level is won" : "the level is not won");
+    return line;
+}
+
+}  // namespace
+
+std::string HeadlessDemo::Run() noexcept {
+    try {
+        return kPrefix + Describe();
+    } catch (const std::exception& e) {
+        return std::string(kPrefix) + "the demonstration stopped: " + e.what();
+    } catch (...) {
+        return std::string(kPrefix) + "the demonstration stopped on an unknown fault";
+    }
+}
+
+}  // namespace Brimly::Sim

@@ -1,0 +1,19 @@
+// What `brimly` does until it has a window: shows that the engine and the game run, by playing
+// the first level's solution for a few seconds of game time, and says so in one line.
+#pragma once
+
+#include <string>
+
+namespace Brimly::Sim {
+
+class HeadlessDemo {
+  public:
+    // Game time the demonstration plays at most.
+    static constexpr double kPlaySeconds = 30.0;
+
+    // The one line to print. Never throws: a failure is described in the line instead, since
+    // the program must start whatever the demonstration meets.
+    static std::string Run() noexcept;
+};
+
+}  // namespace Brimly::Sim

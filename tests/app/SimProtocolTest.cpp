@@ -1,0 +1,193 @@
+// `brimly sim` as a program: one JSON line per command, refused commands change nothing,
+// comments and blank lines are skipped, bad command lines exit 2 with one line, and the
+// preferences folder keeps the level between runs. Also the bare `brimly` demonstration.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimTables.h"
+#include "platform/engine/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::vector<std::string> out;  // lines
+    std::vector<std::string> err;
+};
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+Json Parsed(const std::string& line) {
+    Json value;
+    std::string error;
+    EXPECT_TRUE(Json::Parse(line, value, error)) << line << ": " << error;
+    return value;
+}
+
+// Three tubes of one colour: one pour of one layer wins.
+const SimTables::Level kSmall = {{1, 1, 1}, {1}, {}};
+
+class SimProgram : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("brimly-sim-test-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        table_ = Write("table.json", SimTables::FreeLevel(kSmall));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    Outcome Run(const std::string& args, const std::string& input = "") {
+        const fs::path in = Write("stdin", input);
+        const fs::path out = dir_ / "stdout";
+        const fs::path err = dir_ / "stderr";
+        const std::string command = std::string(BRIMLY_BINARY_DIR "/src/app/brimly ") + args +
+                                    " <" + in.string() + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Lines(out);
+        run.err = Lines(err);
+        return run;
+    }
+
+    std::string Sim() const { return "sim --seed 1 --level 2 --levels " + table_.string(); }
+
+    fs::path dir_;
+    fs::path table_;
+};
+
+TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) {
+    const std::string script =
+        "# a script\n"
+        "\n"
+        "state\n"
+        "tap 1\n"
+        "   # indented comment\n"
+        "tap 0\n"
+        "wait 0.5\n"
+        "tapxy 5 5\n"
+        "settle\n"
+        "press undo\n"
+        "press add-tube\n"
+        "press reset\n"
+        "press next\n"
+        "state\n"
+        "quit\n";
+    const Outcome run = Run(Sim(), script);
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.out.size(), 12u);
+    for (std::size_t i = 1; i + 1 < run.out.size() - 1; ++i)
+        EXPECT_EQ(run.out[i], R"({"ok":true})") << "answer " << i;
+    EXPECT_EQ(run.out.back(), R"({"ok":true})");
+
+    const Json first = Parsed(run.out.front());
+    for (const char* key : {"level", "tubes", "selected", "busy", "done", "corks", "backStep",
+                            "histories", "canAction", "won", "hint", "time"})
+        EXPECT_TRUE(first.Contains(key)) << key;
+    EXPECT_EQ(first.GetInt("level", -1), 2);
+    EXPECT_EQ(first.Get("tubes").Dump(), "[[1,1,1],[1],[]]");
+    EXPECT_TRUE(first.Get("selected").IsNull());
+    // `press next` after the win moved on to the next level of the table.
+    EXPECT_EQ(Parsed(run.out[run.out.size() - 2]).GetInt("level", -1), 0);
+}
+
+TEST_F(SimProgram, RefusedCommandsAnswerAnErrorAndChangeNothing) {
+    const std::vector<std::string> bad = {"tap 3",    "tap -1",    "wait -2",
+                                          "jump 4",   "press fly", "tapxy a b",
+                                          "settle 1", "wait 9999", "tap 1 \xc3\xa9"};
+    std::string script = "tap 1\nstate\n";
+    for (const auto& line : bad) script += line + "\n";
+    script += "state\n";
+    const Outcome run = Run(Sim(), script);
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.out.size(), bad.size() + 3);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const Json answer = Parsed(run.out[i + 2]);
+        EXPECT_FALSE(answer.GetBool("ok", true)) << bad[i];
+        EXPECT_FALSE(answer.GetString("error", "").empty()) << bad[i];
+    }
+    EXPECT_EQ(run.out[1], run.out.back());
+    // Tube 1 stays lifted through the refusals.
+    EXPECT_EQ(Parsed(run.out.back()).GetInt("selected", -1), 1);
+    // Each refusal is also logged, with its line number.
+    int logged = 0;
+    for (const auto& line : run.err) logged += line.find("error: sim: line ") == 0;
+    EXPECT_EQ(logged, static_cast<int>(bad.size()));
+}
+
+TEST_F(SimProgram, StopsReadingAtQuit) {
+    const Outcome run = Run(Sim(), "quit\nstate\nstate\n");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, std::vector<std::string>{R"({"ok":true})"});
+}
+
+TEST_F(SimProgram, BadCommandLinesExitTwoWithOneErrorLine) {
+    const fs::path badTable = Write("bad.json", R"([{"total_pipe":"three"}])");
+    const fs::path emptyTable = Write("empty.json", "[]");
+    const std::vector<std::string> cases = {
+        "sim --fast",
+        "sim --level two",
+        "sim --seed",
+        "sim --levels " + (dir_ / "missing.json").string(),
+        "sim --levels " + badTable.string(),
+        "sim --levels " + emptyTable.string(),
+        "sim --level 3 --levels " + table_.string(),
+        "play",
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Run(args, "state\n");
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+        ASSERT_EQ(run.err.size(), 1u) << args;
+        EXPECT_EQ(run.err[0].rfind("error: ", 0), 0u) << run.err[0];
+    }
+}
+
+TEST_F(SimProgram, DataFolderKeepsTheLevelBetweenRuns) {
+    const std::string data = " --data-dir " + (dir_ / "data").string();
+    const std::string table = " --levels " + table_.string();
+    Outcome first = Run("sim --level 1" + table + data, "press next\nstate\n");
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(first.out.size(), 2u);
+    EXPECT_EQ(Parsed(first.out[1]).GetInt("level", -1), 2);
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.json"));
+
+    Outcome second = Run("sim" + table + data, "state\n");
+    ASSERT_EQ(second.code, 0);
+    ASSERT_EQ(second.out.size(), 1u);
+    EXPECT_EQ(Parsed(second.out[0]).GetInt("level", -1), 2);
+}
+
+TEST_F(SimProgram, WithoutArgumentsRunsTheHeadlessDemonstration) {
+    const Outcome run = Run("");
+    EXPECT_EQ(run.code, 0);
+    ASSERT_EQ(run.out.size(), 1u);
+    EXPECT_NE(run.out[0].find("headless"), std::string::npos) << run.out[0];
+    EXPECT_NE(run.out[0].find("played"), std::string::npos) << run.out[0];
+}
+
+}  // namespace

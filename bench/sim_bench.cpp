@@ -1,6 +1,6 @@
-// Frames per second of the sim in process: a shipped level with several pours in flight at
+// Frames per second of the sim in process: a level of 12 tubes with six pours in flight at
 // once, stepped a frame at a time the way `wait` and `settle` step it, and the same level at
-// rest for comparison. Set-up taps between rounds are not timed.
+// rest for comparison. The taps that start each round of pours are not timed.
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -8,6 +8,7 @@
 
 #include "app/sim/Simulator.h"
 #include "core/rules/Board.h"
+#include "levels/table/LevelTable.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -16,13 +17,23 @@ using Brimly::Sim::Button;
 using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
-// A level with many tubes, so several pours can run side by side.
-constexpr int kLevel = 150;
+// Six colours, each split over two tubes of two layers: every pair can pour at once.
+constexpr int kColours = 6;
+// Past the levels that carry the tutorial and the tip.
+constexpr int kLevel = 2;
+
+std::string Table() {
+    LevelDataSave level;
+    for (int c = 0; c < kColours; ++c)
+        for (int half = 0; half < 2; ++half) level.colorConfigs.push_back({{c, c}});
+    return LevelTable::Write(std::vector<LevelDataSave>(kLevel + 1, level));
+}
 
 std::unique_ptr<Simulator> Start() {
     SimOptions options;
     options.seed = 1;
     options.level = kLevel;
+    options.levelTable = Table();
     std::string error;
     auto sim = Simulator::Create(options, error);
     if (!sim) Debug::LogError("sim_bench: " + error);

@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kReferenceWidth = 1080.0f;
 constexpr float kReferenceHeight = 1920.0f;
+constexpr float kButtonBarHeight = 230.0f;
 
 // A UI object stretched over its parent, or of a fixed size at an anchor.
 GameObject* Panel(const char* name, Transform* parent) {
@@ -128,8 +129,13 @@ ScreenParts BuildCanvas() {
 
     GameObject* tutorialObject = GameObject::Create("Tutorials", root->transform());
     auto* tutorials = tutorialObject->AddComponent<Tutorials>();
+    // While tutorial steps remain it covers the button bar, not the tubes, which the steps
+    // are about.
     GameObject* dontClick = Panel("DontClick", root->transform());
-    dontClick->AddComponent<Image>()->color(Color::clear());
+    dontClick->rectTransform()->anchorMax(Vector2(1, 0));
+    dontClick->rectTransform()->sizeDelta(Vector2(0, kButtonBarHeight));
+    dontClick->rectTransform()->pivot(Vector2(0.5f, 0));
+    dontClick->AddComponent<Image>()->color(Color(0, 0, 0, 0.35f));
     dontClick->SetActive(false);
     tutorials->dontClick = dontClick;
     Text* tip = Label("TutLv2", main->transform(), Vector2(0.5f, 1), Vector2(0, -260),

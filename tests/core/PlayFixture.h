@@ -34,6 +34,10 @@ class PlayFixture : public ::testing::Test {
     // first frame, in which the controller builds the level.
     void Play(const std::vector<Level>& levels, int current = 0) {
         PreferenceStore::SetCurrent(nullptr);
+        // The record is read when the scene comes to life, as it is in the game.
+        PreferenceStore::Current().SetString(
+            DataManager::UserDataKey,
+            "{\"CurrentLevel\":" + std::to_string(current) + ",\"TutorialsIndex\":0}");
         Content::SampleScene::Register();
         Vibration::SetDevice([this](int ms) { pulses.push_back(ms); });
         host.reset();  // one engine at a time: its DataManager is the one that counts

@@ -1,0 +1,88 @@
+// The `state` answer reflects the game: selection, busy tubes, corks and completion, the undo
+// allowance and history, the extra-tube hint, the win, and the time.
+#include <gtest/gtest.h>
+
+#include "SimTables.h"
+#include "app/sim/Simulator.h"
+
+namespace {
+
+using Brimly::Sim::Button;
+using Brimly::Sim::SimOptions;
+using Brimly::Sim::Simulator;
+
+std::unique_ptr<Simulator> Start(const std::vector<SimTables::Level>& table, int level) {
+    SimOptions options;
+    options.seed = 1;
+    options.level = level;
+    options.levelTable = SimTables::Table(table);
+    std::string error;
+    auto sim = Simulator::Create(options, error);
+    EXPECT_TRUE(sim) << error;
+    return sim;
+}
+
+TEST(SimState, FollowsASelectionAPourAndItsUndo) {
+    const SimTables::Level level = {{2, 1, 1}, {2, 2, 2, 2}, {1}, {2}, {1}};
+    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    ASSERT_TRUE(sim);
+    Json state = sim->State();
+    EXPECT_EQ(state.GetInt("level", -1), 2);
+    EXPECT_EQ(state.Get("tubes").Dump(), "[[2,1,1],[2,2,2,2],[1],[2],[1]]");
+    // The complete tube shows its cork from the start.
+    EXPECT_EQ(state.Get("corks").Dump(), "[false,true,false,false,false]");
+    EXPECT_EQ(state.Get("done").Dump(), "[false,true,false,false,false]");
+    EXPECT_EQ(state.GetInt("backStep", -1), 3);
+    EXPECT_EQ(state.GetInt("histories", -1), 0);
+    EXPECT_FALSE(state.GetBool("hint", true));
+
+    sim->Tap(2);
+    state = sim->State();
+    EXPECT_EQ(state.GetInt("selected", -1), 2);
+    EXPECT_EQ(state.Get("busy").Dump(), "[false,false,true,false,false]");
+
+    sim->Tap(0);  // [1] onto [2,1,1]
+    state = sim->State();
+    EXPECT_TRUE(state.Get("selected").IsNull());
+    EXPECT_FALSE(state.GetBool("canAction", true));
+    ASSERT_TRUE(sim->Settle());
+    state = sim->State();
+    EXPECT_EQ(state.Get("tubes").Dump(), "[[2,1,1,1],[2,2,2,2],[],[2],[1]]");
+    EXPECT_EQ(state.GetInt("histories", -1), 1);
+    EXPECT_TRUE(state.GetBool("canAction", false));
+
+    sim->Press(Button::Undo);
+    state = sim->State();
+    EXPECT_EQ(state.Get("tubes").Dump(), "[[2,1,1],[2,2,2,2],[1],[2],[1]]");
+    EXPECT_EQ(state.GetInt("backStep", -1), 2);
+    EXPECT_EQ(state.GetInt("histories", -1), 0);
+    EXPECT_NEAR(state.GetDouble("time", -1), sim->time(), 1e-6);
+}
+
+TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {
+    const SimTables::Level stuck = {{1, 2, 1, 2}, {2, 1, 2, 1}};
+    auto sim = Start(std::vector<SimTables::Level>(3, stuck), 2);
+    ASSERT_TRUE(sim);
+    EXPECT_TRUE(sim->State().GetBool("hint", false));
+    sim->Press(Button::AddTube);
+    const Json state = sim->State();
+    EXPECT_EQ(state.Get("tubes").Dump(), "[[1,2,1,2],[2,1,2,1],[]]");
+}
+
+TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {
+    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<SimTables::Level>(6, level), 4);
+    ASSERT_TRUE(sim);
+    EXPECT_EQ(sim->State().GetInt("backStep", -1), 5);
+    sim->Tap(1);
+    sim->Tap(0);
+    ASSERT_TRUE(sim->Settle());
+    EXPECT_TRUE(sim->State().GetBool("won", false));
+    sim->Press(Button::Next);
+    const Json state = sim->State();
+    EXPECT_EQ(state.GetInt("level", -1), 5);
+    EXPECT_EQ(state.GetInt("backStep", -1), 3);
+    EXPECT_FALSE(state.GetBool("won", true));
+}
+
+}  // namespace

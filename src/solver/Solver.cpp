@@ -568,11 +568,9 @@ class Engine {
     std::vector<Cand> scratch_;  // room for every pair of tubes
 };
 
+// Bits a layer takes; a board of 256 colours or more does not fit the encoding (64 marks that).
 int BitsFor(int colors) {
-    if (colors < (1 << 4)) return 4;
-    if (colors < (1 << 8)) return 8;
-    if (colors < (1 << 16)) return 16;
-    return 64;
+    return colors < (1 << 4) ? 4 : colors < (1 << 8) ? 8 : 64;
 }
 
 // Renumbers colours 1..K in the order first met and counts them, in one pass over the layers.
@@ -669,11 +667,8 @@ SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
         case 4:
             Engine<4>(lay, options).Run(codes.data(), r);
             break;
-        case 8:
-            Engine<8>(lay, options).Run(codes.data(), r);
-            break;
         default:
-            Engine<16>(lay, options).Run(codes.data(), r);
+            Engine<8>(lay, options).Run(codes.data(), r);
             break;
     }
     return r;
@@ -689,10 +684,8 @@ int Solver::LowerBound(const Board& board) {
     switch (bits) {
         case 4:
             return Engine<4>(lay, options).Heuristic(codes.data());
-        case 8:
-            return Engine<8>(lay, options).Heuristic(codes.data());
         default:
-            return Engine<16>(lay, options).Heuristic(codes.data());
+            return Engine<8>(lay, options).Heuristic(codes.data());
     }
 }
 

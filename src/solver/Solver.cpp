@@ -45,9 +45,11 @@ struct Cand {
     std::uint8_t from;
     std::uint8_t to;
     std::uint8_t n;
-    std::uint8_t tie;
+    std::uint8_t tie;  // order among children of equal h; kPartial marks a part of a run
     int h;
 };
+
+constexpr std::uint8_t kPartial = 4;
 
 // What one search phase found.
 struct Phase {
@@ -192,6 +194,7 @@ class Engine {
                         const bool pure = run[static_cast<std::size_t>(j)] == bc;
                         tie = pure ? (bc + moved == Rules::kFullTube ? 0 : 1) : 2;
                     }
+                    if (moved < ar) tie |= kPartial;
                     *o++ = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
                             static_cast<std::uint8_t>(moved), tie, h + d};
                     // Empty tubes are interchangeable: one of them is enough.
@@ -284,9 +287,14 @@ class Engine {
     }
 
     // Greedy depth-first search: children in order of their heuristic, every state once.
-    // Frames hold their tubes sorted, with the board index of each, so a child needs only
-    // its two changed tubes put back in place. The next child is picked when it is needed:
-    // most frames are left after their first.
+    // Pours that move only part of a run are put off until every state reachable without
+    // them has been tried: they are seldom needed, and the states they lead to are where a
+    // greedy search loses most of its time. Nothing is lost by the delay: each put-off pour is
+    // tried in the end, from the state where it was listed.
+    //
+    // Frames hold their tubes sorted, with the board index of each, so a child needs only its
+    // two changed tubes put back in place. The next child is picked when it is needed: most
+    // frames are left after their first.
     Phase Fast(const std::uint64_t* start) {
         Phase out;
         const auto n = static_cast<std::size_t>(lay_.tubes);
@@ -296,11 +304,18 @@ class Engine {
             std::size_t begin;
             std::size_t end;
             std::size_t next;
+            std::uint32_t state;
             Move via;
             bool child;
         };
+        struct Deferred {
+            std::uint32_t state;
+            Cand move;
+        };
         std::vector<Frame> frames;
         std::vector<Cand> cands;
+        std::vector<Deferred> deferred;
+        std::vector<std::uint32_t> parent;  // per state, the state it was first reached from
         cands.reserve(4096);
         // Frame d keeps its tubes at [d * n, d * n + n); the vectors grow in steps, so
         // descending does not clear memory each time.
@@ -309,23 +324,76 @@ class Engine {
         std::copy(start, start + n, codes.begin());
         for (std::size_t i = 0; i < n; ++i) perms[i] = static_cast<std::uint8_t>(i);
         Sort(codes.data(), perms.data());
+        bool fromStart = true;  // the bottom frame is the start, so frames give the moves
 
-        auto push = [&](const Move& via, int h) {
+        auto push = [&](std::uint32_t state, const Move& via, int h) {
             const std::size_t begin = cands.size();
             Expand(&codes[frames.size() * n], h, true, cands);
-            // One key to order by; the listing position last keeps equal children in order.
+            std::size_t keep = begin;
             for (std::size_t i = begin; i < cands.size(); ++i) {
-                cands[i].h = ((cands[i].h * 8 + cands[i].tie) << 16) | static_cast<int>(i - begin);
+                Cand c = cands[i];
+                if (c.tie & kPartial) {
+                    deferred.push_back({state, c});
+                    continue;
+                }
+                // One key to order by; the listing position last keeps equal children in order.
+                c.h = ((c.h * 8 + c.tie) << 16) | static_cast<int>(i - begin);
+                cands[keep++] = c;
             }
             out.generated += cands.size() - begin;
-            frames.push_back({begin, cands.size(), begin, via, false});
+            cands.resize(keep);
+            frames.push_back({begin, keep, begin, state, via, false});
             ++out.nodes;
+        };
+        auto finish = [&](std::uint32_t goal, const Move& last) {
+            out.found = true;
+            if (fromStart) {
+                for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
+                out.moves.push_back(last);
+                return;
+            }
+            std::vector<std::uint32_t> chain;
+            for (std::uint32_t i = goal; i != UINT32_MAX; i = parent[i]) chain.push_back(i);
+            std::reverse(chain.begin(), chain.end());
+            out.moves = Replay(start, seen, chain);
+        };
+        bool cut = false;
+        auto overBudget = [&] {
+            // A frame costs about as much memory as kFrameStates stored states.
+            cut = out.nodes >= opt_.maxNodes ||
+                  seen.Size() + frames.size() * kFrameStates + deferred.size() >= opt_.maxStates;
+            return cut;
         };
 
         PackSorted(codes.data(), key.data());
         seen.Insert(key.data());
-        push(Move{}, Heuristic(start));
-        while (!frames.empty()) {
+        parent.push_back(UINT32_MAX);
+        push(0, Move{}, Heuristic(start));
+        for (;;) {
+            if (frames.empty()) {
+                // Everything reachable without partial pours is done: resume from the latest
+                // put-off one that leads somewhere new.
+                if (deferred.empty()) break;
+                const Deferred d = deferred.back();
+                deferred.pop_back();
+                Unpack(seen.Key(d.state), codes.data());
+                std::uint64_t* child = &codes[n];
+                Apply(codes.data(), d.move, child);
+                Sort(child);
+                PackSorted(child, key.data());
+                const auto [index, added] = seen.Insert(key.data());
+                if (!added) continue;
+                parent.push_back(d.state);
+                fromStart = false;
+                if (IsGoal(child)) {
+                    finish(index, Move{});
+                    break;
+                }
+                if (overBudget()) break;
+                std::copy(child, child + n, codes.begin());
+                push(index, Move{}, d.move.h);
+                continue;
+            }
             Frame& f = frames.back();
             if (f.next == f.end) {
                 if (!f.child) ++out.deadEnds;
@@ -352,23 +420,19 @@ class Engine {
             const Move via{perms[at + m.from], perms[at + m.to], m.n};
             Sort(child, childPerm);
             PackSorted(child, key.data());
-            if (!seen.Insert(key.data()).second) continue;
+            const auto [index, added] = seen.Insert(key.data());
+            if (!added) continue;
+            parent.push_back(f.state);
             // `f` may dangle once `frames` grows.
             frames.back().child = true;
             if (IsGoal(child)) {
-                for (std::size_t i = 1; i < frames.size(); ++i) out.moves.push_back(frames[i].via);
-                out.moves.push_back(via);
-                out.found = true;
+                finish(index, via);
                 break;
             }
-            // A frame costs about as much memory as kFrameStates stored states.
-            if (out.nodes >= opt_.maxNodes ||
-                seen.Size() + frames.size() * kFrameStates >= opt_.maxStates) {
-                break;
-            }
-            push(via, m.h >> 19);
+            if (overBudget()) break;
+            push(index, via, m.h >> 19);
         }
-        out.exhausted = !out.found && frames.empty();
+        out.exhausted = !out.found && !cut && frames.empty() && deferred.empty();
         out.stored = seen.Size();
         return out;
     }

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         SmallCase{"TwoSwapped", {{1, 2, 1, 2}, {2, 1, 2, 1}, {}}, 4},
         SmallCase{"NoWayOut", {{3, 3, 2, 1}, {3, 2, 2, 1}, {3, 1, 2, 1}, {}}, 4},
         SmallCase{"PartFilled", {{1, 2}, {2, 1}, {1, 2}, {2, 1}, {}}, 4},
+        // Every win here pours part of a run at some point.
+        SmallCase{"NeedsPartOfARun", {{3, 3, 2}, {1, 3, 2, 1}, {1, 2, 2}, {3, 1}}, 4},
         SmallCase{"EightOfOne", {{1, 2, 1, 1}, {2, 1, 2, 2}, {1, 1}, {1, 2}, {}}, 4},
         SmallCase{"ThreeOfOne", {{1, 1, 1}, {}}, 4},
         SmallCase{"WideIds", {{20, 1000, 20, 7}, {7, 1000, 20, 7}, {1000, 7, 1000, 20}, {}}, 4},

@@ -67,7 +67,10 @@ void Soak(int level) {
         for (int i = 0; i < wait; ++i) sim->StepFrame();
     }
     ASSERT_EQ(badFrames, 0);
+    if (sim->Selected() >= 0) sim->Tap(sim->Selected());  // put the lifted tube down
     ASSERT_TRUE(sim->Settle());
+    // Still lifted only where the first level's tutorial refuses that tap, or the level was won
+    // with a tube in the air (taps are ignored then).
     const int selected = sim->Selected();
     const auto state = sim->State();
     for (int i = 0; i < sim->TubeCount(); ++i) {

@@ -67,6 +67,7 @@ TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {
     sim->Press(Button::AddTube);
     const Json state = sim->State();
     EXPECT_EQ(state.Get("tubes").Dump(), "[[1,2,1,2],[2,1,2,1],[]]");
+    EXPECT_FALSE(state.GetBool("hint", true));
 }
 
 TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {

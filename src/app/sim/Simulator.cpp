@@ -241,8 +241,10 @@ void Simulator::Press(Button button) {
             if (!g.CheckAllCollections() && g.BackStepCount() > 0) g.BackStep();
             break;
         case Button::AddTube:
-            // The add-tube button after a watched video.
-            if (!g.CheckAllCollections()) g.AddNewCollections();
+            // The add-tube button after a watched video: the hint goes, then the tube comes.
+            if (g.CheckAllCollections()) break;
+            if (GameplayUI* ui = GameplayUI::Instance()) ui->TurnAddCollectionTut(false);
+            g.AddNewCollections();
             break;
     }
 }

@@ -44,12 +44,12 @@ GameObject* Child(const char* name, Transform* parent, Vector3 local) {
 
 std::shared_ptr<GameSetting> TubeTemplate::MakeSetting() {
     auto s = std::make_shared<GameSetting>();
-    // Twenty hues chosen to be told apart at a glance (and by most colour-blind players in the
-    // first dozen): the level table's ids index this list.
+    // Twenty colours that are easy to tell apart, the most distinct first: the level table's
+    // ids index this list, and its levels use the first dozen.
     for (unsigned rgb :
          {0xE6194Bu, 0x3CB44Bu, 0xFFE119u, 0x4363D8u, 0xF58231u, 0x911EB4u, 0x42D4F4u,
-          0xF032E6u, 0xBFEF45u, 0xFABED4u, 0x469990u, 0xDCBEFFu, 0x9A6324u, 0xFFFAC8u,
-          0x800000u, 0xAAFFC3u, 0x808000u, 0xFFD8B1u, 0x000075u, 0xA9A9A9u})
+          0xF032E6u, 0xBFEF45u, 0x9A6324u, 0xFABED4u, 0x469990u, 0xDCBEFFu, 0xFFFAC8u,
+          0x800000u, 0xAAFFC3u, 0x808000u, 0x00FF7Fu, 0xA9A9A9u, 0x000075u})
         s->colors.push_back(Hex(rgb));
     // Clockwise tilts (the target stands to the right of the pouring tube), steeper as the
     // tube empties: the last entry pours the bottom layer.

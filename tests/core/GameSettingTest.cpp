@@ -2,8 +2,10 @@
 // outside the palette.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
+#include "content/TubeTemplate.h"
 #include "core/Extensions.h"
 #include "core/GameSetting.h"
 
@@ -46,6 +48,32 @@ TEST(Extensions, ReplaceOneComponent) {
     EXPECT_EQ(Colvane::Extensions::SetAlpha(Color(0.1f, 0.2f, 0.3f, 1), 0.5f),
               Color(0.1f, 0.2f, 0.3f, 0.5f));
     EXPECT_EQ(Colvane::Extensions::SetY(Vector3(1, 2, 3), -4), Vector3(1, -4, 3));
+}
+
+// What the tubes need of the scene's authored values, and a palette whose colours stay apart.
+TEST(GameSetting, SceneSettingFitsTheTube) {
+    const auto s = Content::TubeTemplate::MakeSetting();
+    ASSERT_GE(s->colors.size(), 14u);
+    for (std::size_t i = 0; i < s->colors.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const Color a = s->colors[i], b = s->colors[j];
+            const float d = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                                      (a.b - b.b) * (a.b - b.b));
+            EXPECT_GT(d, 0.2f) << "colours " << j << " and " << i;
+        }
+    }
+    ASSERT_GE(s->popDegrees.size(), static_cast<std::size_t>(s->maxStackCount));
+    for (std::size_t i = 1; i < s->popDegrees.size(); ++i)
+        EXPECT_LT(s->popDegrees[i], s->popDegrees[i - 1]);  // steeper as the tube empties
+    ASSERT_EQ(s->col_y.size(), static_cast<std::size_t>(s->maxStackCount + 1));
+    ASSERT_EQ(s->col_size.size(), s->col_y.size());
+    for (std::size_t n = 1; n < s->col_size.size(); ++n) {
+        EXPECT_GT(s->col_size[n], s->col_size[n - 1]);
+        EXPECT_GT(s->col_y[n], s->col_y[n - 1]);
+    }
+    // Four layers fill the liquid column exactly.
+    EXPECT_FLOAT_EQ(s->col_size.back(), Content::TubeTemplate::kLiquidHeight);
+    EXPECT_FLOAT_EQ(s->liquidAmount * s->maxStackCount, 1.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/PlayFixture.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/TweenEngine.h"
 
 namespace {
@@ -273,6 +274,17 @@ TEST_F(GameplayTest, APouringTubeStaysBusyWhenAFillIntoItEnds) {
     EXPECT_TRUE(tube(0).busy());
     Settle();
     EXPECT_EQ(Board(), (Level{{3}, {}, {3, 3}}));
+}
+
+TEST_F(GameplayTest, LevelMissingFromTheTableGivesOneErrorAndAnEmptyBoard) {
+    Debug::Capture log(true);
+    Play({});
+    EXPECT_EQ(tubes(), 0);
+    const auto errors = log.errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("not in the level table"), std::string::npos);
+    TapOutside();  // taps on an empty board do nothing
+    EXPECT_FALSE(game().isWin);
 }
 
 class ReplaceLevelTest : public GameplayTest, public ::testing::WithParamInterface<int> {};

@@ -23,26 +23,33 @@ std::string Describe() {
     auto sim = Simulator::Create(options, error, std::make_shared<MemoryPreferenceStore>());
     if (!sim) return "could not start the game scene: " + error;
 
-    const auto board = Colvane::Rules::Board::FromColorLists(sim->Tubes());
-    Colvane::Search::SolveOptions solveOptions;
-    solveOptions.mode = Colvane::Search::SolveMode::Fast;
-    const auto solution = Colvane::Search::Solver::Solve(board, solveOptions);
-
+    // Level after level from the first, each by the solver's pours, until the time is up.
     const double start = sim->time();
-    std::size_t played = 0;
-    for (const auto& move : solution.moves) {
-        if (sim->time() - start >= HeadlessDemo::kPlaySeconds) break;
-        sim->Tap(move.from);
-        sim->Tap(move.to);
-        sim->Settle();
-        ++played;
+    int pours = 0, won = 0;
+    const int firstTubes = sim->TubeCount();
+    while (sim->time() - start < HeadlessDemo::kPlaySeconds) {
+        const auto board = Colvane::Rules::Board::FromColorLists(sim->Tubes());
+        Colvane::Search::SolveOptions solveOptions;
+        solveOptions.mode = Colvane::Search::SolveMode::Fast;
+        const auto solution = Colvane::Search::Solver::Solve(board, solveOptions);
+        if (!solution.solvable) break;
+        for (const auto& move : solution.moves) {
+            if (sim->time() - start >= HeadlessDemo::kPlaySeconds) break;
+            sim->Tap(move.from);
+            sim->Tap(move.to);
+            sim->Settle();
+            ++pours;
+        }
+        if (!sim->Won()) break;
+        ++won;
+        sim->Press(Button::Next);
     }
     char line[256];
     std::snprintf(line, sizeof line,
-                  "built %s with level 1 (%d tubes) and played %zu of its %zu solution pours "
-                  "in %.2f s of game time; %s",
-                  Simulator::kSceneName, sim->TubeCount(), played, solution.moves.size(),
-                  sim->time() - start, sim->Won() ? "the level is won" : "the level is not won");
+                  "built %s, started on level 1 (%d tubes) and made %d of the solver's pours "
+                  "in %.2f s of game time: %d level%s won",
+                  Simulator::kSceneName, firstTubes, pours, sim->time() - start, won,
+                  won == 1 ? "" : "s");
     return line;
 }
 

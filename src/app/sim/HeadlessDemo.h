@@ -1,5 +1,6 @@
 // What `brimly` does until it has a window: shows that the engine and the game run, by playing
-// the first level's solution for a few seconds of game time, and says so in one line.
+// the solver's pours from the first level on for some seconds of game time, and says so in one
+// line.
 #pragma once
 
 #include <string>

@@ -57,11 +57,29 @@ void GameplayUI::CheckReturnStep() {
 }
 
 void GameplayUI::OnResetLevel() {
+    EndWinSequence();
     Controller().ResetLevel();
     Show(winScreen, false);
     Show(mainScreen, true);
     LoadCurrentLevel();
     LoadReturnStepCount();
+}
+
+void GameplayUI::OnNextLevel() {
+    EndWinSequence();
+    Controller().NextLevel();
+    Show(winScreen, false);
+    Show(mainScreen, true);
+    LoadCurrentLevel();
+    LoadReturnStepCount();
+}
+
+void GameplayUI::EndWinSequence() {
+    if (!winTask_) return;
+    StopTask(winTask_);
+    winTask_ = {};
+    Show(waitBg, false);
+    StopEffect();
 }
 
 void GameplayUI::TurnAddCollectionTut(bool turn) {
@@ -92,7 +110,7 @@ void GameplayUI::ShowWin(float time, Action<> callback) {
         callback();
         if (txtLevelWin) txtLevelWin->text(LevelLabel());
     };
-    StartTask(wait(time, closing));
+    winTask_ = StartTask(wait(time, closing));
 }
 
 FrameTask GameplayUI::wait(float time, Action<> callback) {

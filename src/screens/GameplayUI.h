@@ -43,6 +43,8 @@ class GameplayUI : public Component {
     void ShowWin(float time, Action<> callback);
     // Rebuilds the current level from scratch and shows the playing screen.
     void OnResetLevel();
+    // The win screen's next button: the next level on the playing screen.
+    void OnNextLevel();
     // Starts (true) or stops (false) the pulse on the extra-tube button's hint; nothing while
     // that button is not interactable.
     void TurnAddCollectionTut(bool turn);
@@ -57,6 +59,11 @@ class GameplayUI : public Component {
     void CheckReturnStep();
     void StopEffect();
     FrameTask wait(float time, Action<> callback);
+    // A win sequence still running when the level is replaced would cover the new board and
+    // then show the win screen over it; replacing the level ends it.
+    void EndWinSequence();
+
+    TaskHandle winTask_;
 
     static inline Ref<GameplayUI> instance;
 };

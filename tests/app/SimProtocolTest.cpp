@@ -187,7 +187,8 @@ TEST_F(SimProgram, WithoutArgumentsRunsTheHeadlessDemonstration) {
     EXPECT_EQ(run.code, 0);
     ASSERT_EQ(run.out.size(), 1u);
     EXPECT_NE(run.out[0].find("headless"), std::string::npos) << run.out[0];
-    EXPECT_NE(run.out[0].find("played"), std::string::npos) << run.out[0];
+    EXPECT_NE(run.out[0].find("solver's pours"), std::string::npos) << run.out[0];
+    EXPECT_EQ(run.out[0].find("stopped"), std::string::npos) << run.out[0];
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {
     EXPECT_EQ(state.GetInt("level", -1), 5);
     EXPECT_EQ(state.GetInt("backStep", -1), 3);
     EXPECT_FALSE(state.GetBool("won", true));
+    // Pressed while the win sequence still played: the new board takes taps at once.
+    sim->Tap(1);
+    sim->Tap(0);
+    ASSERT_TRUE(sim->Settle());
+    EXPECT_TRUE(sim->State().GetBool("won", false));
 }
 
 }  // namespace

@@ -81,4 +81,43 @@ TEST_F(GameplayUITest, ReplayRebuildsTheLevelAndShowsThePlayingScreen) {
     EXPECT_TRUE(game().isWin);
 }
 
+TEST_F(GameplayUITest, NextLevelShowsThePlayingScreenWithTheNextLevel) {
+    Play({{{1, 1, 1}, {1}}, {{2, 2}, {2, 2}}});
+    WinFirstLevel();
+    host->Advance(2.5);
+    ASSERT_TRUE(ui().winScreen->activeSelf());
+    ui().OnNextLevel();
+    EXPECT_FALSE(ui().winScreen->activeSelf());
+    EXPECT_TRUE(ui().mainScreen->activeSelf());
+    EXPECT_EQ(ui().levelText->text(), "Level: 2");
+    EXPECT_EQ(Board(), (Level{{2, 2}, {2, 2}}));
+    Pour(1, 0);
+    Settle();
+    EXPECT_TRUE(game().isWin);
+}
+
+// Skipping or resetting while the win sequence still plays: the new board is not covered, and
+// no win screen comes over it later.
+TEST_F(GameplayUITest, ReplacingTheLevelDuringTheWinSequenceEndsIt) {
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "reset");
+        Play({{{1, 1, 1}, {1}}, {{2, 2}, {2, 2}}});
+        WinFirstLevel();
+        host->Advance(0.5);
+        ASSERT_TRUE(ui().waitBg->activeSelf());
+        if (next)
+            ui().OnNextLevel();
+        else
+            game().OnReplay();
+        EXPECT_FALSE(ui().waitBg->activeSelf());
+        host->Advance(4.0);
+        EXPECT_FALSE(ui().winScreen->activeSelf());
+        EXPECT_TRUE(ui().mainScreen->activeSelf());
+        EXPECT_FALSE(game().isWin);
+        Pour(1, 0);
+        Settle();
+        EXPECT_TRUE(game().isWin);
+    }
+}
+
 }  // namespace

@@ -229,7 +229,11 @@ void Simulator::Press(Button button) {
     Gameplay& g = gameplay();
     switch (button) {
         case Button::Next:
-            g.NextLevel();
+            // The win screen's next button (also what a skip by video does).
+            if (GameplayUI* ui = GameplayUI::Instance())
+                ui->OnNextLevel();
+            else
+                g.NextLevel();
             break;
         case Button::Reset:
             // The reset button does nothing while a tube moves.

@@ -287,6 +287,34 @@ TEST_F(GameplayTest, LevelMissingFromTheTableGivesOneErrorAndAnEmptyBoard) {
     EXPECT_FALSE(game().isWin);
 }
 
+TEST_F(GameplayTest, DisabledControllerHearsNoTaps) {
+    Play({{{1, 1}, {}}});
+    game().enabled(false);
+    Tap(0);
+    EXPECT_FALSE(tube(0).busy());
+    game().enabled(true);
+    Tap(0);
+    EXPECT_TRUE(tube(0).busy());
+}
+
+TEST_F(GameplayTest, PooledTubesOfAnUnloadedSceneAreNotReused) {
+    const Level level = {{4, 4}, {4, 4}, {}};
+    Play({level, level});
+    ASSERT_TRUE(game().AddNewCollections());
+    game().NextLevel();  // four tubes go to the pool and three come back: one stays there
+    host->LoadScene(Content::SampleScene::kName);
+    host->Step();
+    ASSERT_EQ(tubes(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(game().collections[i]);
+        EXPECT_EQ(tube(i).transform()->parent(), game().transform());
+    }
+    EXPECT_EQ(Board(), level);
+    Pour(0, 1);
+    Settle();
+    EXPECT_TRUE(game().isWin);
+}
+
 class ReplaceLevelTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
 
 // The level is replaced while a tube is lifted, approaching, pouring or returning: nothing

@@ -22,6 +22,10 @@ std::unique_ptr<Simulator> Start(const std::vector<SimTables::Level>& table, int
     return sim;
 }
 
+bool Busy(const Simulator& sim, int tube) {
+    return sim.State().Get("busy").At(static_cast<std::size_t>(tube)).ToBool();
+}
+
 TEST(SimState, FollowsASelectionAPourAndItsUndo) {
     const SimTables::Level level = {{2, 1, 1}, {2, 2, 2, 2}, {1}, {2}, {1}};
     auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
@@ -57,6 +61,24 @@ TEST(SimState, FollowsASelectionAPourAndItsUndo) {
     EXPECT_EQ(state.GetInt("backStep", -1), 2);
     EXPECT_EQ(state.GetInt("histories", -1), 0);
     EXPECT_NEAR(state.GetDouble("time", -1), sim->time(), 1e-6);
+}
+
+TEST(SimState, TapsAtScreenPixelsGoThroughTheRayCast) {
+    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    ASSERT_TRUE(sim);
+    for (int tube = 0; tube < 3; ++tube) {
+        const Vector2 p = sim->ScreenPointOf(tube);
+        sim->TapXY(p.x, p.y);
+        EXPECT_EQ(sim->Selected(), tube);
+        sim->TapXY(5, 5);  // a corner of the screen, away from every tube: put down
+        EXPECT_EQ(sim->Selected(), -1);
+        ASSERT_TRUE(sim->Settle());
+        EXPECT_FALSE(Busy(*sim, tube));
+    }
+    // Tubes stand apart on the screen, in slot order from the left.
+    EXPECT_LT(sim->ScreenPointOf(0).x, sim->ScreenPointOf(1).x);
+    EXPECT_LT(sim->ScreenPointOf(1).x, sim->ScreenPointOf(2).x);
 }
 
 TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {

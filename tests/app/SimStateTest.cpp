@@ -4,6 +4,9 @@
 
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
+#include "levels/DataManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/MemoryPreferenceStore.h"
 
 namespace {
 
@@ -111,6 +114,22 @@ TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {
     sim->Tap(0);
     ASSERT_TRUE(sim->Settle());
     EXPECT_TRUE(sim->State().GetBool("won", false));
+}
+
+TEST(SimState, LevelOptionKeepsABrokenStoredRecordAside) {
+    auto store = std::make_shared<MemoryPreferenceStore>();
+    store->SetString(DataManager::UserDataKey, "{not a record");
+    SimOptions options;
+    options.seed = 1;
+    options.level = 2;
+    options.levelTable = SimTables::FreeLevel({{1, 1, 1}, {1}, {}});
+    std::string error;
+    Debug::Capture log(true);
+    auto sim = Simulator::Create(options, error, store);
+    ASSERT_TRUE(sim) << error;
+    EXPECT_EQ(sim->State().GetInt("level", -1), 2);
+    EXPECT_EQ(store->GetString(DataManager::UserDataCorruptKey, ""), "{not a record");
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 }  // namespace

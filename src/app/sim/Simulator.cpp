@@ -15,6 +15,7 @@
 #include "levels/table/LevelTable.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/FilePreferenceStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MemoryPreferenceStore.h"
@@ -52,13 +53,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     return text.str();
 }
 
-// The player record with `level` as its current level; the stored tutorial step is kept.
-std::string RecordWithLevel(const PreferenceStore& store, int level) {
+// The player record with `level` as its current level; the stored tutorial step is kept. A
+// stored text that is not a record is kept aside first, where DataManager keeps broken records.
+std::string RecordWithLevel(PreferenceStore& store, int level) {
+    const std::string old = store.GetString(DataManager::UserDataKey, "");
     Json stored;
-    std::string ignored;
-    int tutorials = 0;
-    if (Json::Parse(store.GetString(DataManager::UserDataKey, ""), stored, ignored))
-        tutorials = stored.GetInt("TutorialsIndex", 0);
+    std::string parseError;
+    const bool valid = old.empty() || (Json::Parse(old, stored, parseError) && stored.IsObject());
+    if (!valid) {
+        Debug::LogError(
+            "sim: the stored player record is not a record; --level starts a new "
+            "one, the old text is kept under \"" +
+            DataManager::UserDataCorruptKey + "\"");
+        store.SetString(DataManager::UserDataCorruptKey, old);
+    }
+    const int tutorials = valid ? stored.GetInt("TutorialsIndex", 0) : 0;
     return Json::Object().Set("CurrentLevel", level).Set("TutorialsIndex", tutorials).Dump();
 }
 

@@ -31,6 +31,9 @@ namespace Brimly::Sim {
 // field reports it and the controller handles it; then the release is queued and a second
 // frame runs. A tap so advances game time by two frames, and its effects start at the time of
 // the first of them (pressTime()).
+//
+// One simulator at a time: it owns the current engine and the current preference store while
+// it lives.
 class Simulator {
   public:
     static constexpr const char* kSceneName = "SampleScene";
@@ -42,8 +45,9 @@ class Simulator {
     // Installs the preference store (`store` when given, else the options' file store or a
     // memory store), seeds the shared random generator, builds the game scene with the options'
     // level table and level, and restores the previous store when destroyed. Bad outside input
-    // named by the options (an unreadable or bad level table, a level outside the table, a
-    // data folder that cannot be used) gives nothing and one line in `error`.
+    // named by the options (an unreadable, bad or empty level table, a level outside the table)
+    // gives nothing and one line in `error`; nothing is written to the store then. A data
+    // folder that cannot be written is the file store's to report; the run goes on in memory.
     static std::unique_ptr<Simulator> Create(const SimOptions& options, std::string& error,
                                              std::shared_ptr<PreferenceStore> store = nullptr);
     ~Simulator();

@@ -139,6 +139,22 @@ TEST_F(SimProgram, RefusedCommandsAnswerAnErrorAndChangeNothing) {
     EXPECT_EQ(logged, static_cast<int>(bad.size()));
 }
 
+TEST_F(SimProgram, SameScriptAndSeedGiveTheSameAnswers) {
+    // A shipped level with pours that overlap, so the answers depend on every frame's timing.
+    std::string script;
+    for (const char* pair : {"0 3", "1 4", "2 3", "0 4", "3 1"}) {
+        const std::string p(pair);
+        script += "tap " + p.substr(0, 1) + "\nwait 0.1\ntap " + p.substr(2) + "\nstate\n";
+    }
+    script += "settle\nstate\n";
+    const std::string args = "sim --seed 7 --level 12";
+    const Outcome first = Run(args, script);
+    const Outcome second = Run(args, script);
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(first.out.size(), 22u);
+    EXPECT_EQ(first.out, second.out);
+}
+
 TEST_F(SimProgram, StopsReadingAtQuit) {
     const Outcome run = Run(Sim(), "quit\nstate\nstate\n");
     EXPECT_EQ(run.code, 0);

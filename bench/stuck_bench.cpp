@@ -1,0 +1,86 @@
+// Cost of one stuck-detection check on a 14-tube board (12 colours shuffled over 12 tubes, two
+// empty): the controller's check after a pour that did not win, with the state map emptied
+// before each check so that every successor is simulated and hashed, and the same check on a
+// state already in the map (what repeating a position costs).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sim/Simulator.h"
+#include "core/Gameplay.h"
+#include "levels/table/LevelTable.h"
+#include "platform/engine/Debug.h"
+
+namespace {
+
+using Brimly::Sim::SimOptions;
+using Brimly::Sim::Simulator;
+
+constexpr int kColours = 12;
+constexpr int kEmpty = 2;
+// Past the levels that carry the tutorial and the tip.
+constexpr int kLevel = 2;
+
+// A fixed shuffle (a small linear congruential walk), so every run measures the same board.
+LevelDataSave Board14() {
+    std::vector<int> layers;
+    for (int c = 0; c < kColours; ++c) layers.insert(layers.end(), 4, c);
+    std::uint32_t x = 12345;
+    for (std::size_t i = layers.size() - 1; i > 0; --i) {
+        x = x * 1664525u + 1013904223u;
+        std::swap(layers[i], layers[x % (i + 1)]);
+    }
+    LevelDataSave level;
+    for (int t = 0; t < kColours; ++t)
+        level.colorConfigs.push_back({{layers.begin() + 4 * t, layers.begin() + 4 * t + 4}});
+    for (int e = 0; e < kEmpty; ++e) level.colorConfigs.push_back({});
+    return level;
+}
+
+std::unique_ptr<Simulator> Start() {
+    SimOptions options;
+    options.seed = 1;
+    options.level = kLevel;
+    options.levelTable = LevelTable::Write(std::vector<LevelDataSave>(kLevel + 1, Board14()));
+    std::string error;
+    auto sim = Simulator::Create(options, error);
+    if (!sim) Debug::LogError("stuck_bench: " + error);
+    return sim;
+}
+
+void BM_StuckCheckNewState(benchmark::State& state) {
+    auto sim = Start();
+    if (!sim) {
+        state.SkipWithError("the sim did not start");
+        return;
+    }
+    auto& gameplay = sim->gameplay();
+    for (auto _ : state) {
+        gameplay.stateDic.clear();
+        gameplay.CheckWin();
+    }
+    state.counters["tubes"] = sim->TubeCount();
+    state.counters["successors"] =
+        static_cast<double>(gameplay.stateDic[gameplay.GetCurrentStateHash()].size());
+}
+BENCHMARK(BM_StuckCheckNewState)->Unit(benchmark::kMicrosecond);
+
+void BM_StuckCheckKnownState(benchmark::State& state) {
+    auto sim = Start();
+    if (!sim) {
+        state.SkipWithError("the sim did not start");
+        return;
+    }
+    auto& gameplay = sim->gameplay();
+    gameplay.CheckWin();
+    for (auto _ : state) gameplay.CheckWin();
+    state.counters["tubes"] = sim->TubeCount();
+}
+BENCHMARK(BM_StuckCheckKnownState)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

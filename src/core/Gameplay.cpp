@@ -21,12 +21,17 @@
 namespace Colvane::Gameplay {
 
 namespace {
+DataManager& Data() {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw std::logic_error("Gameplay: the scene has no DataManager");
+    return *data;
+}
 constexpr float kRayLength = 100.0f;
 constexpr float kWinScreenDelay = 2.0f;
 const char* const kCollectionTag = "Collection";
 
 int CurrentLevel() {
-    return DataManager::Instance()->userData.CurrentLevel;
+    return Data().userData.CurrentLevel;
 }
 }  // namespace
 
@@ -83,7 +88,7 @@ void Gameplay::LoadCurrentLevel() {
     for (const auto& t : layerPositions) t->gameObject()->SetActive(false);
     for (const auto& t : spawnPositions) t->gameObject()->SetActive(false);
 
-    const LevelDataSave* config = DataManager::Instance()->GetLevelConfig(-1);
+    const LevelDataSave* config = Data().GetLevelConfig(-1);
     if (!config) {
         Debug::LogError("Gameplay: level index " + std::to_string(CurrentLevel()) +
                         " is not in the level table; the board stays empty");
@@ -141,7 +146,7 @@ void Gameplay::NextLevel() {
     ClearBoard();
     for (const auto& tube : collections)
         if (tube) tube->Deactive();
-    DataManager::Instance()->NextLevel();
+    Data().NextLevel();
     LoadCurrentLevel();
 }
 

@@ -1,6 +1,7 @@
 // The game screen's label, counter, stuck hint and win sequence.
 #include "screens/GameplayUI.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/Gameplay.h"
@@ -10,6 +11,11 @@
 #include "platform/engine/TweenEngine.h"
 
 namespace {
+DataManager& Data() {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw std::logic_error("GameplayUI: the scene has no DataManager");
+    return *data;
+}
 constexpr float kWinEffectSpacing = 0.5f;
 constexpr float kHintScale = 1.2f;
 constexpr float kHintPulse = 0.5f;
@@ -19,7 +25,7 @@ void Show(const Ref<GameObject>& object, bool shown) {
 }
 
 std::string LevelLabel() {
-    return "Level: " + std::to_string(DataManager::Instance()->userData.CurrentLevel + 1);
+    return "Level: " + std::to_string(Data().userData.CurrentLevel + 1);
 }
 
 Colvane::Gameplay::Gameplay& Controller() {
@@ -115,7 +121,7 @@ void GameplayUI::ShowWin(float time, Action<> callback) {
 
 FrameTask GameplayUI::wait(float time, Action<> callback) {
     Show(waitBg, true);
-    if (DataManager::Instance()->IsSoundOn() && !clips.empty() && !audios.empty() && audios[0]) {
+    if (Data().IsSoundOn() && !clips.empty() && !audios.empty() && audios[0]) {
         audios[0]->clip(clips[Random::Range(0, static_cast<int>(clips.size()))]);
         audios[0]->Play();
     }

@@ -2,18 +2,24 @@
 #include "screens/Tutorials.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "levels/DataManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TweenEngine.h"
 
 namespace {
+DataManager& Data() {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw std::logic_error("Tutorials: the scene has no DataManager");
+    return *data;
+}
 constexpr float kHandScale = 1.2f;
 constexpr float kHandPulse = 0.5f;
 }  // namespace
 
 int& Tutorials::StepIndex() const {
-    return DataManager::Instance()->userData.TutorialsIndex;
+    return Data().userData.TutorialsIndex;
 }
 
 bool Tutorials::HasTutorial() const {
@@ -30,9 +36,9 @@ void Tutorials::Update() {
 
 void Tutorials::Check() {
     // A player past the second level never sees the tutorial again.
-    if (DataManager::Instance()->userData.CurrentLevel > 1 && HasTutorial()) {
+    if (Data().userData.CurrentLevel > 1 && HasTutorial()) {
         StepIndex() = static_cast<int>(tutorials.size());
-        DataManager::Instance()->SaveUserData();
+        Data().SaveUserData();
     }
 }
 

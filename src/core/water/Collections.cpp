@@ -3,6 +3,7 @@
 #include "core/water/Collections.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <typeindex>
 
 #include "common/ObjectPool.h"
@@ -16,6 +17,11 @@
 namespace Colvane::Gameplay::Water {
 
 namespace {
+DataManager& Data() {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw std::logic_error("Collections: the scene has no DataManager");
+    return *data;
+}
 constexpr float kLiftTime = 0.15f;
 constexpr float kApproachTime = 0.25f;
 constexpr float kReturnUpTime = 0.25f;
@@ -27,10 +33,10 @@ constexpr float kInitLift = 1.5f;
 constexpr float kFollowLift = 1.0f;
 
 bool SoundOn() {
-    return DataManager::Instance()->IsSoundOn();
+    return Data().IsSoundOn();
 }
 bool VibrateOn() {
-    return DataManager::Instance()->IsVibrateOn();
+    return Data().IsVibrateOn();
 }
 }  // namespace
 

@@ -96,7 +96,10 @@ TEST(SimFaults, UndoPastAnAddedTubeKeepsEveryLayer) {
     }
     ASSERT_TRUE(sim->Settle());
     ASSERT_FALSE(sim->Tubes()[4].empty());
-    sim->gameplay().ResetBackStep();  // what a watched video does
+    const Lists before = sim->Tubes();
+    sim->Press(Button::Undo);  // no free undo left: the video refills the allowance
+    EXPECT_EQ(sim->State().GetInt("backStep", -1), 3);
+    EXPECT_EQ(sim->Tubes(), before);
     sim->Press(Button::Undo);
     ASSERT_TRUE(sim->Settle());
     EXPECT_EQ(Counts(sim->Tubes()), Counts(level));

@@ -249,9 +249,14 @@ void Simulator::Press(Button button) {
             if (!g.CheckAllCollections()) g.OnReplay();
             break;
         case Button::Undo:
-            // The undo button: refused while a tube moves; with no free step left it would
-            // offer a video, which the sim has not got.
-            if (!g.CheckAllCollections() && g.BackStepCount() > 0) g.BackStep();
+            // The undo button: refused while a tube moves; with no free step left it offers a
+            // video, which in the sim is always watched: the allowance is refilled, nothing is
+            // undone yet.
+            if (g.CheckAllCollections()) break;
+            if (g.BackStepCount() > 0)
+                g.BackStep();
+            else
+                g.ResetBackStep();
             break;
         case Button::AddTube:
             // The add-tube button after a watched video: the hint goes, then the tube comes.

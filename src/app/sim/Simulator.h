@@ -68,6 +68,8 @@ class Simulator {
     void Wait(double seconds);
     // Steps until Settled(), at most kSettleLimit seconds; answers whether it settled.
     bool Settle();
+    // The screen's buttons. The sim has no ad network: every video it would ask for is
+    // watched (add-tube adds at once; undo with no free step left refills the allowance).
     void Press(Button button);
     Json State() const;
 

@@ -109,9 +109,10 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
         std::string parseError;
         const auto count = LevelCount(*table, parseError);
         if (!count || *count == 0) {
-            const std::string where =
-                options.levelsFile ? options.levelsFile->string() : std::string("level table");
-            error = "--levels " + where + ": " + (count ? "the table has no levels" : parseError);
+            const std::string where = options.levelsFile
+                                          ? "--levels " + options.levelsFile->string()
+                                          : std::string("the level table");
+            error = where + ": " + (count ? "the table has no levels" : parseError);
             return nullptr;
         }
     }

@@ -26,11 +26,10 @@ constexpr std::size_t kFrameStates = 8;
 // What every state of one search shares.
 struct Layout {
     int tubes = 0;
-    int slots = 0;              // layers a tube code can hold
-    int capacity = 0;           // room limit, never above the board's total layer count
-    int colors = 0;             // internal colour ids are 1..colors; 0 is an empty slot
-    std::vector<int> external;  // internal id -> the board's colour id
-    std::vector<int> need;      // complete tubes each internal colour must end in
+    int slots = 0;          // layers a tube code can hold
+    int capacity = 0;       // room limit, never above the board's total layer count
+    int colors = 0;         // internal colour ids are 1..colors; 0 is an empty slot
+    std::vector<int> need;  // complete tubes each internal colour must end in
     int finalRuns = 0;
     int words = 0;  // key width in 64-bit words
 };
@@ -247,17 +246,10 @@ class Engine {
         }
     }
 
+    // Key of codes in any order.
     void Pack(const std::uint64_t* codes, std::uint64_t* key) {
-        const int n = lay_.tubes;
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t c = codes[i];
-            int k = i;
-            while (k > 0 && sorted_[static_cast<std::size_t>(k - 1)] < c) {
-                sorted_[static_cast<std::size_t>(k)] = sorted_[static_cast<std::size_t>(k - 1)];
-                --k;
-            }
-            sorted_[static_cast<std::size_t>(k)] = c;
-        }
+        std::copy(codes, codes + lay_.tubes, sorted_.begin());
+        Sort(sorted_.data());
         PackSorted(sorted_.data(), key);
     }
 
@@ -672,7 +664,6 @@ Layout MakeLayout(const Board& board, const Palette& pal, std::vector<std::uint6
     Layout lay;
     lay.tubes = board.TubeCount();
     lay.colors = static_cast<int>(pal.external.size()) - 1;
-    lay.external = pal.external;
     int total = 0;
     for (int c : pal.count) {
         lay.need.push_back(c / Rules::kFullTube);

@@ -62,8 +62,8 @@ class Solver {
   public:
     /// Solves `board` under its capacity and the game's rules. Any board the level table can
     /// give is accepted, including colour counts that are not four and part-filled tubes.
-    /// Throws std::invalid_argument for a board too large to encode (more distinct colours
-    /// or layers per tube than fit 64 bits a tube).
+    /// Throws std::invalid_argument for a board too large to encode: more than 255 tubes, or
+    /// more distinct colours or layers per tube than fit 64 bits a tube.
     static SolveResult Solve(const Rules::Board& board, const SolveOptions& options = {});
 
     /// The admissible lower bound on the pours left that the shortest search uses.

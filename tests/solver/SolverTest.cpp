@@ -221,6 +221,11 @@ TEST(Solver, BoardTooWideToEncodeThrows) {
     for (int c = 0; c < 17; ++c) lists.push_back({c, c, c, c});
     std::swap(lists[0][3], lists[1][3]);
     EXPECT_THROW(Solver::Solve(Board::FromColorLists(lists, 9)), std::invalid_argument);
+    Lists wide{{1, 1, 2, 2}, {2, 2, 1, 1}};
+    wide.resize(256);
+    EXPECT_THROW(Solver::Solve(Board::FromColorLists(wide)), std::invalid_argument);
+    wide.resize(255);
+    EXPECT_TRUE(Solver::Solve(Board::FromColorLists(wide), Mode(SolveMode::Fast)).solvable);
 }
 
 }  // namespace

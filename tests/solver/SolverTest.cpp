@@ -156,8 +156,9 @@ TEST(Solver, FifteenTubeBoards) {
         const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
         ASSERT_TRUE(fast.decided);
         ASSERT_TRUE(best.decided);
-        ASSERT_EQ(fast.solvable, best.solvable) << "seed " << seed;
-        if (!best.solvable) continue;
+        // These deals are winnable; both searches must find a win.
+        ASSERT_TRUE(best.solvable) << "seed " << seed;
+        ASSERT_TRUE(fast.solvable) << "seed " << seed;
         ExpectWinningReplay(board, fast);
         ExpectWinningReplay(board, best);
         EXPECT_TRUE(best.optimal);

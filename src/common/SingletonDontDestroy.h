@@ -2,11 +2,7 @@
 // life is T::Instance() for the rest of the run, across scene loads; later copies go away.
 #pragma once
 
-#include <string>
-
-#include "common/TypeName.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "common/SingletonBase.h"
 
 namespace Game::Common {
 
@@ -14,37 +10,9 @@ namespace Game::Common {
 //   class AdsManager : public SingletonDontDestroy<AdsManager> {
 //       void Awake() override { SingletonDontDestroy::Awake(); ... }
 //   };
-// Awake (the creation step): if a live copy is registered, this copy's whole scene object is
-// destroyed (at the end of the frame, as every Destroy); otherwise this copy is registered and
-// its object survives scene loads. Either way the derived Awake goes on after the base one.
-// Instance(): the registered copy; with none alive, a new object "<T>_Singleton" is made with a
-// new T on it (its Awake runs at once), and it survives scene loads.
+// A registered copy's object survives scene loads; Instance() names the object it makes
+// "<T>_Singleton".
 template <class T>
-class SingletonDontDestroy : public Component {
-  public:
-    static T* Instance() {
-        if (T* live = instance.Get()) return live;
-        GameObject* go = GameObject::Create(SimpleTypeName(typeid(T)) + "_Singleton");
-        T* made = go->AddComponent<T>();
-        instance = made;
-        GameObject::DontDestroyOnLoad(go);
-        return made;
-    }
-
-    void Awake() override {
-        // Instance() registers its copy before Awake runs when it is read while a scene is being
-        // built (Awake waits for the build to finish), so this copy may already be the one.
-        if (instance.Get() && instance.Get() != this) {
-            GameObject::Destroy(gameObject());
-            return;
-        }
-        instance = static_cast<T*>(this);
-        GameObject::DontDestroyOnLoad(gameObject());
-    }
-    void Start() override {}
-
-  private:
-    static inline Ref<T> instance;
-};
+class SingletonDontDestroy : public SingletonBase<T, true> {};
 
 }  // namespace Game::Common

@@ -20,6 +20,16 @@ Object* Unpack(std::uint64_t h) {
     return Object::Resolve(static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(h));
 }
 
+void CompactTasks(std::vector<TaskRecord*>& l) {
+    std::size_t w = 0;
+    for (TaskRecord* t : l) {
+        if (!t) continue;
+        t->listIndex = static_cast<int>(w);
+        l[w++] = t;
+    }
+    l.resize(w);
+}
+
 // Restores a counter when a phase is left, also by an exception from game code.
 struct CounterGuard {
     int& n;
@@ -73,12 +83,17 @@ Engine::~Engine() {
             GameObject* go = objects_[i].get();
             if (go && !go->dead_ && !go->transform_->parent_) DestroyNow(go);
         }
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->storeIndex_ = i;
+        CompactObjects();
     }
     objects_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
     if (g_current == this) g_current = previous_;
+}
+
+void Engine::CompactObjects() {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->storeIndex_ = i;
+    objectsDirty_ = false;
 }
 
 Engine& Engine::Current() {
@@ -114,9 +129,7 @@ void Engine::EndBuild(bool runCallbacks) {
     for (GameObject* go : built) go->pendingBuild_ = false;
     if (!runCallbacks) return;
     for (GameObject* go : built) {
-        if (go->dead_ || !go->activeInHierarchy_) continue;
-        for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
-            ActivateComponent(go->components_[i].get());
+        if (!go->dead_) ActivateComponents(go);
     }
 }
 
@@ -158,10 +171,7 @@ void Engine::Step(double dt) {
             if (!c || !c->enabledActive_ || c->started_) continue;
             c->started_ = true;
             c->Start();
-            if (c->enabledActive_) {
-                if (c->tickFlags_ & Component::kTicksUpdate) updates_.Add(c);
-                if (c->tickFlags_ & Component::kTicksLateUpdate) lateUpdates_.Add(c);
-            }
+            if (c->enabledActive_) AddTicks(c);
         }
         if (starts_.items.empty()) {
             batch.clear();
@@ -169,30 +179,12 @@ void Engine::Step(double dt) {
         }
     }
 
-    if (!updates_.items.empty()) {
-        frameActive_ = true;
-        {
-            CounterGuard g(updates_.iterating);
-            const std::size_t n = updates_.items.size();
-            for (std::size_t i = 0; i < n; ++i)
-                if (Component* c = updates_.items[i]) c->Update();
-        }
-        if (updates_.dirty) updates_.Compact();
-    }
+    Tick(updates_, &Component::Update);
 
     RunTaskPhase();
     RunHooks(Phase::Tweens);
 
-    if (!lateUpdates_.items.empty()) {
-        frameActive_ = true;
-        {
-            CounterGuard g(lateUpdates_.iterating);
-            const std::size_t n = lateUpdates_.items.size();
-            for (std::size_t i = 0; i < n; ++i)
-                if (Component* c = lateUpdates_.items[i]) c->LateUpdate();
-        }
-        if (lateUpdates_.dirty) lateUpdates_.Compact();
-    }
+    Tick(lateUpdates_, &Component::LateUpdate);
 
     RunHooks(Phase::Draw);
     RunEndOfFrameTasks();
@@ -208,6 +200,24 @@ void Engine::Step(double dt) {
     lastFrameActive_ = frameActive_;
 }
 
+// Components the tick adds or removes wait for the next frame's tick.
+void Engine::Tick(TickList& list, void (Component::*tick)()) {
+    if (list.items.empty()) return;
+    frameActive_ = true;
+    {
+        CounterGuard g(list.iterating);
+        const std::size_t n = list.items.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = list.items[i]) (c->*tick)();
+    }
+    if (list.dirty) list.Compact();
+}
+
+void Engine::AddTicks(Component* c) {
+    if (c->tickFlags_ & Component::kTicksUpdate) updates_.Add(c);
+    if (c->tickFlags_ & Component::kTicksLateUpdate) lateUpdates_.Add(c);
+}
+
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
     if (!fn) throw std::invalid_argument("AddPhaseHook: empty callback");
     int id = nextHookId_++;
@@ -221,10 +231,7 @@ void Engine::RemovePhaseHook(int id) {
         h->removed = true;  // freed once no hook runs: it may be removing itself
         hooksRemoved_ = true;
     }
-    if (hooksRunning_ == 0 && hooksRemoved_) {
-        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
-        hooksRemoved_ = false;
-    }
+    PurgeRemovedHooks();
 }
 
 void Engine::RunHooks(Phase phase) {
@@ -236,10 +243,13 @@ void Engine::RunHooks(Phase phase) {
             if (h->phase == phase && !h->removed) h->fn();
         }
     }
-    if (hooksRunning_ == 0 && hooksRemoved_) {
-        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
-        hooksRemoved_ = false;
-    }
+    PurgeRemovedHooks();
+}
+
+void Engine::PurgeRemovedHooks() {
+    if (hooksRunning_ > 0 || !hooksRemoved_) return;
+    std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+    hooksRemoved_ = false;
 }
 
 void Engine::Defer(std::function<void()> fn) {
@@ -310,8 +320,7 @@ void Engine::EnableComponent(Component* c) {
     if (!c->started_) {
         starts_.Add(c);
     } else {
-        if (c->tickFlags_ & Component::kTicksUpdate) updates_.Add(c);
-        if (c->tickFlags_ & Component::kTicksLateUpdate) lateUpdates_.Add(c);
+        AddTicks(c);
     }
     c->OnEnable();
 }
@@ -329,39 +338,42 @@ void Engine::DisableComponent(Component* c) {
 // Two passes: first the flags of the whole newly active part, so callbacks see a settled
 // hierarchy; then the components, object by object, skipping any that callbacks switched back.
 void Engine::Activate(GameObject* root) {
-    std::vector<GameObject*> order;
-    std::vector<Transform*> stack{root->transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject* go = t->gameObject_;
-        if (!go->activeSelf_ || go->activeInHierarchy_ || go->dead_) continue;
+    std::vector<GameObject*> order = Walk(root, [](GameObject* go) {
+        if (!go->activeSelf_ || go->activeInHierarchy_ || go->dead_) return false;
         go->activeInHierarchy_ = true;
-        order.push_back(go);
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (GameObject* go : order) {
-        for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
-            ActivateComponent(go->components_[i].get());
-    }
+        return true;
+    });
+    for (GameObject* go : order) ActivateComponents(go);
+}
+
+void Engine::ActivateComponents(GameObject* go) {
+    for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
+        ActivateComponent(go->components_[i].get());
 }
 
 void Engine::Deactivate(GameObject* root) {
-    std::vector<GameObject*> order;
-    std::vector<Transform*> stack{root->transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject* go = t->gameObject_;
-        if (!go->activeInHierarchy_) continue;
+    std::vector<GameObject*> order = Walk(root, [](GameObject* go) {
+        if (!go->activeInHierarchy_) return false;
         go->activeInHierarchy_ = false;
-        order.push_back(go);
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-    }
+        return true;
+    });
     for (GameObject* go : order) {
         for (std::size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_; ++i)
             DisableComponent(go->components_[i].get());
     }
+}
+
+std::vector<GameObject*> Engine::Walk(GameObject* root, bool (*take)(GameObject*)) {
+    std::vector<GameObject*> order;
+    std::vector<Transform*> stack{root->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!take(t->gameObject_)) continue;
+        order.push_back(t->gameObject_);
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return order;
 }
 
 void Engine::QueueDestroy(GameObject* go) {
@@ -413,25 +425,16 @@ void Engine::RunDestruction() {
                 DestroyComponentNow(c);
         }
     }
-    if (objectsDirty_) {
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->storeIndex_ = i;
-        objectsDirty_ = false;
-    }
+    if (objectsDirty_) CompactObjects();
 }
 
 void Engine::TearDown(GameObject* root) {
     WalkGuard guard(*this);
     if (root->activeInHierarchy_) Deactivate(root);
-    std::vector<GameObject*> order;
-    std::vector<Transform*> stack{root->transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        order.push_back(t->gameObject_);
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (GameObject* go : order) go->dead_ = true;
+    std::vector<GameObject*> order = Walk(root, [](GameObject* go) {
+        go->dead_ = true;
+        return true;
+    });
     for (GameObject* go : order) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
@@ -491,25 +494,23 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;  // the platform reports changes only
     paused_ = paused;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
-        if (!go || go->dead_) continue;
-        for (std::size_t k = 0; k < go->components_.size(); ++k) {
-            Component* c = go->components_[k].get();
-            if (c->awakened_ && !c->isTransform_) c->OnApplicationPause(paused);
-        }
-    }
+    ForEachAwakened([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    ForEachAwakened([](Component* c) { c->OnApplicationQuit(); });
+}
+
+// By index: a callback may make objects and components.
+void Engine::ForEachAwakened(const std::function<void(Component*)>& fn) {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (!go || go->dead_) continue;
         for (std::size_t k = 0; k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
-            if (c->awakened_ && !c->isTransform_) c->OnApplicationQuit();
+            if (c->awakened_ && !c->isTransform_) fn(c);
         }
     }
 }
@@ -560,16 +561,7 @@ void Engine::UnfileTask(TaskRecord* r) {
     r->list = TaskRecord::kNone;
     r->listIndex = -1;
     if (taskIterating_ == 0) {
-        auto compact = [](std::vector<TaskRecord*>& l) {
-            std::size_t w = 0;
-            for (TaskRecord* t : l) {
-                if (!t) continue;
-                t->listIndex = static_cast<int>(w);
-                l[w++] = t;
-            }
-            l.resize(w);
-        };
-        compact(list);
+        CompactTasks(list);
         (eof ? endOfFrameDirty_ : waitingDirty_) = false;
     }
 }
@@ -605,18 +597,6 @@ void Engine::ResumeTask(TaskRecord* r) {
     }
     FileTask(r);
 }
-
-namespace {
-void CompactTasks(std::vector<TaskRecord*>& l) {
-    std::size_t w = 0;
-    for (TaskRecord* t : l) {
-        if (!t) continue;
-        t->listIndex = static_cast<int>(w);
-        l[w++] = t;
-    }
-    l.resize(w);
-}
-}  // namespace
 
 void Engine::RunTaskPhase() {
     if (waitingTasks_.empty()) return;
@@ -666,14 +646,7 @@ void Engine::RunTaskPhase() {
             if (ready) ResumeTask(r);
         }
     }
-    if (waitingDirty_) {
-        CompactTasks(waitingTasks_);
-        waitingDirty_ = false;
-    }
-    if (endOfFrameDirty_) {
-        CompactTasks(endOfFrameTasks_);
-        endOfFrameDirty_ = false;
-    }
+    CompactTaskLists();
 }
 
 void Engine::RunEndOfFrameTasks() {
@@ -685,6 +658,10 @@ void Engine::RunEndOfFrameTasks() {
         for (std::size_t i = 0; i < n; ++i)
             if (TaskRecord* r = endOfFrameTasks_[i]) ResumeTask(r);
     }
+    CompactTaskLists();
+}
+
+void Engine::CompactTaskLists() {
     if (waitingDirty_) {
         CompactTasks(waitingTasks_);
         waitingDirty_ = false;
@@ -760,9 +737,7 @@ void Engine::UnloadActiveScene() {
         if (go && !go->dead_ && !go->transform_->parent_ && go->sceneHandle_ == activeScene_)
             DestroyNow(go);
     }
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->storeIndex_ = i;
-    objectsDirty_ = false;
+    CompactObjects();
     for (auto& s : scenes_)
         if (s.handle == activeScene_) s.loaded = false;
 }

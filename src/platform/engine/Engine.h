@@ -101,7 +101,8 @@ class Engine {
     bool SceneLoaded(int handle) const;
     // Replaces the active scene by the registered scene `name`: at once outside a frame, at the
     // end of the frame inside one (and from a builder or a running task, at the end of the next
-    // frame, as those may belong to the scene being replaced). Throws std::invalid_argument for an unknown name.
+    // frame, as those may belong to the scene being replaced). Throws std::invalid_argument for an
+    // unknown name.
     void LoadScene(const std::string& name);
     AsyncOperation LoadSceneAsync(const std::string& name);
     // Frames a background load takes to reach progress 0.9 (at least 1).
@@ -170,6 +171,16 @@ class Engine {
     void AdvanceLoads();
     void EndBuild(bool runCallbacks);
     void ActivateComponent(Component* c);
+    void ActivateComponents(GameObject* go);
+    // Pre-order walk of root's subtree, children in order; `take` may change the object and says
+    // whether it and the part below it belong to the walk.
+    static std::vector<GameObject*> Walk(GameObject* root, bool (*take)(GameObject*));
+    void Tick(TickList& list, void (Component::*tick)());
+    void AddTicks(Component* c);
+    void PurgeRemovedHooks();
+    void ForEachAwakened(const std::function<void(Component*)>& fn);
+    void CompactObjects();
+    void CompactTaskLists();
 
     // Frame tasks.
     // Returns the task's id: a task that ends before its first wait is freed before this returns.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "BenchScene.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
@@ -21,8 +22,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 class Spinner : public Component {
@@ -56,26 +61,8 @@ void BuildScene(int objects, int tasks, int* counter, bool moving,
 }
 
 void StartTweens(const std::vector<Transform*>& all, int count, float* value) {
-    TweenEngine& tweens = TweenEngine::Instance();
-    for (int i = 0; i < count; ++i) {
-        Transform* t = all[static_cast<std::size_t>(i * 6 + 3)];
-        switch (i % 4) {
-            case 0:
-                tweens.LocalMove(t, Vector3(1, 2, 3), 0.5f).SetLoops(-1, LoopType::Yoyo);
-                break;
-            case 1:
-                tweens.Scale(t, 1.2f, 0.5f).SetLoops(-1);
-                break;
-            case 2:
-                tweens.LocalRotate(t, Vector3(0, 0, 60), 0.25f).SetLoops(-1);
-                break;
-            default:
-                tweens
-                    .To(
-                        t, [value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 1.0f)
-                    .SetLoops(-1);
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        StartMixedTween(i, all[static_cast<std::size_t>(i * 6 + 3)], value);
 }
 
 void BM_EngineFrame(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // Engine::Step at 1/60 s (the engine's idle frame cost is included; no component ticks).
 #include <benchmark/benchmark.h>
 
+#include "BenchScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TweenEngine.h"
@@ -18,22 +19,7 @@ void BM_TweenPhase(benchmark::State& state) {
     float value = 0.0f;
     for (int i = 0; i < running; ++i) {
         Transform* t = all[static_cast<std::size_t>(i * objects / std::max(1, running))];
-        switch (i % 4) {
-            case 0:
-                tweens.LocalMove(t, Vector3(1, 2, 3), 0.5f).SetLoops(-1, LoopType::Yoyo);
-                break;
-            case 1:
-                tweens.Scale(t, 1.2f, 0.5f).SetLoops(-1);
-                break;
-            case 2:
-                tweens.LocalRotate(t, Vector3(0, 0, 60), 0.25f).SetLoops(-1);
-                break;
-            default:
-                tweens
-                    .To(
-                        t, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
-                    .SetLoops(-1);
-        }
+        StartMixedTween(i, t, &value);
     }
     engine.Step(1.0 / 60.0);
     for (auto _ : state) engine.Step(1.0 / 60.0);

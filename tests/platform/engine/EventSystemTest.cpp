@@ -60,6 +60,19 @@ class DragLog : public CallLogger,
     void OnEndDrag(PointerEventData& e) override { Add("EndDrag", e); }
 };
 
+// An image of `size` canvas units whose bottom-left corner sits at `at` in its parent.
+GameObject* MakeImage(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent->transform());
+    RectTransform* rt = go->rectTransform();
+    rt->anchorMin({0, 0});
+    rt->anchorMax({0, 0});
+    rt->pivot({0, 0});
+    rt->anchoredPosition(at);
+    rt->sizeDelta(size);
+    go->AddComponent<Image>();
+    return go;
+}
+
 class EventSystemTest : public ::testing::Test {
   protected:
     EventSystemTest() {
@@ -70,18 +83,6 @@ class EventSystemTest : public ::testing::Test {
     GameObject* MakeCanvas(const std::string& name, int order) {
         GameObject* go = GameObject::CreateUI(name);
         go->AddComponent<Canvas>()->sortingOrder(order);
-        return go;
-    }
-    // An image of `size` canvas units whose bottom-left corner sits at `at` in its parent.
-    GameObject* MakeImage(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-        GameObject* go = GameObject::CreateUI(name, parent->transform());
-        RectTransform* rt = go->rectTransform();
-        rt->anchorMin({0, 0});
-        rt->anchorMax({0, 0});
-        rt->pivot({0, 0});
-        rt->anchoredPosition(at);
-        rt->sizeDelta(size);
-        go->AddComponent<Image>();
         return go;
     }
     PointerLog* Listen(GameObject* go) { return go->AddComponent<PointerLog>(&log); }
@@ -385,14 +386,7 @@ TEST(PointerEnterExitTest, ChangesCrossOnlyTheObjectsNotShared) {
     root->AddComponent<Canvas>();
     std::vector<std::string> log;
     auto place = [&](const char* name, GameObject* parent, Vector2 at, Vector2 size) {
-        GameObject* go = GameObject::CreateUI(name, parent->transform());
-        RectTransform* rt = go->rectTransform();
-        rt->anchorMin({0, 0});
-        rt->anchorMax({0, 0});
-        rt->pivot({0, 0});
-        rt->anchoredPosition(at);
-        rt->sizeDelta(size);
-        go->AddComponent<Image>();
+        GameObject* go = MakeImage(name, parent, at, size);
         go->AddComponent<HoverLog>(&log);
         return go;
     };

@@ -21,11 +21,7 @@
 namespace Colvane::Gameplay {
 
 namespace {
-DataManager& Data() {
-    DataManager* data = DataManager::Instance();
-    if (!data) throw std::logic_error("Gameplay: the scene has no DataManager");
-    return *data;
-}
+DataManager& Data() { return DataManager::Required("Gameplay"); }
 constexpr float kRayLength = 100.0f;
 constexpr float kWinScreenDelay = 2.0f;
 const char* const kCollectionTag = "Collection";

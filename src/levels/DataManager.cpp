@@ -43,6 +43,11 @@ DataManager* DataManager::Instance() {
     return instance;
 }
 
+DataManager& DataManager::Required(const char* user) {
+    if (!instance) throw std::logic_error(std::string(user) + ": the scene has no DataManager");
+    return *instance;
+}
+
 DataManager::~DataManager() {
     if (instance == this) instance = nullptr;
 }

@@ -28,6 +28,9 @@ class DataManager : public Component {
 
     // The first DataManager made; null once it is destroyed (or before any).
     static DataManager* Instance();
+    // Instance() for code that cannot work without it; throws std::logic_error naming `user`
+    // when the scene has none.
+    static DataManager& Required(const char* user);
 
     ~DataManager() override;
 

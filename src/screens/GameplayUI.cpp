@@ -11,11 +11,7 @@
 #include "platform/engine/TweenEngine.h"
 
 namespace {
-DataManager& Data() {
-    DataManager* data = DataManager::Instance();
-    if (!data) throw std::logic_error("GameplayUI: the scene has no DataManager");
-    return *data;
-}
+DataManager& Data() { return DataManager::Required("GameplayUI"); }
 constexpr float kWinEffectSpacing = 0.5f;
 constexpr float kHintScale = 1.2f;
 constexpr float kHintPulse = 0.5f;

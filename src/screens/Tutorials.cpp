@@ -9,11 +9,7 @@
 #include "platform/engine/TweenEngine.h"
 
 namespace {
-DataManager& Data() {
-    DataManager* data = DataManager::Instance();
-    if (!data) throw std::logic_error("Tutorials: the scene has no DataManager");
-    return *data;
-}
+DataManager& Data() { return DataManager::Required("Tutorials"); }
 constexpr float kHandScale = 1.2f;
 constexpr float kHandPulse = 0.5f;
 }  // namespace

@@ -17,11 +17,7 @@
 namespace Colvane::Gameplay::Water {
 
 namespace {
-DataManager& Data() {
-    DataManager* data = DataManager::Instance();
-    if (!data) throw std::logic_error("Collections: the scene has no DataManager");
-    return *data;
-}
+DataManager& Data() { return DataManager::Required("Collections"); }
 constexpr float kLiftTime = 0.15f;
 constexpr float kApproachTime = 0.25f;
 constexpr float kReturnUpTime = 0.25f;

@@ -119,5 +119,8 @@ std::string LevelCanon::Key(const LevelDataSave& level) {
     Search search{tubes, static_cast<int>(dense.size()), 0, false, {}};
     search.Visit(std::vector<int>(search.colours, 0));
     if (!search.capped) return search.best;
-    return "~" + search.Render(search.Refine(std::vector<int>(search.colours, 0)));
+    // Appended rather than "~" + ...: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
+    std::string key = "~";
+    key += search.Render(search.Refine(std::vector<int>(search.colours, 0)));
+    return key;
 }

@@ -2,13 +2,13 @@
 // settles as a player would make it, wins the level.
 #include <gtest/gtest.h>
 
+#include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "core/rules/Board.h"
 #include "solver/Solver.h"
 
 namespace {
 
-using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 constexpr int kLevels = 100;
@@ -16,12 +16,8 @@ constexpr int kShards = 5;
 
 void Replay(int level) {
     SCOPED_TRACE("level index " + std::to_string(level));
-    SimOptions options;
-    options.seed = level;
-    options.level = level;
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    ASSERT_TRUE(sim) << error;
+    auto sim = SimTables::Start(level, {}, level);
+    ASSERT_TRUE(sim);
 
     // Solved in the controller's own tube order, which is the order `tap` counts in.
     const auto board = Colvane::Rules::Board::FromColorLists(sim->Tubes());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using Brimly::Sim::Button;
-using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 constexpr int kLevels = 200;
@@ -33,12 +33,8 @@ void CountColours(const Simulator& sim, Counts& counts) {
 
 void Soak(int level) {
     SCOPED_TRACE("level index " + std::to_string(level));
-    SimOptions options;
-    options.seed = level;
-    options.level = level;
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    ASSERT_TRUE(sim) << error;
+    auto sim = SimTables::Start(level, {}, level);
+    ASSERT_TRUE(sim);
 
     Counts expected{}, counts{};
     CountColours(*sim, expected);

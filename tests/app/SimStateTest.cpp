@@ -15,19 +15,10 @@ using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 std::unique_ptr<Simulator> Start(const std::vector<SimTables::Level>& table, int level) {
-    SimOptions options;
-    options.seed = 1;
-    options.level = level;
-    options.levelTable = SimTables::Table(table);
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    EXPECT_TRUE(sim) << error;
-    return sim;
+    return SimTables::Start(level, SimTables::Table(table));
 }
 
-bool Busy(const Simulator& sim, int tube) {
-    return sim.State().Get("busy").At(static_cast<std::size_t>(tube)).ToBool();
-}
+using SimTables::Busy;
 
 TEST(SimState, FollowsASelectionAPourAndItsUndo) {
     const SimTables::Level level = {{2, 1, 1}, {2, 2, 2, 2}, {1}, {2}, {1}};

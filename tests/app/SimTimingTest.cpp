@@ -7,25 +7,15 @@
 
 namespace {
 
-using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 constexpr double kFrame = 1.0 / 60.0;
 
 std::unique_ptr<Simulator> Start(const SimTables::Level& level) {
-    SimOptions options;
-    options.seed = 1;
-    options.level = SimTables::kFirstFreeLevel;
-    options.levelTable = SimTables::FreeLevel(level);
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    EXPECT_TRUE(sim) << error;
-    return sim;
+    return SimTables::Start(SimTables::kFirstFreeLevel, SimTables::FreeLevel(level));
 }
 
-bool Busy(const Simulator& sim, int tube) {
-    return sim.State().Get("busy").At(static_cast<std::size_t>(tube)).ToBool();
-}
+using SimTables::Busy;
 
 // Steps until `done` holds (at most 20 s); answers the game time of that frame.
 template <class F>

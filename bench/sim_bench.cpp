@@ -6,38 +6,23 @@
 #include <set>
 #include <string>
 
+#include "BenchSim.h"
 #include "app/sim/Simulator.h"
 #include "core/rules/Board.h"
-#include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
 
 namespace {
 
 using Brimly::Sim::Button;
-using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 // Six colours, each split over two tubes of two layers: every pair can pour at once.
 constexpr int kColours = 6;
-// Past the levels that carry the tutorial and the tip.
-constexpr int kLevel = 2;
 
-std::string Table() {
+std::unique_ptr<Simulator> Start() {
     LevelDataSave level;
     for (int c = 0; c < kColours; ++c)
         for (int half = 0; half < 2; ++half) level.colorConfigs.push_back({{c, c}});
-    return LevelTable::Write(std::vector<LevelDataSave>(kLevel + 1, level));
-}
-
-std::unique_ptr<Simulator> Start() {
-    SimOptions options;
-    options.seed = 1;
-    options.level = kLevel;
-    options.levelTable = Table();
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    if (!sim) Debug::LogError("sim_bench: " + error);
-    return sim;
+    return StartBenchSim("sim_bench", level);
 }
 
 // Starts legal pours between tubes that no other pour uses; answers how many.

@@ -9,20 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchSim.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
-#include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
 
 namespace {
 
-using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
 constexpr int kColours = 12;
 constexpr int kEmpty = 2;
-// Past the levels that carry the tutorial and the tip.
-constexpr int kLevel = 2;
 
 // A fixed shuffle (a small linear congruential walk), so every run measures the same board.
 LevelDataSave Board14() {
@@ -41,14 +37,7 @@ LevelDataSave Board14() {
 }
 
 std::unique_ptr<Simulator> Start() {
-    SimOptions options;
-    options.seed = 1;
-    options.level = kLevel;
-    options.levelTable = LevelTable::Write(std::vector<LevelDataSave>(kLevel + 1, Board14()));
-    std::string error;
-    auto sim = Simulator::Create(options, error);
-    if (!sim) Debug::LogError("stuck_bench: " + error);
-    return sim;
+    return StartBenchSim("stuck_bench", Board14());
 }
 
 void BM_StuckCheckNewState(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Pointer notifications and per-frame drag and zoom of the touch area.
 #include "common/FixedTouchField.h"
 
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 
 void FixedTouchField::Start() {
     TouchZoom_ = 0.0f;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 namespace Content {
 

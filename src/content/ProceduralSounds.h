@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/engine/AudioClip.h"
+#include "platform/engine/audio/AudioClip.h"
 
 namespace Content {
 

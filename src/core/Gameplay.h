@@ -9,12 +9,12 @@
 
 #include "core/water/Collections.h"
 #include "levels/table/LevelDataSave.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/scene/Resources.h"
 
 class FixedTouchField;
 class Transform;

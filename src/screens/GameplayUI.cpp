@@ -6,9 +6,9 @@
 
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/base/Random.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 DataManager& Data() { return DataManager::Required("GameplayUI"); }

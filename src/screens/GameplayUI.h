@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Action.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "screens/Tutorials.h"
 
 // Screen objects the scene leaves unset are skipped by the operations that would show, hide

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/water/Collections.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 
 class Tutorials : public Component {
   public:

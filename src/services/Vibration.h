@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 class Vibration {
   public:

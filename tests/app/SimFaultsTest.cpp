@@ -8,7 +8,7 @@
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 #include "solver/Solver.h"
 
 namespace {

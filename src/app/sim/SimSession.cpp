@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 namespace Brimly::Sim {
 

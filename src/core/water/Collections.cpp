@@ -9,9 +9,9 @@
 #include "common/ObjectPool.h"
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "services/Vibration.h"
 
 namespace Colvane::Gameplay::Water {

@@ -7,6 +7,7 @@
 #include "common/FixedTouchField.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
+#include "core/IHaptics.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
 #include "platform/engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/ui/Text.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
+#include "services/Vibration.h"
 
 namespace Content {
 
@@ -183,6 +185,8 @@ void BuildPlayfield(FixedTouchField* touchField) {
 }  // namespace
 
 void SampleScene::Build() {
+    // Before any creation step: the controller prepares the vibrator when it comes to life.
+    Colvane::Gameplay::IHaptics::Register(&Vibration::Haptics());
     BuildDataManager();
     BuildCamera();
     const ScreenParts screen = BuildCanvas();

@@ -18,9 +18,10 @@
 
 class FixedTouchField;
 class Transform;
-class Tutorials;
-
 namespace Colvane::Gameplay {
+
+class IGameScreen;
+class ITutorial;
 
 class Gameplay : public Component {
   public:
@@ -96,7 +97,9 @@ class Gameplay : public Component {
     // acts on the tubes once they come back from the pool for the next board.
     void ClearBoard();
     void ShowRows(int tubes);
-    Tutorials* tutorials() const;
+    // The registered game screen and its tutorial; both throw std::logic_error when missing.
+    IGameScreen& screen() const;
+    ITutorial* tutorials() const;
 
     static inline Ref<Gameplay> instance;
 };

@@ -33,10 +33,15 @@ Colvane::Gameplay::Gameplay& Controller() {
 
 void GameplayUI::Awake() {
     instance = this;
+    Colvane::Gameplay::IGameScreen::Register(*this, *this);
     Show(mainScreen, true);
     Show(winScreen, false);
     StopEffect();
     Show(waitBg, false);
+}
+
+void GameplayUI::OnDestroy() {
+    Colvane::Gameplay::IGameScreen::Unregister(*this);
 }
 
 void GameplayUI::Start() {

@@ -8,11 +8,11 @@
 
 #include "common/ObjectPool.h"
 #include "core/Gameplay.h"
+#include "core/IHaptics.h"
 #include "levels/DataManager.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/TweenEngine.h"
-#include "services/Vibration.h"
 
 namespace Colvane::Gameplay::Water {
 
@@ -204,7 +204,7 @@ void Collections::Select() {
 }
 
 void Collections::Deselect() {
-    if (VibrateOn()) Vibration::VibratePeek();
+    if (VibrateOn()) IHaptics::Peek();
     TweenEngine::Instance().Move(transform(), originPosition, kLiftTime).OnComplete([this] {
         busy_ = false;
         updatePos = false;

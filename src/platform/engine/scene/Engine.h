@@ -1,6 +1,7 @@
 // Engine: owns the loaded scenes and their objects, the clocks and the frame loop. One call per
 // frame, Step(dt); there is no blocking loop. One engine is current at a time (the newest alive
 // one); the Unity-style statics (Time, SceneManager, Resources, GameObject::Find...) read it.
+// The class shows the host's calls first and, apart, the plumbing the subsystems plug in with.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ enum class Phase {
 
 class Engine {
   public:
+    // ---- The host's calls: the front end, `brimly sim` and tests drive the engine with ----
+
     // Becomes the current engine until destroyed (the previous one is current again then).
     Engine();
     // Tears every object down (OnDisable, OnDestroy) and then the subsystems.
@@ -47,9 +50,47 @@ class Engine {
     const TimeState& time() const { return time_; }
     void timeScale(float scale);
 
+    // "Tick only while something moves": false when the last frame ran no Update, LateUpdate,
+    // task, start, destruction or scene change and no hook called MarkActive. The front end
+    // may skip drawing such frames.
+    bool lastFrameActive() const { return lastFrameActive_; }
+
+    // Application pause: on a change, calls OnApplicationPause(paused) on every awakened
+    // component.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Calls OnApplicationQuit on every awakened component and raises quitRequested().
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Scenes (SceneManager forwards here).
+    int activeSceneHandle() const { return activeScene_; }
+    const std::string& SceneName(int handle) const;
+    bool SceneLoaded(int handle) const;
+    // Replaces the active scene by the registered scene `name`: at once outside a frame, at the
+    // end of the frame inside one (and from a builder or a running task, at the end of the next
+    // frame, as those may belong to the scene being replaced). Throws std::invalid_argument for an
+    // unknown name.
+    void LoadScene(const std::string& name);
+    AsyncOperation LoadSceneAsync(const std::string& name);
+    // Frames a background load takes to reach progress 0.9 (at least 1).
+    void asyncLoadFrames(int frames);
+    static constexpr int kDontDestroyOnLoadScene = -1;
+
+    // Live objects, in creation order (GameObject::All).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t componentCount() const;
+    std::size_t runningTaskCount() const;
+
+    // ---- Plumbing: what the engine's own subsystems (tweens, input, UI, physics, scene
+    // builders) plug in with; game code has no need of it ----
+
     // Runs `fn` at `phase` every frame, in order of addition. Returns an id for RemovePhaseHook.
     int AddPhaseHook(Phase phase, std::function<void()> fn);
     void RemovePhaseHook(int id);
+
+    // A hook that changed something this frame says so, so the frame counts as active.
+    void MarkActive() { frameActive_ = true; }
 
     // Runs `fn` once the current hierarchy walk (activation, destruction) is over, or at once
     // when none is running: the way to change the tree from OnEnable / OnDisable / OnDestroy.
@@ -80,39 +121,6 @@ class Engine {
     };
     template <class T>
     T& GetSubsystem();
-
-    // "Tick only while something moves": false when the last frame ran no Update, LateUpdate,
-    // task, start, destruction or scene change and no hook called MarkActive. The front end
-    // may skip drawing such frames.
-    bool lastFrameActive() const { return lastFrameActive_; }
-    void MarkActive() { frameActive_ = true; }
-
-    // Application pause: on a change, calls OnApplicationPause(paused) on every awakened
-    // component.
-    void SetPaused(bool paused);
-    bool paused() const { return paused_; }
-    // Calls OnApplicationQuit on every awakened component and raises quitRequested().
-    void Quit();
-    bool quitRequested() const { return quitRequested_; }
-
-    // Scenes (SceneManager forwards here).
-    int activeSceneHandle() const { return activeScene_; }
-    const std::string& SceneName(int handle) const;
-    bool SceneLoaded(int handle) const;
-    // Replaces the active scene by the registered scene `name`: at once outside a frame, at the
-    // end of the frame inside one (and from a builder or a running task, at the end of the next
-    // frame, as those may belong to the scene being replaced). Throws std::invalid_argument for an
-    // unknown name.
-    void LoadScene(const std::string& name);
-    AsyncOperation LoadSceneAsync(const std::string& name);
-    // Frames a background load takes to reach progress 0.9 (at least 1).
-    void asyncLoadFrames(int frames);
-    static constexpr int kDontDestroyOnLoadScene = -1;
-
-    // Live objects, in creation order (GameObject::All).
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    std::size_t componentCount() const;
-    std::size_t runningTaskCount() const;
 
   private:
     friend class GameObject;

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/GameObject.h"
+
 namespace Sdl {
 
 namespace {
@@ -25,6 +29,15 @@ float Sample(const AudioClip& clip, double position, int channel, bool loop) {
     const float a = d[static_cast<size_t>(i * channels + channel)];
     const float b = d[static_cast<size_t>(next * channels + channel)];
     return a + (b - a) * frac;
+}
+
+void Skip(Mixer::Cursor& c, double frames, double length, bool loop) {
+    c.position += frames;
+    if (c.position < length) return;
+    if (loop)
+        c.position = std::fmod(c.position, length);
+    else
+        c.finished = true;
 }
 
 }  // namespace
@@ -62,10 +75,14 @@ void Mixer::Mix(float* out, int frames) {
     for (size_t k = 0; k < voices_.size(); ++k) {
         const Voice& v = voices_[k];
         Cursor& c = cursors_[k];
-        if (c.finished || !v.clip || v.volume <= 0.0f) continue;
+        if (c.finished || !v.clip) continue;
         const AudioClip& clip = *v.clip;
         const double length = clip.samples();
         const double step = static_cast<double>(v.pitch) * clip.frequency() / frequency_;
+        if (v.volume <= 0.0f) {
+            Skip(c, step * frames, length, v.loop);  // a muted voice keeps time
+            continue;
+        }
         const int right = clip.channels() > 1 ? 1 : 0;
         for (int f = 0; f < frames; ++f) {
             out[2 * f] += v.volume * Sample(clip, c.position, 0, v.loop);
@@ -81,6 +98,18 @@ void Mixer::Mix(float* out, int frames) {
     }
     for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(frames) * kChannels; ++i)
         out[i] = SoftLimit(out[i]);
+}
+
+std::vector<Voice> CollectVoices(Engine&) {
+    std::vector<Voice> voices;
+    if (AudioListener::pause()) return voices;  // sources hold their place; rejoin from it
+    for (AudioSource* s : GameObject::FindObjectsOfType<AudioSource>()) {
+        if (!s->isPlaying() || !s->clip()) continue;
+        voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(),
+                          s->clip(), s->effectiveVolume(), s->pitch(), s->loop(),
+                          s->timeSamples()});
+    }
+    return voices;
 }
 
 int Mixer::ActiveVoices() const {

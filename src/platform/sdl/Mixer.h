@@ -51,11 +51,11 @@ class Mixer {
     // Voices still sounding (not finished), for tests and the log.
     int ActiveVoices() const;
 
-  private:
     struct Cursor {
         double position = 0.0;  // clip frames
         bool finished = false;
     };
+  private:
     int frequency_;
     std::vector<Voice> voices_;
     std::vector<Cursor> cursors_;  // one per voice, same order

@@ -42,7 +42,6 @@ class SdlAudio {
     std::uint32_t device_ = 0;
     bool subsystem_ = false;
     std::unique_ptr<Mixer> mixer_;
-    std::vector<Voice> spare_;
     struct Counters;
     std::unique_ptr<Counters> counters_;
 };

@@ -56,7 +56,8 @@ struct TextLayoutResult {
     int lines = 0;            // lines laid out (kept ones, after truncation)
     float width = 0.0f;       // widest kept line, pixels
     float height = 0.0f;      // kept lines' height, pixels
-    bool truncated = false;   // lines fell off the bottom (Truncate) or characters had no glyph
+    bool truncated = false;   // lines fell off the bottom (Truncate)
+    int missingGlyphs = 0;    // characters the font lacks, drawn as its replacement box
 };
 
 class FontLibrary {

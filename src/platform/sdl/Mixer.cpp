@@ -8,7 +8,7 @@
 
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace Sdl {
 
@@ -128,15 +128,15 @@ void Mixer::Mix(float* out, int frames) {
         out[i] = SoftLimit(out[i]);
 }
 
-std::vector<Voice> CollectVoices(Engine&) {
+std::vector<Voice> CollectVoices(Engine& engine) {
     std::vector<Voice> voices;
     if (AudioListener::pause()) return voices;  // sources hold their place; rejoin from it
-    for (AudioSource* s : GameObject::FindObjectsOfType<AudioSource>()) {
-        if (!s->isPlaying() || !s->clip()) continue;
+    ComponentRegistry<AudioSource>::Of(engine).ForEach([&voices](AudioSource* s) {
+        if (!s->isPlaying() || !s->clip()) return;
         voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(),
                           s->clip(), s->effectiveVolume(), s->pitch(), s->loop(),
                           s->timeSamples()});
-    }
+    });
     return voices;
 }
 

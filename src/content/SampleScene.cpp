@@ -5,13 +5,17 @@
 #include <string>
 
 #include "common/FixedTouchField.h"
+#include "content/ProceduralSounds.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
 #include "core/IHaptics.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Action.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Button.h"
@@ -61,6 +65,22 @@ Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 positio
     label->text(text);
     label->raycastTarget(false);
     return label;
+}
+
+AudioSource* Speaker(GameObject* go, std::shared_ptr<AudioClip> clip) {
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake(false);
+    source->clip(std::move(clip));
+    return source;
+}
+
+// Buttons tick when pressed, when sound is on (read at the press, as every sound switch is).
+void ClickSound(Button* button, AudioSource* click) {
+    Ref<AudioSource> source(click);
+    button->onClick() += Action<>([source] {
+        DataManager* data = DataManager::Instance();
+        if (source && data && data->IsSoundOn()) source->Play();
+    });
 }
 
 void BuildCamera() {
@@ -147,6 +167,9 @@ ScreenParts BuildCanvas() {
 
     GameObject* uiObject = GameObject::Create("GameplayUI", root->transform());
     auto* ui = uiObject->AddComponent<GameplayUI>();
+    ui->audios.emplace_back(Speaker(uiObject, nullptr));
+    ui->clips = ProceduralSounds::WinJingles();
+    ClickSound(addButton, Speaker(root, ProceduralSounds::Click()));
     ui->mainScreen = main;
     ui->winScreen = win;
     ui->waitBg = wait;

@@ -50,7 +50,13 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::clip(std::shared_ptr<AudioClip> c) {
-    if (c != clip_) Stop();
+    if (c != clip_) {
+        // A play on awake still pending survives: code that builds a source gives it its clip
+        // after AddComponent has enabled it.
+        const bool pending = autoPlay_;
+        Stop();
+        autoPlay_ = pending;
+    }
     clip_ = std::move(c);
 }
 
@@ -69,6 +75,7 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0;
     playFrame_ = Time::frameCount();
+    ++playCount_;
 }
 
 void AudioSource::Stop() {

@@ -41,6 +41,7 @@ class Tutorials : public Component, public Colvane::Gameplay::ITutorial {
 
   private:
     void Check();
+    void StopHands();
     int& StepIndex() const;
 
     std::unordered_map<int, int> objectIds;

@@ -72,10 +72,6 @@ class Engine {
     // frame, and asks again. It sleeps until then (SDL_WaitEventTimeout).
     static constexpr double kNever = std::numeric_limits<double>::infinity();
     double SecondsUntilDue();
-    // Other subsystems add what they wait for: `fn` answers like SecondsUntilDue. Returns an id
-    // for RemoveDueQuery.
-    int AddDueQuery(std::function<double()> fn);
-    void RemoveDueQuery(int id);
 
     const TimeState& time() const { return time_; }
     void timeScale(float scale);
@@ -118,6 +114,11 @@ class Engine {
     // Runs `fn` at `phase` every frame, in order of addition. Returns an id for RemovePhaseHook.
     int AddPhaseHook(Phase phase, std::function<void()> fn);
     void RemovePhaseHook(int id);
+
+    // Subsystems add what they wait for: `fn` answers like SecondsUntilDue. Returns an id
+    // for RemoveDueQuery.
+    int AddDueQuery(std::function<double()> fn);
+    void RemoveDueQuery(int id);
 
     // A hook that changed something this frame says so, so the frame counts as active.
     void MarkActive() { frameActive_ = true; }

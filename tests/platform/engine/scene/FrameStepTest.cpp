@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

@@ -9,7 +9,9 @@ void FixedTouchField::Start() {
 }
 
 void FixedTouchField::OnPointerDown(PointerEventData& eventData) {
-    // Listeners run before the press is recorded: they see the state from before it.
+    // Listeners run before the press is recorded: they see the state from before it, apart
+    // from where this press is.
+    PressPosition_ = eventData.position;
     pointerDown.Invoke();
     Pressed = true;
     PointerId = eventData.pointerId;

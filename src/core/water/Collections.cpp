@@ -248,8 +248,8 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
                 if (dest->heading_ > 0) --dest->heading_;
                 // Judged again: pours that arrived first may have taken the room or given the
                 // target another colour. Nothing else can have changed either stack, since
-                // neither tube can be lifted meanwhile and this one takes no pour.
-                // The fill and drain tasks claim the layers when they start.
+                // neither tube can be lifted meanwhile and this one takes no pour. The fill
+                // and drain tasks claim the layers when they start.
                 callback(this, dest, c, PourCountInto(dest));
             });
         return true;

@@ -119,10 +119,10 @@ class Collections : public Component {
     Ref<Transform> poss;
     int incoming_ = 0;
     int incomingColor_ = Rules::kNoColor;
-    int outgoing_ = 0;    // layers this tube's drain has still to pop
-    int filling_ = 0;     // fill tasks running on this tube
-    int heading_ = 0;     // pours tapped into this tube that have not arrived yet
-    bool pouring_ = false;  // from this tube's pour tap until its drain has ended
+    int outgoing_ = 0;      // layers this tube's drain has still to pop
+    int filling_ = 0;       // fill tasks running on this tube
+    int heading_ = 0;       // pours tapped into this tube that have not arrived yet
+    bool pouring_ = false;  // from this tube's pour tap until it is back on its slot
 };
 
 }  // namespace Colvane::Gameplay::Water

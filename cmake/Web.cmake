@@ -1,0 +1,44 @@
+# The browser build (the `web` preset, made by scripts/web). Header-only nlohmann/json and stb
+# come from the machine's Debian packages through links in the build tree: the whole of
+# /usr/include would bring the host's C library into a WebAssembly build. SDL2 is the one
+# scripts/web built from Debian's source (SDL2_DIR); emscripten's own port would download it.
+
+set(BRIMLY_WEB_DIR ${CMAKE_BINARY_DIR}/web CACHE PATH "Where the page, .js, .wasm and .data go")
+
+set(web_headers ${CMAKE_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${web_headers})
+foreach(dir nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "web: /usr/include/${dir} is missing (scripts/web installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${web_headers}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_headers})
+add_library(Stb::stb INTERFACE IMPORTED)
+target_include_directories(Stb::stb INTERFACE ${web_headers}/stb)
+
+# The game reports bad input by exceptions, so they are caught in the browser too (emscripten
+# turns catching off by default).
+target_compile_options(brimly_options INTERFACE -fexceptions)
+target_link_options(brimly_options INTERFACE -fexceptions)
+
+# The page: brimly.js, brimly.wasm, brimly.data (the font, at the path the desktop reads it
+# from) and our own index.html. The .js output, not emscripten's .html: its minifier fails on
+# Debian's emscripten 3.1.6.
+function(brimly_web_program)
+  add_executable(brimly-web app/web/main.cpp)
+  target_link_libraries(brimly-web PRIVATE brimly_content brimly_sdl)
+  set_target_properties(brimly-web PROPERTIES OUTPUT_NAME brimly SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${BRIMLY_WEB_DIR})
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  set(preload)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    list(APPEND preload --preload-file ${fonts}/${font}@${fonts}/${font})
+  endforeach()
+  target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload})
+  set(page ${CMAKE_CURRENT_SOURCE_DIR}/app/web/index.html)
+  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${page})
+  add_custom_command(TARGET brimly-web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${BRIMLY_WEB_DIR}/index.html VERBATIM)
+endfunction()

@@ -15,8 +15,24 @@ foreach(dir nlohmann stb)
 endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_headers})
-add_library(Stb::stb INTERFACE IMPORTED)
-target_include_directories(Stb::stb INTERFACE ${web_headers}/stb)
+add_library(brimly_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/StbImplementation.cpp)
+target_include_directories(brimly_web_stb SYSTEM PUBLIC ${web_headers}/stb)
+add_library(Stb::stb ALIAS brimly_web_stb)
+
+# libc++ of Debian's emscripten has coroutines only as <experimental/coroutine>.
+include(CheckIncludeFileCXX)
+set(CMAKE_REQUIRED_FLAGS -std=c++20)
+check_include_file_cxx(coroutine BRIMLY_HAVE_COROUTINE)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT BRIMLY_HAVE_COROUTINE)
+  target_include_directories(brimly_options SYSTEM INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web/include)
+  # clang 14 then warns, once per coroutine, that it takes the experimental traits.
+  target_compile_options(brimly_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()
+# A task awaiting another resumes it by symmetric transfer, a guaranteed tail call: WebAssembly
+# has those only with its tail-call feature (Chrome 112, Firefox 121, Safari 18.2 on).
+target_compile_options(brimly_options INTERFACE -mtail-call)
+target_link_options(brimly_options INTERFACE -mtail-call)
 
 # The game reports bad input by exceptions, so they are caught in the browser too (emscripten
 # turns catching off by default).
@@ -34,7 +50,7 @@ function(brimly_web_program)
   set(fonts /usr/share/fonts/truetype/dejavu)
   set(preload)
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    list(APPEND preload --preload-file ${fonts}/${font}@${fonts}/${font})
+    list(APPEND preload "SHELL:--preload-file ${fonts}/${font}@${fonts}/${font}")
   endforeach()
   target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload})
   set(page ${CMAKE_CURRENT_SOURCE_DIR}/app/web/index.html)

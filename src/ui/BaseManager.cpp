@@ -1,7 +1,7 @@
 // Creation step shared by the managers.
 #include "ui/BaseManager.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::UI {
 

@@ -2,9 +2,9 @@
 // (`Group`) under which the manager makes its objects.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Game::UI {
 

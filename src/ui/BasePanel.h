@@ -2,7 +2,7 @@
 // derived panels.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class BasePanel : public Component {
   public:

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "ui/PopupManager.h"
 
 namespace Game::UI {

@@ -5,12 +5,12 @@
 // must exist by then.
 #pragma once
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ease.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/Ease.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "ui/PopupType.h"
 
 namespace Game::UI {

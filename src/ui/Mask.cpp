@@ -3,7 +3,7 @@
 
 #include "common/Events.h"
 #include "common/Server.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::UI {
 

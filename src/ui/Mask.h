@@ -2,10 +2,10 @@
 // a hole, and restores its colour when the plain backdrop returns (OnOpacityMaskChanged).
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/ui/Image.h"
 
 namespace Game::UI {
 

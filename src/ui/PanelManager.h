@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 #include "ui/BaseManager.h"
 
 namespace Game::UI {

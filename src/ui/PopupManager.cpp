@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 #include "ui/BasePopup.h"
 
 namespace Game::UI {

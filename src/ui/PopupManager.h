@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 #include "ui/BaseManager.h"
 #include "ui/PopupType.h"
 

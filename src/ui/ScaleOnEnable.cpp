@@ -1,8 +1,8 @@
 // The pop-in of ScaleOnEnable.
 #include "ui/ScaleOnEnable.h"
 
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 void ScaleOnEnable::OnEnable() {
     tween_.Kill();

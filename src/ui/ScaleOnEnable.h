@@ -1,8 +1,8 @@
 // ScaleOnEnable: a short bouncy pop-in each time its object appears, on scaled game time.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/tween/Tween.h"
 
 class ScaleOnEnable : public Component {
   public:

@@ -1,7 +1,7 @@
 // The endless chain of legs of Shake_1: each leg's completion starts the next.
 #include "ui/Shake_1.h"
 
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Game::Common {
 

@@ -2,10 +2,10 @@
 // as it exists, on scaled game time. It never rests at the start position again.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace Game::Common {
 

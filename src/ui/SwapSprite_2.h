@@ -2,9 +2,9 @@
 // change) bound to ChangeSprite in the scene.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 
 class SwapSprite_2 : public Component {
   public:

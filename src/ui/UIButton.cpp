@@ -1,8 +1,8 @@
 // Press and release animations of UIButton.
 #include "ui/UIButton.h"
 
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Game::UI {
 

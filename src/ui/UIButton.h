@@ -2,9 +2,9 @@
 // real time, so buttons answer while the game is paused with a time scale of 0.
 #pragma once
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/ui/Button.h"
 
 namespace Game::UI {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "ui/BasePopup.h"
 #include "ui/PopupManager.h"
 #include "ui/UiFixture.h"

@@ -10,7 +10,7 @@
 
 #include "common/Events.h"
 #include "common/Server.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 #include "ui/BaseScreen.h"
 #include "ui/Mask.h"
 #include "ui/PanelManager.h"

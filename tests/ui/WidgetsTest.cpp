@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "ui/ScaleOnEnable.h"
 #include "ui/Shake_1.h"
 #include "ui/SwapSprite_2.h"

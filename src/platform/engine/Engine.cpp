@@ -193,8 +193,9 @@ void Engine::EndBuild() {
 
 void Engine::DiscardBuild(std::size_t mark) {
     if (mark >= built_.size()) return;
-    std::vector<Built> built(std::make_move_iterator(built_.begin() + static_cast<std::ptrdiff_t>(mark)),
-                             std::make_move_iterator(built_.end()));
+    std::vector<Built> built(
+        std::make_move_iterator(built_.begin() + static_cast<std::ptrdiff_t>(mark)),
+        std::make_move_iterator(built_.end()));
     built_.resize(mark);
     Discard(built);
 }

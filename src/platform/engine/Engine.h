@@ -81,7 +81,7 @@ class Engine {
 
       private:
         Engine& engine_;
-        int uncaught_;           // exceptions in flight when it opened: more at close = unwinding
+        int uncaught_;          // exceptions in flight when it opened: more at close = unwinding
         std::size_t mark_ = 0;  // what the engine had built before this scope
     };
     bool building() const { return buildDepth_ > 0; }

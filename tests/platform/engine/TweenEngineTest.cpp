@@ -423,7 +423,14 @@ TEST_F(TweenTest, KillTweensOfWithCompleteFinishesThem) {
 
 // ---- kills between frames ----
 
-enum class KillPath { TweensOf, TweensOfComplete, Handle, HandleComplete, CompleteKillsSiblings, All };
+enum class KillPath {
+    TweensOf,
+    TweensOfComplete,
+    Handle,
+    HandleComplete,
+    CompleteKillsSiblings,
+    All
+};
 
 struct ResetCase {
     const char* name;

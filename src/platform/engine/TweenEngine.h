@@ -180,6 +180,7 @@ class TweenEngine final : public Engine::Subsystem {
     Engine& engine_;
     std::uint32_t serial_;
     int hook_ = 0;
+    int dueQuery_ = 0;
     bool stepping_ = false;
     int busy_ = 0;
     std::size_t dead_ = 0;  // entries of active_ no longer live

@@ -48,12 +48,12 @@ void BM_StuckCheckNewState(benchmark::State& state) {
     }
     auto& gameplay = sim->gameplay();
     for (auto _ : state) {
-        gameplay.stateDic.clear();
+        gameplay.stateDic.Clear();
         gameplay.CheckWin();
     }
     state.counters["tubes"] = sim->TubeCount();
     state.counters["successors"] =
-        static_cast<double>(gameplay.stateDic[gameplay.GetCurrentStateHash()].size());
+        static_cast<double>(gameplay.stateDic.At(gameplay.GetCurrentStateHash()).size());
 }
 BENCHMARK(BM_StuckCheckNewState)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <unordered_map>
+
+#include "core/rules/Board.h"
 
 namespace {
 
@@ -188,16 +189,12 @@ std::optional<std::vector<LevelDataSave>> LevelTable::Load(std::string_view text
 std::vector<std::string> LevelTable::LevelCheckBug(const std::vector<LevelDataSave>& levels) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        std::vector<int32_t> order;
-        std::unordered_map<int32_t, int> counts;
-        for (const auto& tube : levels[i].colorConfigs)
-            for (int32_t id : tube.colorids)
-                if (counts[id]++ == 0) order.push_back(id);
-        for (int32_t id : order) {
-            const int count = counts[id];
-            if (count == kColorCount) continue;
-            lines.push_back("Level " + std::to_string(i + 1) + ", Color " + std::to_string(id) +
-                            (count > kColorCount ? " Thừa màu!" : " Thiếu màu!"));
+        for (const Colvane::Rules::ColorCount& c :
+             Colvane::Rules::ColorCounts(levels[i].ColorLists())) {
+            if (c.count == kColorCount) continue;
+            lines.push_back("Level " + std::to_string(i + 1) + ", Color " +
+                            std::to_string(c.color) +
+                            (c.count > kColorCount ? " Thừa màu!" : " Thiếu màu!"));
         }
     }
     return lines;

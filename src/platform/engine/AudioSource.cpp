@@ -16,25 +16,21 @@
 namespace {
 
 // Sources are moved on in the input phase, before any game code of the frame runs, so the
-// order of components never decides how far a sound has got.
+// order of components never decides how far a sound has got. A disabled source is stopped
+// (OnDisable), so the enabled ones are all there is to move.
 struct AudioSystem : Engine::Subsystem {
     explicit AudioSystem(Engine& e) {
-        e.AddPhaseHook(Phase::Input, [this, &e] { Advance(e.time().unscaledDeltaTime); });
-    }
-    std::vector<Ref<AudioSource>> sources;
-
-    void Advance(double dt) {
-        std::erase_if(sources, [](const Ref<AudioSource>& r) { return !r; });
-        const std::vector<Ref<AudioSource>> snapshot = sources;
-        for (const auto& s : snapshot)
-            if (s) s->Advance(dt);
+        e.AddPhaseHook(Phase::Input, [&e] {
+            const double dt = e.time().unscaledDeltaTime;
+            ComponentRegistry<AudioSource>::Of(e).ForEach([dt](AudioSource* s) { s->Advance(dt); });
+        });
     }
 };
 
 }  // namespace
 
 void AudioSource::Awake() {
-    Engine::Current().GetSubsystem<AudioSystem>().sources.push_back(Ref<AudioSource>(this));
+    Engine::Current().GetSubsystem<AudioSystem>();
 }
 
 void AudioSource::OnEnable() {

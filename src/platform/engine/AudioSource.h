@@ -16,6 +16,8 @@
 
 class AudioSource : public Component {
   public:
+    using Registries = ComponentRegistries<AudioSource>;
+
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     // Changing the clip stops the source.
     void clip(std::shared_ptr<AudioClip> c);

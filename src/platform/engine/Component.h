@@ -21,6 +21,8 @@
 //                  if Awake ran. Destroying an object destroys its components and children; a
 //                  Ref<T> to any of them reads as missing afterwards.
 //  OnApplicationPause(bool) and OnApplicationQuit reach every awakened component of every object.
+//  A type that lists `Registries` (ComponentRegistry.h) is in those lists from just before its
+//  OnEnable to just before its OnDisable.
 //
 // Frame order (Engine::Step): input and UI pointer dispatch -> Start -> Update -> frame tasks
 // whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks -> deferred
@@ -35,6 +37,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TaskRecord.h"
@@ -103,6 +106,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
     friend class Transform;
+    friend class ComponentRegistryBase;
 
     enum Flag : std::uint8_t { kTicksUpdate = 1, kTicksLateUpdate = 2 };
 
@@ -117,6 +121,8 @@ class Component : public Object {
     std::uint8_t tickFlags_ = 0;
     int listIndex_[3] = {-1, -1, -1};  // positions in the engine's start / update / late lists
     std::vector<std::unique_ptr<TaskRecord>> tasks_;
+    ComponentRegistrySet registries_;
+    int registryIndex_[kMaxComponentRegistries] = {-1, -1, -1, -1};  // positions in them
 };
 
 #include "platform/engine/GameObject.h"

@@ -322,6 +322,7 @@ void Engine::EnableComponent(Component* c) {
     } else {
         AddTicks(c);
     }
+    for (int k = 0; k < c->registries_.count; ++k) c->registries_.of[k](*this).Add(c, k);
     c->OnEnable();
 }
 
@@ -331,6 +332,7 @@ void Engine::DisableComponent(Component* c) {
     starts_.Remove(c);
     updates_.Remove(c);
     lateUpdates_.Remove(c);
+    for (int k = 0; k < c->registries_.count; ++k) c->registries_.of[k](*this).Remove(c, k);
     KillTasks(c);
     c->OnDisable();
 }

@@ -10,6 +10,9 @@
 
 class Renderer : public Component {
   public:
+    // Every enabled sprite, mesh and liquid renderer, for the backend's draw list.
+    using Registries = ComponentRegistries<Renderer>;
+
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int order) { sortingOrder_ = order; }
 

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "common/FixedTouchField.h"
+#include "content/ProceduralSounds.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -16,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
@@ -59,6 +63,22 @@ Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 positio
     label->text(text);
     label->raycastTarget(false);
     return label;
+}
+
+AudioSource* Speaker(GameObject* go, std::shared_ptr<AudioClip> clip) {
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake(false);
+    source->clip(std::move(clip));
+    return source;
+}
+
+// Buttons tick when pressed, when sound is on (read at the press, as every sound switch is).
+void ClickSound(Button* button, AudioSource* click) {
+    Ref<AudioSource> source(click);
+    button->onClick() += Action<>([source] {
+        DataManager* data = DataManager::Instance();
+        if (source && data && data->IsSoundOn()) source->Play();
+    });
 }
 
 void BuildCamera() {
@@ -145,6 +165,9 @@ ScreenParts BuildCanvas() {
 
     GameObject* uiObject = GameObject::Create("GameplayUI", root->transform());
     auto* ui = uiObject->AddComponent<GameplayUI>();
+    ui->audios.emplace_back(Speaker(uiObject, nullptr));
+    ui->clips = ProceduralSounds::WinJingles();
+    ClickSound(addButton, Speaker(root, ProceduralSounds::Click()));
     ui->mainScreen = main;
     ui->winScreen = win;
     ui->waitBg = wait;

@@ -43,7 +43,13 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::clip(std::shared_ptr<AudioClip> c) {
-    if (c != clip_) Stop();
+    if (c != clip_) {
+        // A play on awake still pending survives: code that builds a source gives it its clip
+        // after AddComponent has enabled it.
+        const bool pending = autoPlay_;
+        Stop();
+        autoPlay_ = pending;
+    }
     clip_ = std::move(c);
 }
 

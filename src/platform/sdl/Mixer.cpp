@@ -51,7 +51,8 @@ float SoftLimit(float x) {
 
 Mixer::Mixer(int deviceFrequency)
     : frequency_(deviceFrequency > 0 ? deviceFrequency : 48000),
-      ramp_(std::max(1, static_cast<int>(kRampSeconds * frequency_))) {}
+      ramp_(std::max(1, static_cast<int>(kRampSeconds * frequency_))),
+      glide_(static_cast<float>(1.0 - std::exp(-1.0 / (kGlideSeconds * frequency_)))) {}
 
 void Mixer::SetVoices(std::vector<Voice>& voices) {
     std::vector<Voice> next = std::move(voices);
@@ -92,13 +93,17 @@ void Mixer::MixVoice(const Voice& v, Cursor& c, float* out, int frames) const {
     const double length = clip.samples();
     const double step = static_cast<double>(v.pitch) * clip.frequency() / frequency_;
     const int right = clip.channels() > 1 ? 1 : 0;
-    if (v.volume <= 0.0f) {
+    if (c.level < 0.0f) c.level = v.volume;
+    if (v.volume <= 0.0f && c.level < 1e-4f) {
+        c.level = 0.0f;
         Skip(c, step * frames, length, v.loop);  // a muted voice keeps time
         if (c.releasing) c.finished = true;
         return;
     }
     for (int f = 0; f < frames; ++f) {
-        float gain = v.volume;
+        // Volume changes arrive once a frame; gliding to them keeps a fade from stepping.
+        c.level += (v.volume - c.level) * glide_;
+        float gain = c.level;
         if (c.releasing) {
             if (c.ramp <= 0) {
                 c.finished = true;

@@ -33,6 +33,8 @@ class Mixer {
     static constexpr int kChannels = 2;
     // Starts, restarts and stops are ramped over this long, so a voice never steps in or out.
     static constexpr double kRampSeconds = 0.004;
+    // A voice's volume follows a new value with this time constant.
+    static constexpr double kGlideSeconds = 0.005;
 
     explicit Mixer(int deviceFrequency);
     int frequency() const { return frequency_; }
@@ -40,7 +42,7 @@ class Mixer {
 
     // Replaces the voice list. A voice whose id is new, or whose playCount differs from the one
     // last seen, starts at its startFrame; a known one keeps its place (volume, pitch and loop
-    // take effect from the next sample). A voice missing from the list, or replaced by a
+    // take effect from the next sample, the volume gliding there). A voice missing from the list, or replaced by a
     // restart, fades out over the ramp and then stops. A non-looping voice that reached its end
     // stays silent until its playCount changes. The previous list is swapped into `voices`, so
     // the caller frees it (off the audio thread).
@@ -60,6 +62,7 @@ class Mixer {
         bool finished = false;
         bool releasing = false;  // left the list: fading out
         int ramp = 0;            // frames into the fade-in, or left of the fade-out
+        float level = -1.0f;     // volume applied last (-1: not mixed yet)
     };
 
   private:
@@ -67,6 +70,7 @@ class Mixer {
 
     int frequency_;
     int ramp_;
+    float glide_;  // share of the way to a new volume covered per frame
     std::vector<Voice> voices_;
     std::vector<Cursor> cursors_;  // one per voice, same order
 };

@@ -105,6 +105,20 @@ TEST(Mixer, VolumeScalesAndVoicesAdd) {
     }
 }
 
+TEST(Mixer, AVolumeChangeGlidesInsteadOfStepping) {
+    Mixer m(48000);
+    Voice v = VoiceOf(Clip(4800, [](int) { return 0.5f; }, 48000));
+    v.loop = true;
+    Set(m, {v});
+    Left(m, 480);
+    v.volume = 0.0f;  // the next frame's fade has reached 0
+    Set(m, {v});
+    const std::vector<float> s = Left(m, 2400);  // 50 ms, ten time constants
+    EXPECT_GT(s[0], 0.45f);
+    for (size_t f = 1; f < s.size(); ++f) ASSERT_LE(s[f - 1] - s[f], 0.01f) << f;
+    EXPECT_LT(s.back(), 0.001f);
+}
+
 TEST(Mixer, MonoFeedsBothSidesAndStereoKeepsThem) {
     auto stereo = AudioClip::Create("lr", 10, 2, kRate);
     stereo->SetData(std::vector<float>(20, 0.0f), 0);

@@ -81,30 +81,30 @@ float Bell(float freq, float t, float decay) {
     return v;
 }
 
-// Flowing water: low-passed noise whose brightness wobbles, with small bubbles whose pitch rises
+// Flowing water: band-passed noise whose brightness wobbles, with small bubbles whose pitch rises
 // as they close. Made a little longer than the loop; the tail is blended into the head so the
 // wrap-around is seamless.
 std::vector<float> PourSamples() {
     const int loop = Frames(1.2f), blend = Frames(0.15f);
     std::vector<float> s(static_cast<size_t>(loop + blend));
     Noise noise(0x9E3779B9u);
-    float low = 0.0f, band = 0.0f;
+    float low = 0.0f, rumble = 0.0f;
     float bubbleStart = -1.0f, bubbleFreq = 0.0f;
     Noise timing(0x1234567u);
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = TimeOf(static_cast<int>(i));
-        const float n = noise.Next();
-        const float cutoff = 0.06f + 0.03f * std::sin(kTwoPi * 3.0f * t);
-        low += cutoff * (n - low);
-        band += 0.25f * (low - band);
-        float v = 0.9f * (low - 0.6f * band);
+        // Noise between about 200 Hz and 1.2 kHz, its top edge swaying: a soft rush.
+        const float cutoff = 0.30f + 0.08f * std::sin(kTwoPi * 3.0f * t);
+        low += cutoff * (noise.Next() - low);
+        rumble += 0.05f * (low - rumble);
+        float v = low - rumble;
         if (t - bubbleStart > 0.07f && timing.Next() > 0.9993f) {
             bubbleStart = t;
             bubbleFreq = 380.0f + 260.0f * (timing.Next() + 1.0f);
         }
         const float u = t - bubbleStart;
         if (bubbleStart >= 0.0f && u < 0.06f)
-            v += 0.35f * std::sin(kTwoPi * bubbleFreq * u * (1.0f + 4.0f * u)) * Envelope(u, 0.003f, 60.0f);
+            v += 0.5f * std::sin(kTwoPi * bubbleFreq * u * (1.0f + 4.0f * u)) * Envelope(u, 0.003f, 60.0f);
         s[i] = v;
     }
     for (int i = 0; i < blend; ++i) {

@@ -39,10 +39,7 @@ int RunSim(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) {
         std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;
         return 0;
@@ -51,4 +48,18 @@ int main(int argc, char** argv) {
     Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly, or " +
                     Brimly::Sim::SimOptions::kUsage);
     return kBadArguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        // Out of memory or a fault of the game itself: one line, never an abort.
+        Debug::LogError(std::string("brimly: internal error: ") + e.what());
+    } catch (...) {
+        Debug::LogError("brimly: internal error of unknown kind");
+    }
+    return 1;
 }

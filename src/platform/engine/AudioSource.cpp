@@ -17,12 +17,19 @@ namespace {
 
 // Sources are moved on in the input phase, before any game code of the frame runs, so the
 // order of components never decides how far a sound has got. A disabled source is stopped
-// (OnDisable), so the enabled ones are all there is to move.
+// (OnDisable), so the enabled ones are all there is to move. A sound goes on playing while the
+// front end sleeps, so the time the clocks skipped counts too.
 struct AudioSystem : Engine::Subsystem {
     explicit AudioSystem(Engine& e) {
         e.AddPhaseHook(Phase::Input, [&e] {
-            const double dt = e.time().unscaledDeltaTime;
+            const double dt = e.time().unscaledDeltaTime + e.time().skippedTime;
             ComponentRegistry<AudioSource>::Of(e).ForEach([dt](AudioSource* s) { s->Advance(dt); });
+        });
+        e.AddDueQuery([&e] {
+            double due = Engine::kNever;
+            for (AudioSource* s : ComponentRegistry<AudioSource>::Of(e).Snapshot())
+                due = std::min(due, s->SecondsUntilEnd());
+            return due;
         });
     }
 };
@@ -104,6 +111,13 @@ int AudioSource::timeSamples() const {
 float AudioSource::effectiveVolume() const {
     if (mute_ || AudioListener::pause()) return 0.0f;
     return volume_ * AudioListener::volume();
+}
+
+double AudioSource::SecondsUntilEnd() const {
+    if (autoPlay_) return 0.0;
+    if (!isPlaying() || !clip_ || loop_ || pitch_ <= 0.0f || AudioListener::pause())
+        return Engine::kNever;
+    return std::max(0.0, (clip_->length() - position_) / pitch_);
 }
 
 void AudioSource::Advance(double seconds) {

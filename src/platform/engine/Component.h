@@ -13,7 +13,8 @@
 //                  and all get Start before any Update.
 //  4. Update       every frame while enabled and active, after the start phase.
 //     LateUpdate   every frame, after Update, frame tasks and tweens.
-//     Only components that override Update / LateUpdate are ticked, so idle ones cost nothing.
+//     Only components that override Update / LateUpdate are ticked, so idle ones cost nothing;
+//     one with nothing to do switches its ticks off (tickEnabled(false)) until something moves.
 //  5. OnDisable    when it stops being enabled-and-active (enabled(false), SetActive(false) on it
 //                  or an ancestor, destruction). Every FrameTask it started ends first: a task's
 //                  continuation never runs after OnDisable.
@@ -69,6 +70,14 @@ class Component : public Object {
     // Enabled, awake and on an object active in the hierarchy: what receives ticks.
     bool isActiveAndEnabled() const { return enabledActive_; }
 
+    // Whether Update and LateUpdate are called (true unless switched off). A component at rest
+    // switches them off and back on when it has work, so a still scene runs no game code
+    // (Engine::lastFrameActive, SecondsUntilDue). Unlike enabled(false) it leaves OnEnable /
+    // OnDisable, tasks and pointer events alone. A change made during the tick phase counts from
+    // the next frame's tick.
+    bool tickEnabled() const { return tickEnabled_; }
+    void tickEnabled(bool value);
+
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -118,6 +127,7 @@ class Component : public Object {
     bool destroyQueued_ = false;
     bool tearingDown_ = false;
     bool isTransform_ = false;
+    bool tickEnabled_ = true;
     std::uint8_t tickFlags_ = 0;
     int listIndex_[3] = {-1, -1, -1};  // positions in the engine's start / update / late lists
     std::vector<std::unique_ptr<TaskRecord>> tasks_;

@@ -22,6 +22,11 @@ constexpr float kMinDuration = 0.05f;
 struct ParticleWorld : Engine::Subsystem {
     explicit ParticleWorld(Engine& e) {
         e.AddPhaseHook(Phase::Draw, [&e] { Step(e); });
+        e.AddDueQuery([&e] {
+            for (ParticleSystem* s : ComponentRegistry<ParticleSystem>::Of(e).Snapshot())
+                if (s->IsAlive() || s->autoPlayPending()) return 0.0;
+            return Engine::kNever;
+        });
     }
 
     static void Step(Engine& e) {

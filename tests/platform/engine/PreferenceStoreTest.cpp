@@ -185,6 +185,29 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
     }
 }
 
+TEST(FilePreferenceStore, FolderHeldByAnotherStoreIsReadButNeverWritten) {
+    TempDir dir;
+    auto owner = std::make_unique<FilePreferenceStore>(dir.path());
+    owner->SetInt("level", 4);
+    const std::string onDisk = ReadFile(dir.path() / "prefs.json");
+    Debug::Capture cap(true);
+    FilePreferenceStore second(dir.path());
+    EXPECT_EQ(cap.errors(), std::vector<std::string>{"preferences: " + dir.path().string() +
+                                                     " is in use by another program; this run "
+                                                     "saves nothing"});
+    EXPECT_FALSE(second.Persistent());
+    EXPECT_EQ(second.GetInt("level", 0), 4);
+    second.SetInt("level", 9);
+    EXPECT_EQ(second.GetInt("level", 0), 9);
+    EXPECT_EQ(ReadFile(dir.path() / "prefs.json"), onDisk);
+    EXPECT_TRUE(Entries(dir.path(), "prefs.json.tmp").empty());
+    // The lock goes with its store; the next one owns the folder.
+    owner.reset();
+    FilePreferenceStore third(dir.path());
+    EXPECT_TRUE(third.Persistent());
+    EXPECT_EQ(cap.errors().size(), 1u);
+}
+
 TEST(FilePreferenceStore, SetAsideNeverReplacesAnEarlierOne) {
     TempDir dir;
     Debug::Capture cap(true);

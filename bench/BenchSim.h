@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 #include "support/SimStart.h"
 
 // `level` at every index up to the first free level, the sim started on it; null (with one

@@ -20,8 +20,8 @@
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace Support {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // as WebAssembly.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ namespace {
 
 using Colvane::Gameplay::Gameplay;
 
-// Frames after which the page is told the scene runs: the first builds the level.
+// Frames after which the page is told the scene runs (the first builds the level), and after
+// which it is told the animation frames keep coming.
 constexpr long kReportFrame = 2;
+constexpr long kSecondReportFrame = 60;
 
 struct WebGame {
     Engine engine;
@@ -33,9 +36,13 @@ struct WebGame {
 
 void Report(const WebGame& game) {
     const Gameplay* g = Gameplay::Instance();
-    Debug::Log("brimly web: " + std::string(Content::SampleScene::kName) + " runs, " +
-               std::to_string(g ? g->collections.size() : 0) + " tubes on the first level, " +
-               std::to_string(game.frames) + " frames stepped");
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "brimly web: %s runs, %zu tubes on the first level, %ld frames stepped, "
+                  "%.2f s of game time",
+                  Content::SampleScene::kName, g ? g->collections.size() : std::size_t{0},
+                  game.frames, game.engine.time().time);
+    Debug::Log(line);
 }
 
 void Frame(void* arg) {
@@ -44,7 +51,8 @@ void Frame(void* arg) {
         const double now = emscripten_get_now() / 1000.0;
         game.engine.Step(now - game.lastSeconds);
         game.lastSeconds = now;
-        if (++game.frames == kReportFrame) Report(game);
+        ++game.frames;
+        if (game.frames == kReportFrame || game.frames == kSecondReportFrame) Report(game);
     } catch (const std::exception& e) {
         // A fault of the game itself: one line, and the page stops stepping a broken scene.
         Debug::LogError(std::string("brimly web: internal error: ") + e.what());

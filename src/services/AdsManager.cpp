@@ -56,6 +56,7 @@ void AdsManager::OnDisable() {
 
 void AdsManager::ShowRewardedAd(const std::string& placementName, Action<bool> onCompleteShowAd) {
     m_OnCompleteShowAd = std::move(onCompleteShowAd);
+    ++request_;
     if (IsRewardedAdReady()) {
         Network().ShowRewardedVideo(placementName);
         isShowAds = true;
@@ -120,7 +121,10 @@ void AdsManager::InterstitialAdClosedEvent() {
 }
 
 FrameTask AdsManager::InvokeEventAd(bool isComplete) {
+    const std::uint64_t request = request_;
     co_await WaitForEndOfFrame{};
+    // A request made since (by an earlier delivery's handler, say) is not answered by this one.
+    if (request != request_) co_return;
     // Taken out before the call, so a request the handler makes keeps its own handler.
     Action<bool> handler = std::move(m_OnCompleteShowAd);
     m_OnCompleteShowAd = {};

@@ -6,6 +6,7 @@
 // thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ class AdsManager : public SingletonDontDestroy<AdsManager> {
     AdNetwork& Network();
 
     Action<bool> m_OnCompleteShowAd;
+    // Counts requests, so a delivery meant for one never answers a later one.
+    std::uint64_t request_ = 0;
     static inline int m_LoadInterstitialCount = 0;
     // The network listened to since OnEnable, so OnDisable leaves the same one.
     std::shared_ptr<AdNetwork> network_;

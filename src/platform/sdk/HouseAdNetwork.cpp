@@ -23,6 +23,9 @@ const char* OnOff(bool on) {
 HouseAdNetwork::HouseAdNetwork(AdSettings settings) : settings_(std::move(settings)) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
+    // Without an engine the overlay is gone with it, and at the program's exit the object
+    // registry may already be too: the handle is only read while an engine lives.
+    if (!Engine::TryCurrent()) return;
     if (HouseAdOverlay* o = overlay_.Get()) GameObject::Destroy(o->gameObject());
 }
 

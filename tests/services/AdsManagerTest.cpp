@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/Host.h"
 #include "platform/engine/tasks/Time.h"
@@ -52,6 +53,7 @@ class Ads : public ::testing::Test {
     struct Restore {
         ~Restore() { AdNetwork::SetCurrent(nullptr); }
     } restore_;
+    Debug::Capture quiet_{true};  // the network's integration line on each start
     Host host_;
     std::shared_ptr<HouseAdNetwork> network_;
     AdsManager* ads_ = nullptr;

@@ -15,7 +15,9 @@ float FixedTouchField::TouchZoom() const {
 }
 
 void FixedTouchField::OnPointerDown(PointerEventData& eventData) {
-    // Listeners run before the press is recorded: they see the state from before it.
+    // Listeners run before the press is recorded: they see the state from before it, apart
+    // from where this press is.
+    PressPosition_ = eventData.position;
     pointerDown.Invoke();
     if (!Pressed) {
         TouchDist_ = Vector2();

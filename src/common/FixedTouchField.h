@@ -14,6 +14,10 @@ class FixedTouchField : public Component, public IPointerDownHandler, public IPo
     Vector2 LastTouchDist() const { return LastTouchDist_; }
     float TouchZoom() const;
 
+    // Where the press that pointerDown reports went down (its own pointer's position, whatever
+    // other fingers rest on the screen); kept until the next press.
+    Vector2 PressPosition() const { return PressPosition_; }
+
     Event<> pointerDown;
     Event<> pointerUp;
     Event<> pointerHold;
@@ -33,4 +37,5 @@ class FixedTouchField : public Component, public IPointerDownHandler, public IPo
     Vector2 TouchDist_;
     Vector2 LastTouchDist_;
     float TouchZoom_ = 0.0f;
+    Vector2 PressPosition_;
 };

@@ -93,6 +93,19 @@ TEST_F(FixedTouchFieldTest, PinchOfTheLatestFingerReadsAsZoom) {
     EXPECT_EQ(field_->TouchDist(), Vector2(0, 0));
 }
 
+// A listener hears where the press it is told of went down, also for a second finger while
+// the first rests (the mouse position follows the first finger then).
+TEST_F(FixedTouchFieldTest, ListenersReadWhereTheirPressWentDown) {
+    std::vector<Vector2> heard;
+    field_->pointerDown.Add([this, &heard] { heard.push_back(field_->PressPosition()); });
+    host_.PointerDown(0, Vector2(100, 200));
+    host_.Step();
+    host_.PointerDown(1, Vector2(700, 900));
+    host_.Step();
+    EXPECT_EQ(Input::mousePosition().x, 100.0f);
+    EXPECT_EQ(heard, (std::vector<Vector2>{{100, 200}, {700, 900}}));
+}
+
 TEST_F(FixedTouchFieldTest, ListenersComeAndGo) {
     int calls = 0;
     auto count = [&calls] { ++calls; };

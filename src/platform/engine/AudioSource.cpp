@@ -27,8 +27,8 @@ struct AudioSystem : Engine::Subsystem {
         });
         e.AddDueQuery([&e] {
             double due = Engine::kNever;
-            for (AudioSource* s : ComponentRegistry<AudioSource>::Of(e).Snapshot())
-                due = std::min(due, s->SecondsUntilEnd());
+            ComponentRegistry<AudioSource>::Of(e).ForEach(
+                [&due](AudioSource* s) { due = std::min(due, s->SecondsUntilEnd()); });
             return due;
         });
     }

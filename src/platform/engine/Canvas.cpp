@@ -130,7 +130,8 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : ActiveCanvases()) c->UpdateLayout();
+    if (Engine* e = Engine::TryCurrent())
+        ComponentRegistry<Canvas>::Of(*e).ForEach([](Canvas* c) { c->UpdateLayout(); });
 }
 
 void Canvas::Awake() {

@@ -23,9 +23,11 @@ struct ParticleWorld : Engine::Subsystem {
     explicit ParticleWorld(Engine& e) {
         e.AddPhaseHook(Phase::Draw, [&e] { Step(e); });
         e.AddDueQuery([&e] {
-            for (ParticleSystem* s : ComponentRegistry<ParticleSystem>::Of(e).Snapshot())
-                if (s->IsAlive() || s->autoPlayPending()) return 0.0;
-            return Engine::kNever;
+            double due = Engine::kNever;
+            ComponentRegistry<ParticleSystem>::Of(e).ForEach([&due](ParticleSystem* s) {
+                if (s->IsAlive() || s->autoPlayPending()) due = 0.0;
+            });
+            return due;
         });
     }
 

@@ -9,7 +9,7 @@
 
 #include "BenchSim.h"
 #include "app/sim/Simulator.h"
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace {
 

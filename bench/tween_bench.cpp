@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchScene.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Pointer notifications and per-frame drag and zoom of the touch area.
 #include "common/FixedTouchField.h"
 
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 
 // Only a press has per-frame work; at rest the values follow from the input of the frame.
 void FixedTouchField::Start() {

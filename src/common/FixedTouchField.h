@@ -2,10 +2,10 @@
 // and release notifications, and each frame into a drag distance and a zoom amount.
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/EventSystem.h"
 
 class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler {
   public:

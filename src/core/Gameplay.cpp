@@ -9,13 +9,13 @@
 
 #include "common/FixedTouchField.h"
 #include "common/ObjectPool.h"
+#include "core/IGameScreen.h"
+#include "core/IHaptics.h"
+#include "core/ITutorial.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "screens/GameplayUI.h"
-#include "screens/Tutorials.h"
-#include "services/Vibration.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Colvane::Gameplay {
 
@@ -38,7 +38,7 @@ void Gameplay::Awake() {
     for (const auto& t : layerPositions) t->gameObject()->SetActive(false);
     for (const auto& t : spawnPositions) t->gameObject()->SetActive(false);
     backStep = GetNumberStep();
-    Vibration::Init();
+    IHaptics::Prepare();
 }
 
 void Gameplay::OnEnable() {
@@ -53,9 +53,15 @@ void Gameplay::Start() {
     LoadCurrentLevel();
 }
 
-Tutorials* Gameplay::tutorials() const {
-    GameplayUI* ui = GameplayUI::Instance();
-    Tutorials* tut = ui ? ui->tutorials.Get() : nullptr;
+IGameScreen& Gameplay::screen() const {
+    IGameScreen* ui = IGameScreen::Registered();
+    if (!ui) throw std::logic_error("Gameplay: the scene has no game screen");
+    return *ui;
+}
+
+ITutorial* Gameplay::tutorials() const {
+    IGameScreen* ui = IGameScreen::Registered();
+    ITutorial* tut = ui ? ui->tutorial() : nullptr;
     if (!tut) throw std::logic_error("Gameplay: the scene has no game screen with a tutorial");
     return tut;
 }
@@ -159,7 +165,7 @@ void Gameplay::ResetLevel() {
 }
 
 void Gameplay::OnReplay() {
-    GameplayUI::Instance()->OnResetLevel();
+    screen().OnResetLevel();
 }
 
 bool Gameplay::CheckAllCollections() const {
@@ -255,7 +261,7 @@ void Gameplay::Win() {
     isWin = true;
     tutorials()->TurnTutLv2(false);
     tutorials()->OffTutorials(true);
-    GameplayUI::Instance()->ShowWin(kWinScreenDelay, [] {});
+    screen().ShowWin(kWinScreenDelay, [] {});
 }
 
 // ---- undo and the extra tube ----
@@ -379,7 +385,7 @@ bool Gameplay::CheckNextState(bool loadLast) {
 }
 
 void Gameplay::CheckAddCollection(bool loadLast) {
-    GameplayUI::Instance()->TurnAddCollectionTut(!CheckNextState(loadLast));
+    screen().TurnAddCollectionTut(!CheckNextState(loadLast));
 }
 
 }  // namespace Colvane::Gameplay

@@ -13,8 +13,8 @@
 #include "SimTables.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
-#include "core/rules/Board.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/base/Random.h"
+#include "rules/Board.h"
 
 namespace {
 

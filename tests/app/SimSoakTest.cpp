@@ -10,7 +10,7 @@
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/base/Random.h"
 
 namespace {
 

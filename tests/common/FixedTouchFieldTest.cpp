@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/FixedTouchField.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/HostInput.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/input/HostInput.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace {
 

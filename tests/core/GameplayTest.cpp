@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/PlayFixture.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 

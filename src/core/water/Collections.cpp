@@ -7,11 +7,11 @@
 
 #include "common/ObjectPool.h"
 #include "core/Gameplay.h"
+#include "core/IHaptics.h"
 #include "levels/DataManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
-#include "services/Vibration.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Colvane::Gameplay::Water {
 
@@ -241,7 +241,7 @@ void Collections::Select() {
 }
 
 void Collections::Deselect() {
-    if (VibrateOn()) Vibration::VibratePeek();
+    if (VibrateOn()) IHaptics::Peek();
     TweenEngine::Instance().Move(transform(), originPosition, kLiftTime).OnComplete([this] {
         busy_ = false;
         updatePos = false;

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "core/GameSetting.h"
-#include "core/rules/Tube.h"
-#include "platform/engine/Action.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/LiquidRenderer.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "rules/Tube.h"
 
 class Transform;
 

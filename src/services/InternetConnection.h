@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/SingletonDontDestroy.h"
-#include "platform/engine/Action.h"
-#include "platform/engine/FrameTask.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/tasks/FrameTask.h"
 
 namespace Game::Common {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/SingletonDontDestroy.h"
-#include "platform/engine/FrameTask.h"
+#include "platform/engine/tasks/FrameTask.h"
 
 namespace Game::Common {
 

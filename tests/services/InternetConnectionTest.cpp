@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/sdk/HttpClient.h"
 #include "platform/sdk/LocalHttpServer.h"
 #include "services/InternetConnection.h"

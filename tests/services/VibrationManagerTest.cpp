@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/tasks/Time.h"
 #include "platform/sdk/Haptics.h"
 #include "services/RecordingHaptics.h"
 #include "services/VibrationManager.h"

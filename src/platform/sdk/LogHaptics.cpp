@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 void LogHaptics::Prepare() {
     if (prepared_) return;

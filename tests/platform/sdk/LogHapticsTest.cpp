@@ -1,7 +1,7 @@
 // Tests of the desktop's log-only haptics and of the default the game gets.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/LogHaptics.h"
 

@@ -100,6 +100,7 @@ void FileNotificationService::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     const auto refuse = [&](const std::string& why) {
+        loadError_ = why;
         Debug::LogError("notifications: " + path_.string() + " " + why +
                         "; nothing counts as scheduled");
         channels_.clear();

@@ -35,6 +35,8 @@ class FileNotificationService : public NotificationService {
     const std::vector<Scheduled>& scheduled() const { return scheduled_; }
     // Empty for a service in memory only.
     const std::filesystem::path& Path() const { return path_; }
+    // Why the file found at opening was not taken; empty when it was (or there was none).
+    const std::string& loadError() const { return loadError_; }
 
     // The first fire at or after `now`; none for a one-off already past.
     static std::optional<std::int64_t> NextFireTime(const Notification& n, std::int64_t now);
@@ -47,5 +49,6 @@ class FileNotificationService : public NotificationService {
     std::filesystem::path path_;
     std::vector<NotificationChannel> channels_;
     std::vector<Scheduled> scheduled_;
+    std::string loadError_;
     bool failing_ = false;
 };

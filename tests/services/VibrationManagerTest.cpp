@@ -1,5 +1,6 @@
 // Tests of the delayed vibrations and of the common vibrator wrapper under them: game time
-// holds a vibration back, overlapping calls each vibrate once.
+// holds a vibration back, overlapping calls each vibrate once; the puzzle's pulse through the
+// program's haptics.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/engine/tasks/Time.h"
 #include "platform/sdk/Haptics.h"
 #include "services/RecordingHaptics.h"
+#include "services/Vibration.h"
 #include "services/VibrationManager.h"
 #include "services/common/Vibration.h"
 
@@ -62,6 +64,24 @@ TEST_F(DelayedVibration, TheWrapperPreparesTheVibratorAndPassesPatternsOn) {
     EXPECT_GE(haptics->prepares, 1);
     EXPECT_EQ(haptics->calls, (std::vector<std::string>{"pattern 0 100 50 100 repeat 2", "cancel"}));
     EXPECT_TRUE(Game::Common::Vibration::HasVibrator());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PuzzleVibration, PlugsInTheProgramsHapticsForItsShortPulse) {
+    auto haptics = std::make_shared<RecordingHaptics>();
+    Haptics::SetCurrent(haptics);
+    Vibration::UseHaptics();
+    Vibration::Init();
+    Vibration::VibratePeek();
+    Vibration::SetDevice({});
+    Vibration::VibratePeek();
+    Haptics::SetCurrent(nullptr);
+    EXPECT_TRUE(Vibration::prepared());
+    EXPECT_EQ(haptics->prepares, 1);
+    EXPECT_EQ(haptics->calls, std::vector<std::string>{"100"});
 }
 
 }  // namespace

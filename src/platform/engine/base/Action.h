@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/scene/Object.h"
 
 // A handler returning nothing. Equality:
 //  - made from (object, member function): equal to any Action made from the same object pointer
@@ -16,8 +19,12 @@
 //  - made from any other callable (a lambda, a function object): equal only to copies of itself;
 //  - empty Actions are equal to each other.
 // Calling an empty Action does nothing, as an absent handler is simply not called.
-// An Action does not keep its object alive; whoever adds a member handler takes it off again
-// before the object goes (as components do in OnDisable / OnDestroy).
+// An Action does not keep its object alive. One made from a scene object (a component, a game
+// object) and a member function holds a generation-checked handle, like Ref<T>: once the object
+// is destroyed, calling the Action does nothing, so a tween's OnComplete or a listener that was
+// never taken off cannot reach a freed object. A lambda that captures a scene object gets the
+// same guard through Action::Bound(owner, lambda). Members of other classes are called through
+// the plain pointer: whoever adds such a handler takes it off again before the object goes.
 template <class... Args>
 class Action {
   public:
@@ -45,6 +52,16 @@ class Action {
     template <class T, class Fn>
     requires std::is_member_function_pointer_v<Fn>
     static Action Member(T* obj, Fn fn) { return Action(obj, fn); }
+
+    // A callable that runs only while `owner` lives (and never for a null owner). Equal only to
+    // its copies, like any other callable.
+    template <class F>
+    requires std::is_invocable_v<std::decay_t<F>&, Args...>
+    static Action Bound(const Object* owner, F&& f) {
+        Action a;
+        a.impl_ = std::make_shared<Owned<std::decay_t<F>>>(owner, std::forward<F>(f));
+        return a;
+    }
 
     explicit operator bool() const { return impl_ != nullptr; }
 
@@ -87,16 +104,57 @@ class Action {
         P fn;
     };
 
+    // Where an Object lived when the Action was made; 0 generation = never alive.
+    struct Liveness {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        explicit Liveness(const Object* o) {
+            if (o) slot = o->slotIndex(), generation = o->slotGeneration();
+        }
+        bool Alive(const Object* o) const {
+            return generation != 0 && Object::Resolve(slot, generation) == o;
+        }
+        bool operator==(const Liveness&) const = default;
+    };
+
+    template <class F>
+    struct Owned final : Impl {
+        template <class G>
+        Owned(const Object* o, G&& g) : owner(o), life(o), f(std::forward<G>(g)) {}
+        void Call(Args... args) override {
+            if (life.Alive(owner)) std::invoke(f, std::forward<Args>(args)...);
+        }
+        bool Same(const Impl&) const override { return false; }
+        const Object* owner;
+        Liveness life;
+        F f;
+    };
+
     template <class T, class Fn>
     struct Member_ final : Impl {
-        Member_(T* o, Fn m) : obj(o), fn(m) {}
-        void Call(Args... args) override { std::invoke(fn, obj, std::forward<Args>(args)...); }
+        static constexpr bool kSceneObject = std::is_base_of_v<Object, std::remove_cv_t<T>>;
+        Member_(T* o, Fn m) : obj(o), fn(m), life(SceneObject(o)) {}
+        void Call(Args... args) override {
+            if constexpr (kSceneObject) {
+                if (!life.Alive(obj)) return;
+            }
+            std::invoke(fn, obj, std::forward<Args>(args)...);
+        }
+        // The generation too: a handler of a destroyed object does not match a new one that
+        // happens to sit at the same address.
         bool Same(const Impl& other) const override {
             const auto* m = dynamic_cast<const Member_*>(&other);
-            return m && m->obj == obj && m->fn == fn;
+            return m && m->obj == obj && m->fn == fn && m->life == life;
+        }
+        static const Object* SceneObject(T* o) {
+            if constexpr (kSceneObject)
+                return o;
+            else
+                return nullptr;
         }
         T* obj;
         Fn fn;
+        Liveness life;
     };
 
     std::shared_ptr<Impl> impl_;

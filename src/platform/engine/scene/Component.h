@@ -25,6 +25,15 @@
 //  A type that lists `Registries` (ComponentRegistry.h) is in those lists from just before its
 //  OnEnable to just before its OnDisable.
 //
+// Exceptions from game code, during a frame: Start, Update, LateUpdate, a frame task's body and
+// its wait (WaitUntil, keepWaiting...) are each run for every component of their phase, then the
+// first exception of the phase leaves Engine::Step for the caller; the rest of that frame does
+// not run (the next Step carries on) and further exceptions of the same phase are logged with
+// Debug::LogError. So a throwing Start costs no other component its Start or its ticks; the
+// thrower counts as started and is ticked too. A task whose body or wait throws is ended. In a
+// build (a scene or a template), a throwing Awake or OnEnable undoes the whole build: see
+// Engine::BuildScope.
+//
 // Frame order (Engine::Step): input and UI pointer dispatch -> Start -> Update -> frame tasks
 // whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks -> deferred
 // destruction -> scene loads.

@@ -5,13 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/tasks/TaskRecord.h"
 
 namespace {
 Engine* g_current = nullptr;
+
+// Every live engine, oldest first: the newest is current, so destroying them in any order
+// leaves a live one current (or none).
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 std::uint64_t Pack(const Object* o) {
     return (std::uint64_t(o->slotIndex()) << 32) | o->slotGeneration();
@@ -35,6 +44,39 @@ struct CounterGuard {
     int& n;
     explicit CounterGuard(int& c) : n(c) { ++n; }
     ~CounterGuard() { --n; }
+};
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+// One component's failure must not cost the others of its phase their turn: the phase keeps
+// the first exception for the caller of Step and logs any further ones.
+class PhaseErrors {
+  public:
+    explicit PhaseErrors(const char* phase) : phase_(phase) {}
+    void Catch() { Add(std::current_exception()); }
+    void Add(std::exception_ptr error) {
+        if (!first_) {
+            first_ = std::move(error);
+            return;
+        }
+        Debug::LogError(std::string("Engine: another error in the ") + phase_ + ": " +
+                        Describe(error));
+    }
+    void Rethrow() {
+        if (first_) std::rethrow_exception(std::exchange(first_, nullptr));
+    }
+
+  private:
+    const char* phase_;
+    std::exception_ptr first_;
 };
 }  // namespace
 
@@ -68,7 +110,8 @@ void Engine::TickList::Compact() {
 
 // ---- construction ------------------------------------------------------------------------
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() {
+    LiveEngines().push_back(this);
     g_current = this;
     scenes_.push_back({kDontDestroyOnLoadScene, "DontDestroyOnLoad", true});
     activeScene_ = nextSceneHandle_++;
@@ -77,6 +120,7 @@ Engine::Engine() : previous_(g_current) {
 
 Engine::~Engine() {
     tearingDown_ = true;
+    g_current = this;  // OnDestroy and the subsystems' teardown reach this engine's statics
     // OnDestroy may make new objects; they go in the next round.
     for (int round = 0; round < 16 && !objects_.empty(); ++round) {
         for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -87,7 +131,9 @@ Engine::~Engine() {
     }
     objects_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
-    if (g_current == this) g_current = previous_;
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    g_current = live.empty() ? nullptr : live.back();
 }
 
 void Engine::CompactObjects() {
@@ -115,21 +161,62 @@ Engine::WalkGuard::~WalkGuard() {
 }
 
 Engine::BuildScope::BuildScope() : BuildScope(Engine::Current()) {}
-Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
+Engine::BuildScope::BuildScope(Engine& engine)
+    : engine_(engine), uncaught_(std::uncaught_exceptions()), mark_(engine.built_.size()) {
     ++engine_.buildDepth_;
 }
 
-Engine::BuildScope::~BuildScope() {
-    if (--engine_.buildDepth_ == 0) engine_.EndBuild(std::uncaught_exceptions() == 0);
+Engine::BuildScope::~BuildScope() noexcept(false) {
+    --engine_.buildDepth_;
+    if (std::uncaught_exceptions() > uncaught_) {
+        engine_.DiscardBuild(mark_);  // unwinding: nothing may escape
+        return;
+    }
+    if (engine_.buildDepth_ == 0) engine_.EndBuild();
 }
 
-void Engine::EndBuild(bool runCallbacks) {
-    std::vector<GameObject*> built;
+void Engine::EndBuild() {
+    std::vector<Built> built;
     built.swap(built_);
-    for (GameObject* go : built) go->pendingBuild_ = false;
-    if (!runCallbacks) return;
-    for (GameObject* go : built) {
-        if (!go->dead_) ActivateComponents(go);
+    for (Built& b : built)
+        if (GameObject* go = b.object.Get()) go->pendingBuild_ = false;
+    try {
+        for (Built& b : built) {
+            GameObject* go = b.object.Get();
+            if (go && !go->dead_) ActivateComponents(go);
+        }
+    } catch (...) {
+        Discard(built);
+        throw;
+    }
+}
+
+void Engine::DiscardBuild(std::size_t mark) {
+    if (mark >= built_.size()) return;
+    std::vector<Built> built(
+        std::make_move_iterator(built_.begin() + static_cast<std::ptrdiff_t>(mark)),
+        std::make_move_iterator(built_.end()));
+    built_.resize(mark);
+    Discard(built);
+}
+
+// Newest first, so children made after their parents go before them.
+void Engine::Discard(std::vector<Built>& built) {
+    for (auto it = built.rbegin(); it != built.rend(); ++it) {
+        GameObject* go = it->object.Get();
+        if (!go) continue;
+        go->pendingBuild_ = false;
+        try {
+            if (it->made) {
+                DestroyNow(go);
+                continue;
+            }
+            for (std::size_t i = go->components_.size(); i-- > it->firstNew;)
+                DestroyComponentNow(go->components_[i].get());
+        } catch (...) {
+            Debug::LogError("Engine: error while undoing a failed build of \"" + go->name() +
+                            "\": " + Describe(std::current_exception()));
+        }
     }
 }
 
@@ -156,24 +243,7 @@ void Engine::Step(double dt) {
 
     RunHooks(Phase::Input);
 
-    // Start phase: components enabled in this phase start in it too.
-    if (!starts_.items.empty()) frameActive_ = true;
-    while (!starts_.items.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(starts_.items);
-        for (Component* c : batch)
-            if (c) c->listIndex_[starts_.slot] = -1;
-        for (Component* c : batch) {
-            if (!c || !c->enabledActive_ || c->started_) continue;
-            c->started_ = true;
-            c->Start();
-            if (c->enabledActive_) AddTicks(c);
-        }
-        if (starts_.items.empty()) {
-            batch.clear();
-            starts_.items.swap(batch);  // keep the capacity
-        }
-    }
+    RunStartPhase();
 
     Tick(updates_, &Component::Update);
 
@@ -194,6 +264,35 @@ void Engine::Step(double dt) {
     }
     AdvanceLoads();
     lastFrameActive_ = frameActive_;
+}
+
+// Components enabled in this phase start in it too. One whose Start throws counts as started
+// and ticks like the others.
+void Engine::RunStartPhase() {
+    if (starts_.items.empty()) return;
+    frameActive_ = true;
+    PhaseErrors errors("start phase");
+    while (!starts_.items.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(starts_.items);
+        for (Component* c : batch)
+            if (c) c->listIndex_[starts_.slot] = -1;
+        for (Component* c : batch) {
+            if (!c || !c->enabledActive_ || c->started_) continue;
+            c->started_ = true;
+            try {
+                c->Start();
+            } catch (...) {
+                errors.Catch();
+            }
+            if (c->enabledActive_) AddTicks(c);
+        }
+        if (starts_.items.empty()) {
+            batch.clear();
+            starts_.items.swap(batch);  // keep the capacity
+        }
+    }
+    errors.Rethrow();
 }
 
 void Engine::AdvanceClocks(double dt) {
@@ -265,13 +364,22 @@ void Engine::RemoveDueQuery(int id) {
 void Engine::Tick(TickList& list, void (Component::*tick)()) {
     if (list.items.empty()) return;
     frameActive_ = true;
+    PhaseErrors errors("tick");
     {
         CounterGuard g(list.iterating);
         const std::size_t n = list.items.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = list.items[i]) (c->*tick)();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = list.items[i];
+            if (!c) continue;
+            try {
+                (c->*tick)();
+            } catch (...) {
+                errors.Catch();
+            }
+        }
     }
     if (list.dirty) list.Compact();
+    errors.Rethrow();
 }
 
 void Engine::AddTicks(Component* c) {
@@ -355,7 +463,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> go) {
     objects_.push_back(std::move(go));
     if (buildDepth_ > 0) {
         raw->pendingBuild_ = true;
-        built_.push_back(raw);
+        built_.push_back({Ref<GameObject>(raw), 0, true});
     }
     return raw;
 }
@@ -366,7 +474,7 @@ void Engine::ComponentAdded(Component* c) {
     if (buildDepth_ > 0 && !go->pendingBuild_) {
         // An older object gets a component inside a build: it waits for the scope too.
         go->pendingBuild_ = true;
-        built_.push_back(go);
+        built_.push_back({Ref<GameObject>(go), go->components_.size() - 1, false});
     }
     if (go->activeInHierarchy_) ActivateComponent(c);
 }
@@ -478,7 +586,10 @@ void Engine::RunDestruction() {
                                            [](const TimedDestroy& t) { return t.handle == 0; }),
                             timedDestroy_.end());
     }
-    if (destroyQueue_.empty()) return;
+    if (destroyQueue_.empty()) {
+        if (objectsDirty_) CompactObjects();  // a failed build may have freed objects
+        return;
+    }
     frameActive_ = true;
     // OnDestroy may destroy more; those go in the same phase.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
@@ -666,9 +777,12 @@ void Engine::ResumeTask(TaskRecord* r) {
     FileTask(r);
 }
 
+// A wait that throws ends its task like an exception from the task's body: the task is freed
+// and the exception leaves Step once, after the other tasks of the phase have had their turn.
 void Engine::RunTaskPhase() {
     if (waitingTasks_.empty()) return;
     frameActive_ = true;
+    PhaseErrors errors("task phase");
     {
         CounterGuard g(taskIterating_);
         const std::size_t n = waitingTasks_.size();
@@ -694,15 +808,17 @@ void Engine::RunTaskPhase() {
                 case TaskWait::kPoll: {
                     r->running = true;
                     bool keep = true;
+                    std::exception_ptr failed;
                     try {
                         keep = w.poll(w.object);
                     } catch (...) {
-                        r->running = false;
-                        throw;
+                        failed = std::current_exception();
                     }
                     r->running = false;
+                    if (failed) r->killed = true;
                     if (r->killed) {
                         ResumeTask(r);  // only frees it: a killed task is never resumed
+                        if (failed) errors.Add(failed);
                         continue;
                     }
                     ready = !keep;
@@ -711,22 +827,37 @@ void Engine::RunTaskPhase() {
                 case TaskWait::kEndOfFrame:
                     break;
             }
-            if (ready) ResumeTask(r);
+            if (!ready) continue;
+            try {
+                ResumeTask(r);
+            } catch (...) {
+                errors.Catch();
+            }
         }
     }
     CompactTaskLists();
+    errors.Rethrow();
 }
 
 void Engine::RunEndOfFrameTasks() {
     if (endOfFrameTasks_.empty()) return;
     frameActive_ = true;
+    PhaseErrors errors("end-of-frame tasks");
     {
         CounterGuard g(taskIterating_);
         const std::size_t n = endOfFrameTasks_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (TaskRecord* r = endOfFrameTasks_[i]) ResumeTask(r);
+        for (std::size_t i = 0; i < n; ++i) {
+            TaskRecord* r = endOfFrameTasks_[i];
+            if (!r) continue;
+            try {
+                ResumeTask(r);
+            } catch (...) {
+                errors.Catch();
+            }
+        }
     }
     CompactTaskLists();
+    errors.Rethrow();
 }
 
 void Engine::CompactTaskLists() {

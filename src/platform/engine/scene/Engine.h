@@ -1,7 +1,9 @@
 // Engine: owns the loaded scenes and their objects, the clocks and the frame loop. One call per
 // frame, Step(dt); there is no blocking loop. One engine is current at a time (the newest alive
-// one); the Unity-style statics (Time, SceneManager, Resources, GameObject::Find...) read it.
-// The class shows the host's calls first and, apart, the plumbing the subsystems plug in with.
+// one, whatever order engines are destroyed in; an engine being destroyed is current during its
+// own teardown); the Unity-style statics (Time, SceneManager, Resources, GameObject::Find...)
+// read it. The class shows the host's calls first and, apart, the plumbing the subsystems plug
+// in with.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/scene/Ref.h"
 #include "platform/engine/tasks/Time.h"
 
 class Component;
@@ -31,20 +34,21 @@ class Engine {
   public:
     // ---- The host's calls: the front end, `brimly sim` and tests drive the engine with ----
 
-    // Becomes the current engine until destroyed (the previous one is current again then).
+    // Becomes the current engine until destroyed or a newer one is made.
     Engine();
     // Tears every object down (OnDisable, OnDestroy) and then the subsystems.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Throws std::logic_error when no engine exists.
+    // The newest alive engine. Throws std::logic_error when no engine exists.
     static Engine& Current();
     static Engine* TryCurrent();
 
     // One frame of `dt` real seconds (scaled by timeScale for game time). Throws
     // std::invalid_argument for a negative or non-finite dt and std::logic_error when called
-    // from inside a frame.
+    // from inside a frame. An exception from game code (Start, Update, a frame task or its wait)
+    // leaves Step at the end of the phase it came from; see Component.h.
     //
     // A long frame (a window minimised for minutes, a stop in a debugger) counts as at most
     // maximumDeltaTime(): animations go on where they were instead of jumping to their end.
@@ -132,16 +136,25 @@ class Engine {
     // OnEnable until the outermost scope closes; then they run object by object in creation
     // order. Builders can so set a component's fields after AddComponent, the way a template's
     // saved fields are in place before Awake. Scene builders and Resources templates run in one.
+    //
+    // A build either comes to life whole or not at all. When an Awake or OnEnable throws as the
+    // outermost scope closes, or an exception leaves any scope (the builder's own), everything
+    // that scope built is torn down at once: its objects are destroyed (OnDisable / OnDestroy
+    // for the components that had woken) and components it added to older objects are removed.
+    // The exception then reaches the caller (the closing scope's destructor throws it); objects
+    // from before the build are left as they were. Errors of that teardown are logged.
     class BuildScope {
       public:
         BuildScope();
         explicit BuildScope(Engine& engine);
-        ~BuildScope();
+        ~BuildScope() noexcept(false);
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
       private:
         Engine& engine_;
+        int uncaught_;          // exceptions in flight when it opened: more at close = unwinding
+        std::size_t mark_ = 0;  // what the engine had built before this scope
     };
     bool building() const { return buildDepth_ > 0; }
 
@@ -208,12 +221,22 @@ class Engine {
     void ActivateScene(const std::string& name);
     void UnloadActiveScene();
     void AdvanceLoads();
-    void EndBuild(bool runCallbacks);
+    // Something made or changed inside an open build: a new object, or an older one's new
+    // components from index `firstNew` on.
+    struct Built {
+        Ref<GameObject> object;
+        std::size_t firstNew = 0;
+        bool made = false;
+    };
+    void EndBuild();
+    void DiscardBuild(std::size_t mark);
+    void Discard(std::vector<Built>& built);
     void ActivateComponent(Component* c);
     void ActivateComponents(GameObject* go);
     // Pre-order walk of root's subtree, children in order; `take` may change the object and says
     // whether it and the part below it belong to the walk.
     static std::vector<GameObject*> Walk(GameObject* root, bool (*take)(GameObject*));
+    void RunStartPhase();
     void Tick(TickList& list, void (Component::*tick)());
     void AddTicks(Component* c);
     void RemoveTicks(Component* c);
@@ -233,7 +256,6 @@ class Engine {
     void AdvanceClocks(double dt);
     double TaskDue(const TaskRecord& r) const;
 
-    Engine* previous_ = nullptr;
     TimeState time_;
     bool inFrame_ = false;
     bool frameActive_ = false;
@@ -244,7 +266,7 @@ class Engine {
     int walkDepth_ = 0;
     int buildDepth_ = 0;
     int taskDepth_ = 0;  // tasks being resumed, nested
-    std::vector<GameObject*> built_;
+    std::vector<Built> built_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     bool objectsDirty_ = false;

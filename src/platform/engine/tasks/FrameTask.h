@@ -27,8 +27,9 @@
 //
 // A task belongs to the component that started it (Component::StartTask) and ends, frame freed
 // and never resumed again, when that component is disabled or destroyed or its object
-// deactivated. An exception escaping a task ends it and propagates out of Engine::Step (or
-// StartTask, when it happens before the first wait).
+// deactivated. An exception escaping a task, or thrown by the condition it waits on, ends it
+// and propagates out of Engine::Step once (or out of StartTask, when it happens before the
+// first wait).
 #pragma once
 
 #include <coroutine>

@@ -49,9 +49,17 @@ TweenEngine::Slot* TweenEngine::Lookup(const Tween& t) {
 void TweenEngine::KillHandle(const Tween& t, bool complete) {
     for (const LiveEngine& e : LiveEngines()) {
         if (e.serial != t.engine_) continue;
-        if (Slot* s = e.engine->Live(t.slot_, t.generation_)) e.engine->Kill(*s, complete);
+        if (Slot* s = e.engine->Live(t.slot_, t.generation_)) {
+            Busy busy(*e.engine, false);
+            e.engine->Kill(*s, complete);
+        }
         return;
     }
+}
+
+TweenEngine::Busy::~Busy() {
+    if (--e.busy_ > 0 || e.dead_ == 0) return;
+    if (always || e.dead_ * 2 >= e.active_.size()) e.Compact();
 }
 
 TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
@@ -397,6 +405,7 @@ bool TweenEngine::Matches(const Slot& s, const Object* target) const {
 }
 
 int TweenEngine::KillTweensOf(const Object* target, bool complete) {
+    Busy busy(*this, true);  // the walk is linear in the list anyway
     int killed = 0;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -413,6 +422,7 @@ int TweenEngine::KillTweensOf(const Object* target, bool complete) {
 }
 
 void TweenEngine::KillAll() {
+    Busy busy(*this, true);
     for (std::uint32_t index : active_) {
         Slot& s = slots_[index];
         if (s.state == State::Live) Release(s);
@@ -441,6 +451,7 @@ int TweenEngine::ActiveCount() const {
 void TweenEngine::Release(Slot& s) {
     s.state = State::Dead;
     ++s.generation;
+    ++dead_;
 }
 
 void TweenEngine::Kill(Slot& s, bool complete) {
@@ -469,9 +480,9 @@ void TweenEngine::Step(std::int64_t frame, double dt, double unscaledDt) {
         ~Guard() {
             e->stepping_ = false;
             e->carry_ = 0;
-            e->Compact();
         }
     } guard{this};
+    Busy busy(*this, true);
     bool moved = false;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -586,4 +597,5 @@ void TweenEngine::Compact() {
         free_.push_back(index);
     }
     active_.erase(out, active_.end());
+    dead_ = 0;
 }

@@ -31,6 +31,10 @@
 // that phase carry on in the next frame.
 //
 // The phase allocates nothing; making a tween may (its getter and setter are stored).
+//
+// Killing costs the same however much was killed before: a killed tween's slot is recycled as
+// soon as no walk over the tweens (the phase, KillTweensOf, a completing kill) is running, so a
+// thousand level resets between two frames neither slow KillTweensOf down nor pile up memory.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +103,8 @@ class TweenEngine final : public Engine::Subsystem {
     // Whether `target` (or, for a GameObject, one of its components) has an active tween.
     bool IsTweening(const Object* target) const;
     int ActiveCount() const;
+    // Tween slots held, in use or waiting to be reused: what the engine's memory grows with.
+    std::size_t StoredCount() const { return slots_.size(); }
 
   private:
     // The tween phase of one frame: frame number, scaled and real deltas of the frame.
@@ -157,6 +163,16 @@ class TweenEngine final : public Engine::Subsystem {
     void Kill(Slot& s, bool complete);
     void Release(Slot& s);
     void Compact();
+    // Held while slots may be walked or a slot's getter, setter or callback runs; recycles the
+    // dead slots when the last one goes (`always`, or once they are half the list).
+    struct Busy {
+        TweenEngine& e;
+        bool always;
+        Busy(TweenEngine& engine, bool compactAlways) : e(engine), always(compactAlways) {
+            ++e.busy_;
+        }
+        ~Busy();
+    };
 
     std::deque<Slot> slots_;  // a deque keeps slots in place while callbacks make new ones
     std::vector<std::uint32_t> free_;
@@ -166,6 +182,8 @@ class TweenEngine final : public Engine::Subsystem {
     int hook_ = 0;
     int dueQuery_ = 0;
     bool stepping_ = false;
+    int busy_ = 0;
+    std::size_t dead_ = 0;  // entries of active_ no longer live
     // Leftover of the tween whose OnComplete is running, handed to tweens it makes.
     double carry_ = 0;
     bool carryRealtime_ = false;

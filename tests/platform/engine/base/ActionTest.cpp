@@ -1,10 +1,15 @@
-// Tests of Action identity and of Event dispatch over a copy of its list.
+// Tests of Action identity, of Event dispatch over a copy of its list, and of handlers that
+// outlive the scene object they were made for.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine/base/Action.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 
@@ -129,6 +134,96 @@ TEST(Event, HandlerRemovingALaterOneStillLetsItRunThisTime) {
     ev();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(ev.Empty());
+}
+
+// ---- handlers of a destroyed component ----
+
+class Hits : public Component {
+  public:
+    int* hits = nullptr;
+    void Hit() { ++*hits; }
+};
+
+enum class Route { Direct, Listener, TweenComplete, TweenUpdate };
+
+struct DeadTargetCase {
+    const char* name;
+    bool bound;  // Action::Bound(component, lambda) rather than (component, member)
+    Route route;
+};
+
+class DeadTarget : public ::testing::TestWithParam<DeadTargetCase> {
+  protected:
+    static constexpr double kStep = 1.0 / 60.0;
+    Engine engine;
+    Event<> bus;
+    Transform* mover = GameObject::Create("mover")->transform();
+
+    // Sends `a` along the case's route: called, dispatched, or handed to a tween of `mover`
+    // that is then played to its end.
+    void Fire(const Action<>& a) {
+        switch (GetParam().route) {
+            case Route::Direct:
+                a();
+                return;
+            case Route::Listener:
+                bus.Invoke();
+                return;
+            case Route::TweenComplete:
+            case Route::TweenUpdate: {
+                mover->localPosition(Vector3(0, 0, 0));
+                Tween t = TweenEngine::Instance().LocalMoveX(mover, 1.0f, 0.05f);
+                if (GetParam().route == Route::TweenComplete)
+                    t.OnComplete(a);
+                else
+                    t.OnUpdate(a);
+                while (t.IsActive()) engine.Step(kStep);
+                EXPECT_EQ(mover->localPosition().x, 1.0f);
+                return;
+            }
+        }
+    }
+};
+
+TEST_P(DeadTarget, HandlerIsNeverCalledOnceItsComponentIsGone) {
+    int hits = 0;
+    Hits* h = GameObject::Create("listener")->AddComponent<Hits>();
+    h->hits = &hits;
+    Action<> a = GetParam().bound ? Action<>::Bound(h, [h] { h->Hit(); }) : Action<>(h, &Hits::Hit);
+    bus += a;  // never taken off
+    Fire(a);
+    const int whileAlive = hits;
+    EXPECT_GT(whileAlive, 0);
+    GameObject::Destroy(h->gameObject());
+    engine.Step(kStep);
+    Fire(a);  // under ASan a call would be a use after free
+    EXPECT_EQ(hits, whileAlive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, DeadTarget,
+    ::testing::Values(DeadTargetCase{"MemberDirect", false, Route::Direct},
+                      DeadTargetCase{"MemberListener", false, Route::Listener},
+                      DeadTargetCase{"MemberTweenComplete", false, Route::TweenComplete},
+                      DeadTargetCase{"MemberTweenUpdate", false, Route::TweenUpdate},
+                      DeadTargetCase{"BoundDirect", true, Route::Direct},
+                      DeadTargetCase{"BoundListener", true, Route::Listener},
+                      DeadTargetCase{"BoundTweenComplete", true, Route::TweenComplete}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Action, MemberHandlersOfLiveComponentsKeepTheirIdentity) {
+    Engine engine;
+    Hits* h = GameObject::Create("h")->AddComponent<Hits>();
+    Hits* other = GameObject::Create("o")->AddComponent<Hits>();
+    EXPECT_EQ(Action<>(h, &Hits::Hit), Action<>(h, &Hits::Hit));
+    EXPECT_NE(Action<>(h, &Hits::Hit), Action<>(other, &Hits::Hit));
+    auto lambda = [] {};
+    const Action<> bound = Action<>::Bound(h, lambda);
+    EXPECT_EQ(bound, bound);
+    EXPECT_NE(bound, Action<>::Bound(h, lambda));
+    int calls = 0;
+    Action<>::Bound(nullptr, [&] { ++calls; })();
+    EXPECT_EQ(calls, 0) << "a null owner is never alive";
 }
 
 }  // namespace

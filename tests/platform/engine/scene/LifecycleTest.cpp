@@ -1,9 +1,15 @@
 // Life-cycle order proven by a recording component: load order, AddComponent on a live object,
-// SetActive through the hierarchy, deferred destruction and Ref reading missing afterwards.
+// SetActive through the hierarchy, deferred destruction and Ref reading missing afterwards;
+// builds and start batches that meet a throwing callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "Recorder.h"
+#include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/Resources.h"
 #include "platform/engine/scene/SceneManager.h"
 
 namespace {
@@ -238,5 +244,176 @@ TEST(Lifecycle, SetParentWhileDestroyingThrowsAndNamesDefer) {
     } catch (const std::logic_error& e) {
         EXPECT_NE(std::string(e.what()).find("Defer"), std::string::npos);
     }
+}
+
+// Throws from the one callback it is told to.
+class Faulty : public Component {
+  public:
+    enum When { kNever, kAwake, kOnEnable, kStart };
+    When when = kNever;
+    void Awake() override { Fail(kAwake, "Awake failed"); }
+    void OnEnable() override { Fail(kOnEnable, "OnEnable failed"); }
+    void Start() override { Fail(kStart, "Start failed"); }
+
+  private:
+    void Fail(When at, const char* what) const {
+        if (when == at) throw std::runtime_error(what);
+    }
+};
+
+struct BuildFaultCase {
+    const char* name;
+    bool scene;  // else a template
+    Faulty::When when;
+    bool builderThrows;
+    const char* message;
+};
+
+class BuildFault : public ::testing::TestWithParam<BuildFaultCase> {
+  protected:
+    CallLog log;  // outlives the engine
+    Engine engine;
+    std::vector<Ref<GameObject>> made;
+
+    // A root "a" with children "b" (a recorder, then the faulty component) and "c", and a new
+    // recorder on the older object `old`, which the failed build must take off again.
+    GameObject* Build(Transform* parent, GameObject* old) {
+        const BuildFaultCase& c = GetParam();
+        GameObject* a = GameObject::Create("fa", parent);
+        a->AddComponent<Recorder>(&log, "a");
+        GameObject* b = GameObject::Create("fb", a->transform());
+        b->AddComponent<Recorder>(&log, "b");
+        b->AddComponent<Faulty>()->when = c.when;
+        GameObject* kid = GameObject::Create("fc", a->transform());
+        kid->AddComponent<Recorder>(&log, "c");
+        old->AddComponent<Recorder>(&log, "new-on-old");
+        made = {a, b, kid};
+        if (c.builderThrows) throw std::runtime_error(c.message);
+        return a;
+    }
+};
+
+TEST_P(BuildFault, ReachesTheCallerAndLeavesNothingOfTheBuild) {
+    const BuildFaultCase& c = GetParam();
+    GameObject* old = GameObject::Create("old");
+    old->AddComponent<Recorder>(&log, "old");
+    GameObject::DontDestroyOnLoad(old);
+    log.entries.clear();
+    try {
+        if (c.scene) {
+            SceneManager::RegisterScene("FaultyScene", [&] { Build(nullptr, old); });
+            SceneManager::LoadScene("FaultyScene");
+        } else {
+            Resources::Register("Tests/Faulty", [&](Transform* p) { return Build(p, old); });
+            Resources::Load("Tests/Faulty").Instantiate();
+        }
+        FAIL() << "expected a throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), c.message);
+    }
+    for (const Ref<GameObject>& go : made) EXPECT_FALSE(go);
+    EXPECT_EQ(GameObject::Find("fa"), nullptr);
+    ASSERT_TRUE(Ref<GameObject>(old));
+    EXPECT_EQ(old->GetComponents<Recorder>().size(), 1u);
+    // What woke was put to rest again; the rest never woke.
+    for (const char* who : {"a", "b", "c", "new-on-old", "old"}) {
+        const std::string w = who;
+        EXPECT_EQ(log.Count(w + ".Awake"), log.Count(w + ".OnDestroy")) << w;
+        EXPECT_EQ(log.Count(w + ".OnEnable"), log.Count(w + ".OnDisable")) << w;
+    }
+    const bool callbackFault = !c.builderThrows;
+    EXPECT_EQ(log.Count("a.Awake"), callbackFault ? 1 : 0);
+    EXPECT_EQ(log.Count("b.OnEnable"), callbackFault ? 1 : 0);
+    for (const char* untouched : {"c.Awake", "new-on-old.Awake", "old.OnDisable"})
+        EXPECT_EQ(log.IndexOf(untouched), -1) << untouched;
+    engine.Step(kStep);
+    for (const char* who : {"a", "b", "c", "new-on-old"})
+        EXPECT_EQ(log.Count(std::string(who) + ".Start"), 0) << who;
+    EXPECT_EQ(log.Count("old.Update"), 1);
+    EXPECT_TRUE(old->AddComponent<Recorder>(&log, "later")->isActiveAndEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneAndTemplate, BuildFault,
+    ::testing::Values(
+        BuildFaultCase{"SceneAwake", true, Faulty::kAwake, false, "Awake failed"},
+        BuildFaultCase{"SceneOnEnable", true, Faulty::kOnEnable, false, "OnEnable failed"},
+        BuildFaultCase{"SceneBuilder", true, Faulty::kNever, true, "builder failed"},
+        BuildFaultCase{"TemplateAwake", false, Faulty::kAwake, false, "Awake failed"},
+        BuildFaultCase{"TemplateOnEnable", false, Faulty::kOnEnable, false, "OnEnable failed"},
+        BuildFaultCase{"TemplateBuilder", false, Faulty::kNever, true, "builder failed"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A failed template inside a builder that catches it: the outer build goes on without it.
+TEST(Lifecycle, FailedInnerTemplateLeavesTheOuterBuildWhole) {
+    CallLog log;
+    Engine engine;
+    Resources::Register("Tests/FaultyInner", [&](Transform* p) {
+        GameObject* go = GameObject::Create("inner", p);
+        go->AddComponent<Recorder>(&log, "inner");
+        throw std::runtime_error("inner failed");
+        return go;
+    });
+    {
+        Engine::BuildScope scope;
+        GameObject::Create("outer")->AddComponent<Recorder>(&log, "outer");
+        EXPECT_THROW(Resources::Load("Tests/FaultyInner").Instantiate(), std::runtime_error);
+    }
+    EXPECT_EQ(GameObject::Find("inner"), nullptr);
+    EXPECT_NE(GameObject::Find("outer"), nullptr);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"outer.Awake", "outer.OnEnable"}));
+}
+
+// Start throws for the components at `throwers` among four of one start batch.
+struct StartFaultCase {
+    const char* name;
+    std::vector<int> throwers;
+};
+
+class StartFault : public ::testing::TestWithParam<StartFaultCase> {};
+
+TEST_P(StartFault, OthersStartAndEveryoneTicksAndTheFirstErrorReachesTheCaller) {
+    const StartFaultCase& c = GetParam();
+    CallLog log;
+    Engine engine;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create("s" + std::to_string(i));
+        bool throws = std::find(c.throwers.begin(), c.throwers.end(), i) != c.throwers.end();
+        if (throws) go->AddComponent<Faulty>()->when = Faulty::kStart;
+        go->AddComponent<Recorder>(&log, "r" + std::to_string(i));
+    }
+    Debug::Capture capture(true);
+    EXPECT_THROW(engine.Step(kStep), std::runtime_error);
+    // Every error but the first is logged, none is lost.
+    EXPECT_EQ(capture.errors().size(), c.throwers.size() - 1);
+    engine.Step(kStep);
+    for (int i = 0; i < 4; ++i) {
+        const std::string r = "r" + std::to_string(i);
+        EXPECT_EQ(log.Count(r + ".Start"), 1) << r;
+        EXPECT_EQ(log.Count(r + ".Update"), 1) << r;
+    }
+    EXPECT_NO_THROW(engine.Step(kStep));  // Start is not tried again
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, StartFault,
+                         ::testing::Values(StartFaultCase{"First", {0}},
+                                           StartFaultCase{"Middle", {2}},
+                                           StartFaultCase{"Last", {3}},
+                                           StartFaultCase{"Two", {1, 2}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The thrower itself keeps its place: it ticks from the next frame on.
+TEST(Lifecycle, ComponentWhoseStartThrowsStillTicks) {
+    Engine engine;
+    struct Ticks : Faulty {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    Ticks* t = GameObject::Create("t")->AddComponent<Ticks>();
+    t->when = Faulty::kStart;
+    EXPECT_THROW(engine.Step(kStep), std::runtime_error);
+    engine.Step(kStep);
+    engine.Step(kStep);
+    EXPECT_EQ(t->updates, 2);
 }
 }  // namespace

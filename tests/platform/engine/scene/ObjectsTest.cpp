@@ -1,6 +1,9 @@
 // Object queries and handles: components in children, Find, Ref identity, timed destruction,
-// deferred tree edits, phase hooks, and the errors that guard the frame.
+// deferred tree edits, phase hooks, the errors that guard the frame, and which engine is current.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
 
 #include "Recorder.h"
 #include "platform/engine/scene/Engine.h"
@@ -185,5 +188,56 @@ TEST(Objects, ExceptionInATaskEndsItAndReachesTheCaller) {
     EXPECT_THROW(engine.Step(kStep), std::runtime_error);
     EXPECT_EQ(h->runningTaskCount(), 0);
     engine.Step(kStep);  // the engine goes on
+}
+
+// Three engines made in order 0, 1, 2 and destroyed in `order`.
+struct EngineOrderCase {
+    const char* name;
+    std::array<int, 3> order;
+};
+
+class EngineOrder : public ::testing::TestWithParam<EngineOrderCase> {};
+
+TEST_P(EngineOrder, CurrentIsTheNewestAliveOrNone) {
+    std::array<std::unique_ptr<Engine>, 3> engines;
+    for (auto& e : engines) e = std::make_unique<Engine>();
+    for (int k : GetParam().order) {
+        engines[static_cast<std::size_t>(k)].reset();
+        Engine* newest = nullptr;
+        for (auto& e : engines)
+            if (e) newest = e.get();
+        ASSERT_EQ(Engine::TryCurrent(), newest) << "after destroying engine " << k;
+        if (!newest) continue;
+        const std::size_t before = newest->objects().size();
+        GameObject::Create("made");  // through the statics, into the current engine
+        EXPECT_EQ(newest->objects().size(), before + 1);
+        newest->Step(kStep);
+    }
+    EXPECT_THROW(Engine::Current(), std::logic_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EngineOrder,
+                         ::testing::Values(EngineOrderCase{"Order210", {2, 1, 0}},
+                                           EngineOrderCase{"Order012", {0, 1, 2}},
+                                           EngineOrderCase{"Order102", {1, 0, 2}},
+                                           EngineOrderCase{"Order120", {1, 2, 0}},
+                                           EngineOrderCase{"Order021", {0, 2, 1}},
+                                           EngineOrderCase{"Order201", {2, 0, 1}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Objects, AnEngineDestroyedOutOfOrderTearsDownItsOwnObjects) {
+    struct SeesEngine : Component {
+        std::uintptr_t* seen = nullptr;
+        void OnDestroy() override { *seen = reinterpret_cast<std::uintptr_t>(&Engine::Current()); }
+    };
+    std::uintptr_t seen = 0;
+    auto older = std::make_unique<Engine>();
+    GameObject::Create("old")->AddComponent<SeesEngine>()->seen = &seen;
+    const auto olderAddress = reinterpret_cast<std::uintptr_t>(older.get());
+    Engine newer;
+    older.reset();
+    EXPECT_EQ(seen, olderAddress);
+    EXPECT_EQ(Engine::TryCurrent(), &newer);
+    EXPECT_TRUE(newer.objects().empty());
 }
 }  // namespace

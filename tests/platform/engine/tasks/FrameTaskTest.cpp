@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,4 +200,81 @@ TEST(FrameTask, TaskThatEndsBeforeItsFirstWaitLeavesAnEndedHandle) {
     EXPECT_FALSE(r->IsTaskRunning(h));
     EXPECT_EQ(r->runningTaskCount(), 0);
 }
+
+// ---- a wait whose condition throws ----
+
+struct ThrowingWait {
+    int* polls;
+    int failAt;
+    bool keepWaiting() {
+        if (++*polls >= failAt) throw std::runtime_error("condition failed");
+        return true;
+    }
+};
+
+enum class WaitKind { Until, While, KeepWaiting };
+
+FrameTask AwaitFailing(WaitKind kind, int* polls, int failAt, bool* resumed) {
+    auto fails = [polls, failAt] {
+        if (++*polls >= failAt) throw std::runtime_error("condition failed");
+    };
+    switch (kind) {
+        case WaitKind::Until:
+            co_await WaitUntil{[fails] {
+                fails();
+                return false;
+            }};
+            break;
+        case WaitKind::While:
+            co_await WaitWhile{[fails] {
+                fails();
+                return true;
+            }};
+            break;
+        case WaitKind::KeepWaiting:
+            co_await ThrowingWait{polls, failAt};
+            break;
+    }
+    *resumed = true;
+}
+
+struct FailingWaitCase {
+    const char* name;
+    WaitKind kind;
+    int failAt;  // the poll that throws
+};
+
+class FailingWait : public ::testing::TestWithParam<FailingWaitCase> {};
+
+TEST_P(FailingWait, EndsItsTaskAndReachesTheCallerOnce) {
+    const FailingWaitCase& c = GetParam();
+    Engine engine;
+    Runner* r = GameObject::Create("r")->AddComponent<Runner>();
+    int polls = 0, ticks = 0, throws = 0;
+    bool resumed = false;
+    const TaskHandle failing = r->StartTask(AwaitFailing(c.kind, &polls, c.failAt, &resumed));
+    r->StartTask(Forever(&ticks));  // after it in the phase
+    const int frames = c.failAt + 4;
+    for (int i = 0; i < frames; ++i) {
+        try {
+            engine.Step(kStep);
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "condition failed");
+            ++throws;
+        }
+    }
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(polls, c.failAt);  // never polled again
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(r->IsTaskRunning(failing));
+    EXPECT_EQ(r->runningTaskCount(), 1);
+    EXPECT_EQ(ticks, 1 + frames);  // the other task lost no frame, not even the failing one
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailingWait,
+                         ::testing::Values(FailingWaitCase{"WaitUntil", WaitKind::Until, 1},
+                                           FailingWaitCase{"WaitWhile", WaitKind::While, 1},
+                                           FailingWaitCase{"KeepWaiting", WaitKind::KeepWaiting, 1},
+                                           FailingWaitCase{"ThirdPoll", WaitKind::Until, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 }  // namespace

@@ -421,6 +421,77 @@ TEST_F(TweenTest, KillTweensOfWithCompleteFinishesThem) {
     EXPECT_EQ(completes, 1);
 }
 
+// ---- kills between frames ----
+
+enum class KillPath {
+    TweensOf,
+    TweensOfComplete,
+    Handle,
+    HandleComplete,
+    CompleteKillsSiblings,
+    All
+};
+
+struct ResetCase {
+    const char* name;
+    KillPath path;
+};
+
+class Resets : public TweenTest, public ::testing::WithParamInterface<ResetCase> {};
+
+// A level reset without a frame in between: three tweens of one object made and killed, a
+// thousand times. What was killed before must not pile up.
+TEST_P(Resets, ManyResetsWithoutAFrameHoldNoMoreThanTheLiveTweens) {
+    const KillPath path = GetParam().path;
+    Transform* t = MakeObject("tube");
+    float value = 0.0f;
+    int completes = 0;
+    for (int reset = 0; reset < 1000; ++reset) {
+        std::vector<Tween> made = {
+            tweens.LocalMove(t, Vector3(1, 2, 3), 0.25f), tweens.Scale(t, 2.0f, 0.25f),
+            tweens.To(
+                t, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.25f)};
+        for (Tween& tw : made) {
+            tw.OnComplete([&, path] {
+                ++completes;
+                if (path == KillPath::CompleteKillsSiblings) tweens.KillTweensOf(t);
+            });
+        }
+        switch (path) {
+            case KillPath::TweensOf:
+                ASSERT_EQ(tweens.KillTweensOf(t->gameObject()), 3);
+                break;
+            case KillPath::TweensOfComplete:
+                ASSERT_EQ(tweens.KillTweensOf(t, true), 3);
+                break;
+            case KillPath::Handle:
+            case KillPath::HandleComplete:
+            case KillPath::CompleteKillsSiblings:
+                for (Tween& tw : made) tw.Kill(path != KillPath::Handle);
+                break;
+            case KillPath::All:
+                tweens.KillAll();
+                break;
+        }
+        ASSERT_EQ(tweens.ActiveCount(), 0);
+    }
+    const bool completing = path == KillPath::TweensOfComplete || path == KillPath::HandleComplete;
+    EXPECT_EQ(completes, completing ? 3000 : path == KillPath::CompleteKillsSiblings ? 1000 : 0);
+    EXPECT_LE(tweens.StoredCount(), 6u);
+    Steps(2);
+    EXPECT_LE(tweens.StoredCount(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KillPaths, Resets,
+    ::testing::Values(ResetCase{"KillTweensOf", KillPath::TweensOf},
+                      ResetCase{"KillTweensOfComplete", KillPath::TweensOfComplete},
+                      ResetCase{"HandleKill", KillPath::Handle},
+                      ResetCase{"HandleKillComplete", KillPath::HandleComplete},
+                      ResetCase{"CompletionKillsSiblings", KillPath::CompleteKillsSiblings},
+                      ResetCase{"KillAll", KillPath::All}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---- delay ----
 
 TEST_F(TweenTest, DelayHoldsThenStartsFromTheValueAtThatMoment) {

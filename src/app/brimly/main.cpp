@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notifications/NotificationsCommand.h"
 #include "app/sim/HeadlessDemo.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
@@ -45,6 +46,7 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    if (args[0] == "notifications") return Brimly::Notifications::Run({args.begin() + 1, args.end()}, std::cout);
     Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly, or " +
                     Brimly::Sim::SimOptions::kUsage);
     return kBadArguments;

@@ -21,7 +21,8 @@ class AsyncOperation;
 enum class Phase {
     Input,       // input events and UI pointer dispatch, before the start phase
     Tweens,      // after the frame tasks, before LateUpdate
-    Draw,        // after LateUpdate, before the end-of-frame tasks
+    Draw,        // after LateUpdate: the engine's own preparation (particles, canvas layout)
+    Render,      // after Draw, before the end-of-frame tasks: where a backend draws the frame
     EndOfFrame,  // after the end-of-frame tasks, before deferred destruction
 };
 

@@ -1,15 +1,20 @@
-// Renderer: the base of components that draw in the world. Its sorting order decides which of
-// two overlapping renderers is drawn on top (the higher one); the backend reads the rest from
-// the renderer's own kind.
+// Renderer: the base of components that draw in the world. Its sorting layer, then its sorting
+// order decide which of two overlapping renderers is drawn on top (the higher one); the backend
+// reads the rest from the renderer's own kind. Live renderers are listed per engine, so the
+// draw list needs no search of the scene.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 
 class Renderer : public Component {
   public:
+    // Layers draw in rising id order (0 is "Default"); inside a layer, by sortingOrder.
+    int sortingLayerID() const { return sortingLayerID_; }
+    void sortingLayerID(int id) { sortingLayerID_ = id; }
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int order) { sortingOrder_ = order; }
 
@@ -26,7 +31,13 @@ class Renderer : public Component {
     // Drawn at all: enabled on an active object.
     bool isVisible() const { return isActiveAndEnabled(); }
 
+    // Every renderer of the current engine that has woken and is not destroyed, oldest first.
+    static std::vector<Renderer*> All();
+
+    void Awake() override;
+
   private:
+    int sortingLayerID_ = 0;
     int sortingOrder_ = 0;
     std::shared_ptr<Material> shared_;
     bool ownsMaterial_ = false;

@@ -66,6 +66,7 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0;
     playFrame_ = Time::frameCount();
+    ++playCount_;
 }
 
 void AudioSource::Stop() {

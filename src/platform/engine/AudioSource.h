@@ -9,6 +9,7 @@
 // the start of the next frame (so code that builds a source can give it its clip first).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/AudioClip.h"
@@ -34,6 +35,9 @@ class AudioSource : public Component {
 
     // Starts from the beginning (again, if it was playing). Without a clip nothing plays.
     void Play();
+    // Goes up by one on every Play that starts the clip, so a mixer that already plays this
+    // source restarts its voice when a second Play comes while it is playing.
+    std::uint64_t playCount() const { return playCount_; }
     void Stop();
     // Holds the position; Play starts over, UnPause goes on.
     void Pause();
@@ -68,4 +72,5 @@ class AudioSource : public Component {
     double position_ = 0.0;  // seconds
     // The frame Play was called in: it does not move on in that frame.
     long long playFrame_ = -1;
+    std::uint64_t playCount_ = 0;
 };

@@ -1,0 +1,77 @@
+// The SDL audio device and the hand-over of voices from the frame thread to SDL's audio thread.
+// The device lock is held only for a swap of two vectors, so the audio thread never waits long
+// and never frees a clip.
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Debug.h"
+
+namespace Sdl {
+
+struct SdlAudio::Counters {
+    std::atomic<std::uint64_t> mixed{0};
+};
+
+SdlAudio::SdlAudio() : counters_(std::make_unique<Counters>()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::Log(std::string("audio: no sound (") + SDL_GetError() + ")");
+        mixer_ = std::make_unique<Mixer>(48000);
+        return;
+    }
+    subsystem_ = true;
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = Mixer::kChannels;
+    want.samples = 512;  // about 10 ms
+    want.callback = &SdlAudio::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    mixer_ = std::make_unique<Mixer>(device_ != 0 ? have.freq : want.freq);
+    if (device_ == 0) {
+        Debug::Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+        return;
+    }
+    Debug::Log("audio: " + std::string(SDL_GetCurrentAudioDriver()) + " at " +
+               std::to_string(have.freq) + " Hz");
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::frequency() const {
+    return mixer_->frequency();
+}
+
+void SdlAudio::Update(Engine& engine) {
+    Submit(CollectVoices(engine));
+}
+
+void SdlAudio::Submit(std::vector<Voice> voices) {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+    mixer_->SetVoices(voices);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    // `voices` now holds the previous list; it is freed here, on the frame thread.
+}
+
+std::uint64_t SdlAudio::mixedFrames() const {
+    return counters_->mixed.load(std::memory_order_relaxed);
+}
+
+void SdlAudio::Callback(void* self, std::uint8_t* stream, int length) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const int frames = length / static_cast<int>(sizeof(float) * Mixer::kChannels);
+    audio->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
+    audio->counters_->mixed.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+}
+
+}  // namespace Sdl

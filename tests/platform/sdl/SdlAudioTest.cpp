@@ -1,0 +1,89 @@
+// Sound output without a sound card: the dummy driver and a driver that cannot open both leave
+// a working, silent output after one log line; the engine's playing sources become voices.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+
+using Sdl::SdlAudio;
+
+std::shared_ptr<AudioClip> Tone() {
+    auto clip = AudioClip::Create("tone", 4800, 1, 48000);
+    clip->SetData(std::vector<float>(4800, 0.1f), 0);
+    return clip;
+}
+
+class SdlAudioTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
+    setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    Debug::Capture log(true);
+    {
+        SdlAudio audio;
+        EXPECT_GT(audio.frequency(), 0);
+        Sdl::Voice v;
+        v.id = 1;
+        v.playCount = 1;
+        v.clip = Tone();
+        audio.Submit({v});
+        audio.Submit({});
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("audio: ", 0), 0u) << lines[0];
+        if (std::string(GetParam()) == "none-such") {
+            EXPECT_FALSE(audio.open());
+            EXPECT_EQ(audio.mixedFrames(), 0u);
+        }
+    }
+    EXPECT_TRUE(log.errors().empty());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlAudioTest, ::testing::Values("dummy", "none-such"));
+
+TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {
+    Engine engine;
+    auto* a = GameObject::Create("a")->AddComponent<AudioSource>();
+    auto* b = GameObject::Create("b")->AddComponent<AudioSource>();
+    for (auto* s : {a, b}) {
+        s->playOnAwake(false);
+        s->clip(Tone());
+    }
+    a->volume(0.5f);
+    a->pitch(1.5f);
+    a->loop(true);
+    a->Play();
+    engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    auto voices = Sdl::CollectVoices(engine);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].id, static_cast<std::uint64_t>(a->GetInstanceID()));
+    EXPECT_EQ(voices[0].clip, a->clip());
+    EXPECT_FLOAT_EQ(voices[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(voices[0].pitch, 1.5f);
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_EQ(voices[0].startFrame, a->timeSamples());
+    EXPECT_GT(voices[0].startFrame, 0);
+
+    const auto count = voices[0].playCount;
+    a->Play();  // again while playing: the mixer sees a new count and restarts
+    b->Play();
+    voices = Sdl::CollectVoices(engine);
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].playCount, count + 1);
+
+    AudioListener::pause(true);  // paused: the mixer plays nothing and forgets the places
+    EXPECT_TRUE(Sdl::CollectVoices(engine).empty());
+    AudioListener::pause(false);
+}
+
+}  // namespace

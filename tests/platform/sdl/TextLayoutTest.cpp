@@ -1,0 +1,221 @@
+// Text layout over the installed DejaVu fonts: placement by alignment, wrapping and truncation,
+// rich colour, Vietnamese glyphs, the atlas's change counter and the missing-font error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sdl/TextLayout.h"
+
+namespace {
+
+using Sdl::FontLibrary;
+using Sdl::TextLayoutResult;
+using Sdl::TextSettings;
+
+struct Ink {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+
+Ink InkOf(const TextLayoutResult& r) {
+    Ink ink;
+    for (const auto& q : r.quads) {
+        ink.left = std::min(ink.left, q.dest.x);
+        ink.top = std::min(ink.top, q.dest.y);
+        ink.right = std::max(ink.right, q.dest.x + q.dest.width);
+        ink.bottom = std::max(ink.bottom, q.dest.y + q.dest.height);
+    }
+    return ink;
+}
+
+class TextLayoutTest : public ::testing::Test {
+  protected:
+    std::string error;
+    std::unique_ptr<FontLibrary> fonts = FontLibrary::Open(FontLibrary::DefaultDirectory(), error);
+    TextSettings settings = Settings(32);
+    const Rect box{100, 50, 400, 200};
+
+    static TextSettings Settings(int size) {
+        TextSettings s;
+        s.fontSize = size;
+        return s;
+    }
+    void SetUp() override { ASSERT_NE(fonts, nullptr) << error; }
+};
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheInkInsideTheRectangleOnItsSide) {
+    const float slack = 6.0f;  // side bearings and the space above capitals
+    for (int anchor = 0; anchor < 9; ++anchor) {
+        settings.alignment = static_cast<TextAnchor>(anchor);
+        const Ink ink = InkOf(fonts->Layout("Level 12", settings, box, 1.0f));
+        const float cx = (ink.left + ink.right) / 2, cy = (ink.top + ink.bottom) / 2;
+        const float want[3] = {box.x, box.x + box.width / 2, box.x + box.width};
+        const float got[3] = {ink.left, cx, ink.right};
+        EXPECT_NEAR(got[anchor % 3], want[anchor % 3], slack) << anchor;
+        const float wantY[3] = {box.y, box.y + box.height / 2, box.y + box.height};
+        const float gotY[3] = {ink.top, cy, ink.bottom};
+        // Above capitals and below the baseline the line keeps room the ink does not fill.
+        EXPECT_NEAR(gotY[anchor / 3], wantY[anchor / 3], anchor / 3 == 1 ? slack : 10.0f) << anchor;
+        EXPECT_GE(ink.left, box.x - 1) << anchor;
+        EXPECT_LE(ink.right, box.x + box.width + 1) << anchor;
+        EXPECT_GE(ink.top, box.y) << anchor;
+        EXPECT_LE(ink.bottom, box.y + box.height) << anchor;
+    }
+}
+
+TEST_F(TextLayoutTest, WrapBreaksAtSpacesInsideTheWidthAndOverflowKeepsOneLine) {
+    const std::string words = "Fill the glass with color now and again";
+    const Rect narrow{0, 0, 180, 1000};
+    const TextLayoutResult wrapped = fonts->Layout(words, settings, narrow, 1.0f);
+    EXPECT_GT(wrapped.lines, 2);
+    EXPECT_LE(wrapped.width, narrow.width);
+    EXPECT_LE(InkOf(wrapped).right, narrow.width + 1);
+
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    const TextLayoutResult overflow = fonts->Layout(words, settings, narrow, 1.0f);
+    EXPECT_EQ(overflow.lines, 1);
+    EXPECT_GT(InkOf(overflow).right, narrow.width);
+    // Same glyphs either way: wrapping only drops the spaces it breaks at, which have no ink.
+    EXPECT_EQ(wrapped.quads.size(), overflow.quads.size());
+}
+
+TEST_F(TextLayoutTest, AWordLongerThanTheLineIsBrokenBetweenCharacters) {
+    const TextLayoutResult r = fonts->Layout("Supercalifragilistic", settings, Rect(0, 0, 100, 1000), 1.0f);
+    EXPECT_GT(r.lines, 1);
+    EXPECT_LE(InkOf(r).right, 101.0f);
+    EXPECT_EQ(r.quads.size(), std::string("Supercalifragilistic").size());
+}
+
+TEST_F(TextLayoutTest, TruncateDropsLinesBelowTheRectangleAndOverflowKeepsThem) {
+    const std::string five = "one\ntwo\nthree\nfour\nfive";
+    const Rect shortBox{0, 0, 400, 90};  // two lines of 32 px type
+    const TextLayoutResult cut = fonts->Layout(five, settings, shortBox, 1.0f);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(cut.lines, 2);
+    EXPECT_LE(InkOf(cut).bottom, shortBox.height);
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    const TextLayoutResult all = fonts->Layout(five, settings, shortBox, 1.0f);
+    EXPECT_FALSE(all.truncated);
+    EXPECT_EQ(all.lines, 5);
+}
+
+TEST_F(TextLayoutTest, LineSpacingAndScaleStretchTheBlock) {
+    const TextLayoutResult one = fonts->Layout("a\nb", settings, box, 1.0f);
+    settings.lineSpacing = 2.0f;
+    const TextLayoutResult two = fonts->Layout("a\nb", settings, box, 1.0f);
+    const float lineHeight = one.height / 2;
+    EXPECT_NEAR(two.height - one.height, lineHeight, 1.0f);
+
+    settings.lineSpacing = 1.0f;
+    const TextLayoutResult scaled = fonts->Layout("Level", settings, box, 2.0f);
+    const TextLayoutResult plain = fonts->Layout("Level", settings, box, 1.0f);
+    EXPECT_NEAR(scaled.width, 2 * plain.width, 2.0f);
+}
+
+TEST_F(TextLayoutTest, VietnameseMessagesGetAGlyphForEveryLetter) {
+    for (const std::string msg : {"Level 3, Color 2 Thừa màu!", "Level 3, Color 2 Thiếu màu!"}) {
+        const TextLayoutResult r = fonts->Layout(msg, settings, Rect(0, 0, 1000, 100), 1.0f);
+        EXPECT_EQ(r.missingGlyphs, 0) << msg;
+        // One quad per code point except the spaces (no ink).
+        const auto lead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+        const auto points = static_cast<size_t>(std::count_if(msg.begin(), msg.end(), lead));
+        const auto spaces = static_cast<size_t>(std::count(msg.begin(), msg.end(), ' '));
+        EXPECT_EQ(r.quads.size(), points - spaces) << msg;
+    }
+}
+
+TEST_F(TextLayoutTest, BrokenUtf8AndUnknownCharactersStillDrawSomething) {
+    const TextLayoutResult r = fonts->Layout("a\xff" "b\xe1\xbb", settings, box, 1.0f);
+    EXPECT_EQ(r.quads.size(), 5u);  // a, replacement, b, one for the cut sequence, one for its tail
+    EXPECT_EQ(r.missingGlyphs, 0);
+    const TextLayoutResult missing = fonts->Layout("\xe4\xb8\xad", settings, box, 1.0f);  // CJK, not in DejaVu
+    EXPECT_EQ(missing.missingGlyphs, 1);
+    EXPECT_EQ(missing.quads.size(), 1u);
+}
+
+TEST_F(TextLayoutTest, ColorTagsTintTheirRunAndBoldUsesTheBoldFace) {
+    settings.color = Color(1, 1, 1, 0.5f);
+    const TextLayoutResult r = fonts->Layout("ab<color=#ff0000>cd</color>e", settings, box, 1.0f);
+    ASSERT_EQ(r.quads.size(), 5u);
+    const Color red(1, 0, 0, 0.5f);
+    for (size_t i = 0; i < 5; ++i) {
+        const Color want = (i == 2 || i == 3) ? red : settings.color;
+        EXPECT_FLOAT_EQ(r.quads[i].color.r, want.r) << i;
+        EXPECT_FLOAT_EQ(r.quads[i].color.g, want.g) << i;
+        EXPECT_FLOAT_EQ(r.quads[i].color.a, want.a) << i;
+    }
+    const TextLayoutResult bold = fonts->Layout("x<b>x</b>", settings, box, 1.0f);
+    ASSERT_EQ(bold.quads.size(), 2u);
+    EXPECT_NE(bold.quads[0].page, bold.quads[1].page);
+}
+
+TEST_F(TextLayoutTest, MarkupThatDoesNotParseOrRichTextOffShowsAsText) {
+    struct Case {
+        const char* text;
+        bool rich;
+        size_t quads;
+    };
+    const Case cases[] = {
+        {"<foo>x", true, 6},
+        {"<color=#zz0000>x</color>", true, 24},
+        {"x</b>", true, 5},
+        {"<b>x</b>", false, 8},
+        {"<size=64>x</size>", true, 1},
+    };
+    for (const Case& c : cases) {
+        settings.supportRichText = c.rich;
+        EXPECT_EQ(fonts->Layout(c.text, settings, Rect(0, 0, 2000, 100), 1.0f).quads.size(), c.quads)
+            << c.text;
+    }
+}
+
+TEST_F(TextLayoutTest, AtlasVersionMovesOnlyWhenNewGlyphsAreRasterised) {
+    const auto first = fonts->Layout("abc", settings, box, 1.0f);
+    const int page = first.quads[0].page;
+    const auto v1 = fonts->Page(page).version;
+    fonts->Layout("cab", settings, box, 1.0f);
+    EXPECT_EQ(fonts->Page(page).version, v1);
+    const auto again = fonts->Layout("xyz", settings, box, 1.0f);
+    EXPECT_EQ(again.quads[0].page, page);
+    EXPECT_GT(fonts->Page(page).version, v1);
+    // Another size is another page; the first one is left alone.
+    const auto v2 = fonts->Page(page).version;
+    const auto big = fonts->Layout("abc", Settings(48), box, 1.0f);
+    EXPECT_NE(big.quads[0].page, page);
+    EXPECT_EQ(fonts->Page(page).version, v2);
+}
+
+TEST_F(TextLayoutTest, GlyphsSitInTheirPageAndHaveInk) {
+    const auto r = fonts->Layout("Wg", settings, box, 1.0f);
+    ASSERT_EQ(r.quads.size(), 2u);
+    for (const auto& q : r.quads) {
+        const auto& p = fonts->Page(q.page);
+        const int x0 = static_cast<int>(q.u0 * static_cast<float>(p.width));
+        const int y0 = static_cast<int>(q.v0 * static_cast<float>(p.height));
+        int ink = 0;
+        for (int y = 0; y < static_cast<int>(q.dest.height); ++y)
+            for (int x = 0; x < static_cast<int>(q.dest.width); ++x)
+                ink = std::max<int>(ink, p.alpha[static_cast<size_t>((y0 + y) * p.width + x0 + x)]);
+        EXPECT_GT(ink, 200);
+        EXPECT_NEAR((q.u1 - q.u0) * static_cast<float>(p.width), q.dest.width, 1e-3);
+    }
+}
+
+TEST(FontLibraryOpen, AMissingFontGivesOneLineNamingTheFile) {
+    std::string error;
+    EXPECT_EQ(FontLibrary::Open("/nonexistent/fonts", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(FontLibraryOpen, TheFontFolderComesFromTheEnvironmentWhenSet) {
+    const char* old = std::getenv("BRIMLY_FONT_DIR");
+    const std::string saved = old ? old : "";
+    setenv("BRIMLY_FONT_DIR", "/opt/fonts", 1);
+    EXPECT_EQ(FontLibrary::DefaultDirectory(), "/opt/fonts");
+    setenv("BRIMLY_FONT_DIR", "", 1);
+    EXPECT_EQ(FontLibrary::DefaultDirectory(), "/usr/share/fonts/truetype/dejavu");
+    if (old) setenv("BRIMLY_FONT_DIR", saved.c_str(), 1); else unsetenv("BRIMLY_FONT_DIR");
+}
+
+}  // namespace

@@ -86,6 +86,8 @@ class Engine {
     // task, start, destruction or scene change and no hook called MarkActive. The front end
     // may skip drawing such frames.
     bool lastFrameActive() const { return lastFrameActive_; }
+    // The same for the frame running now, as far as it has got (a render hook reads it).
+    bool frameActive() const { return frameActive_; }
     void MarkActive() { frameActive_ = true; }
 
     // Application pause: on a change, calls OnApplicationPause(paused) on every awakened

@@ -156,11 +156,47 @@ void Batch::Disc(Vector2 centre, float radius, Color color, bool soft) {
     FillConvex(pts, color);
 }
 
+// Clipped to the target first (SDL's software renderer reads outside a texture for triangles
+// that reach far past the surface), then fanned round the centre: a pair of triangles that
+// forms a rectangle would become a scaled copy there, whose sampling differs from the
+// triangles' and leaves a seam across large magnified pictures.
 void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color) {
-    int v[4];
-    for (int i = 0; i < 4; ++i) v[i] = AddVertex(corners[i], color, uv[i]);
-    AddTriangle(v[0], v[1], v[2]);
-    AddTriangle(v[0], v[2], v[3]);
+    struct P {
+        Vector2 p, t;
+    };
+    std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
+    if (clip_.width > 0.0f && clip_.height > 0.0f) {
+        // Each edge of the clip rectangle as n . p <= d.
+        const Vector2 normals[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        const float limits[4] = {-clip_.xMin(), clip_.xMax(), -clip_.yMin(), clip_.yMax()};
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            std::vector<P> out;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const P& a = poly[i];
+                const P& b = poly[(i + 1) % poly.size()];
+                const float da = Vector2::Dot(normals[e], a.p) - limits[e];
+                const float db = Vector2::Dot(normals[e], b.p) - limits[e];
+                if (da <= 0.0f) out.push_back(a);
+                if ((da <= 0.0f) != (db <= 0.0f)) {
+                    const float t = da / (da - db);
+                    out.push_back({a.p + (b.p - a.p) * t, a.t + (b.t - a.t) * t});
+                }
+            }
+            poly.swap(out);
+        }
+    }
+    if (poly.size() < 3) return;
+    Vector2 cp, ct;
+    for (const P& q : poly) {
+        cp += q.p;
+        ct += q.t;
+    }
+    const float inv = 1.0f / static_cast<float>(poly.size());
+    const int c = AddVertex(cp * inv, color, ct * inv);
+    const int first = static_cast<int>(vertices_.size());
+    for (const P& q : poly) AddVertex(q.p, color, q.t);
+    const int n = static_cast<int>(poly.size());
+    for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
 }
 
 namespace Poly {

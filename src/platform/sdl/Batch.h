@@ -44,6 +44,8 @@ class Batch {
     static constexpr float kFeather = 1.0f;
 
     void Clear();
+    // Textured quads are cut to this rectangle (the target); an empty one cuts nothing.
+    void clip(Rect r) { clip_ = r; }
     // Later triangles sample `key`; a change of key starts a new run.
     void Use(const TextureKey& key);
     int AddVertex(Vector2 p, Color c, Vector2 uv = {});
@@ -72,6 +74,7 @@ class Batch {
     std::vector<int> indices_;
     std::vector<Run> runs_;
     TextureKey current_;
+    Rect clip_;
     std::vector<Color> colors_;
 };
 

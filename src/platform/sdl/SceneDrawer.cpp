@@ -99,6 +99,7 @@ void SceneDrawer::Picture(const std::shared_ptr<const Texture2D>& texture) {
 void SceneDrawer::Build(const DrawList& list, Batch& batch) {
     batch_ = &batch;
     batch.Clear();
+    batch.clip(Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
     pictures_.clear();
     height_ = static_cast<float>(list.screenHeight);
     clear_ = list.cameras.empty() ? Color::black() : list.cameras.front().background;

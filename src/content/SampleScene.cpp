@@ -163,10 +163,10 @@ ScreenParts BuildCanvas() {
 
     GameObject* win = Panel("WinScreen", root->transform());
     win->AddComponent<Image>()->color(Color(0, 0, 0, 0.6f));
-    Label("TxtWell", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 330), "Well poured!", 96,
+    Label("TxtWell", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 560), "Well poured!", 96,
           Vector2(1000, 140))
         ->color(Color(1.0f, 0.9f, 0.45f, 1));
-    Text* wonLevel = Label("TxtLevelWin", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 200),
+    Text* wonLevel = Label("TxtLevelWin", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 430),
                            "Level: 1", 72);
     win->SetActive(false);
     // Covers the screen while the win sequence plays, so no tap reaches the tubes.

@@ -117,9 +117,9 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     drop->main().loop = true;
     drop->main().duration = 1.0f;
     drop->main().startLifetime = MinMaxCurve(0.4f, 0.7f);
-    drop->main().startSpeed = MinMaxCurve(0.5f, 1.5f);
+    drop->main().startSpeed = MinMaxCurve(0.2f, 0.6f);
     drop->main().startSize = MinMaxCurve(0.06f, 0.12f);
-    drop->main().gravityModifier = 0.6f;
+    drop->main().gravityModifier = 1.2f;
     drop->emission().rateOverTime = 60.0f;
     drop->shape().angle = 10.0f;
     drop->shape().radius = 0.05f;

@@ -50,6 +50,40 @@ std::vector<Vector2> TubeOutline(Vector2 size, float inset) {
     return out;
 }
 
+float Area(const std::vector<Vector2>& p) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vector2 q = p[i], r = p[(i + 1) % p.size()];
+        a += q.x * r.y - r.x * q.y;
+    }
+    return std::abs(a) * 0.5f;
+}
+
+// Where the level line n . p = d lies when `fraction` of a w x h rectangle (centred) is below
+// it. While the line crosses both walls this is the line through the centre line at that
+// height; for steeper tilts it keeps the amount right where that rule would not.
+float LevelOffset(Vector2 n, Vector2 size, float fraction) {
+    const std::vector<Vector2> rect{{-size.x * 0.5f, -size.y * 0.5f}, {size.x * 0.5f, -size.y * 0.5f},
+                                    {size.x * 0.5f, size.y * 0.5f}, {-size.x * 0.5f, size.y * 0.5f}};
+    float lo = 1e9f, hi = -1e9f;
+    for (const Vector2& c : rect) {
+        lo = std::min(lo, Vector2::Dot(n, c));
+        hi = std::max(hi, Vector2::Dot(n, c));
+    }
+    if (fraction <= 0.0f) return lo;
+    if (fraction >= 1.0f) return hi;
+    if (std::abs(n.x) < 1e-6f) return (n.y > 0 ? 1.0f : -1.0f) * size.y * (fraction - 0.5f);
+    const float want = fraction * size.x * size.y;
+    for (int i = 0; i < 28; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        std::vector<Vector2> p = rect;
+        std::vector<bool> flags;
+        Poly::ClipHalfPlane(p, flags, n, mid);
+        (Area(p) < want ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
 // The point where a ray from `p` (inside the unit square or on its edge) along `d` leaves it.
 Vector2 ExitUnitSquare(Vector2 p, Vector2 d) {
     float t = 1e9f;
@@ -186,7 +220,7 @@ void SceneDrawer::DrawBox(const WorldDrawItem& item, bool rounded) {
 }
 
 // Each layer is the liquid's column (round at the bottom, as the glass) cut by lines at right
-// angles to the level surface's normal through the centre line at the layer's bottom and top;
+// angles to the level surface's normal at the layer's bottom and top (LevelOffset);
 // the foam is one more band above the top layer. Only the column's own edges are feathered,
 // so no seam shows between layers.
 void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
@@ -201,8 +235,7 @@ void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
     const float len = std::sqrt(n.x * n.x + n.y * n.y);
     n = len > 1e-5f ? n / len : Vector2(0, 1);
     const std::vector<Vector2> column = TubeOutline(size, 0.0f);
-    const float bottom = -size.y * 0.5f;
-    auto lineAt = [&](float fraction) { return Vector2::Dot(n, Vector2(0, bottom + fraction * size.y)); };
+    auto lineAt = [&](float fraction) { return LevelOffset(n, size, fraction); };
 
     auto band = [&](float from, bool clipBelow, float to, Color color, float shade) {
         std::vector<Vector2> pts = column;

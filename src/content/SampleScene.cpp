@@ -6,6 +6,7 @@
 
 #include "common/FixedTouchField.h"
 #include "content/ProceduralPictures.h"
+#include "content/ScreenButtons.h"
 #include "content/SlotLayout.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
@@ -86,8 +87,9 @@ Button* RoundButton(const char* name, Transform* parent, Vector2 position, Color
     face->type(Image::Type::Sliced);
     face->color(color);
     auto* button = go->AddComponent<Button>();
-    Decoration("Icon", go->transform(), std::move(icon), Vector2(0.5f, 0.5f), Vector2(0, 0),
-               Vector2(110, 110), Color::white());
+    if (icon)
+        Decoration("Icon", go->transform(), std::move(icon), Vector2(0.5f, 0.5f), Vector2(0, 0),
+                   Vector2(110, 110), Color::white());
     return button;
 }
 
@@ -161,6 +163,11 @@ ScreenParts BuildCanvas() {
     Text* steps = Label("ReturnStepText", undo->transform(), Vector2(1, 1), Vector2(-12, -12), "3",
                         40, Vector2(64, 64));
 
+    auto* resetButton = RoundButton("BtnReset", main->transform(), Vector2(0, 120),
+                                    Color(0.62f, 0.45f, 0.95f, 1), nullptr);
+    Label("Icon", resetButton->transform(), Vector2(0.5f, 0.5f), Vector2(0, 4), "\u21BB", 96,
+          Vector2(170, 170));
+
     GameObject* win = Panel("WinScreen", root->transform());
     win->AddComponent<Image>()->color(Color(0, 0, 0, 0.6f));
     Label("TxtWell", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 560), "Well poured!", 96,
@@ -168,6 +175,15 @@ ScreenParts BuildCanvas() {
         ->color(Color(1.0f, 0.9f, 0.45f, 1));
     Text* wonLevel = Label("TxtLevelWin", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 430),
                            "Level: 1", 72);
+    GameObject* nextObject = Box("BtnNext", win->transform(), Vector2(0.5f, 0), Vector2(0, 380),
+                                 Vector2(420, 150));
+    auto* nextFace = nextObject->AddComponent<Image>();
+    nextFace->sprite(ProceduralPictures::Panel());
+    nextFace->type(Image::Type::Sliced);
+    nextFace->color(Color(0.27f, 0.78f, 0.47f, 1));
+    auto* nextButton = nextObject->AddComponent<Button>();
+    Label("Label", nextObject->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), "Next", 64,
+          Vector2(420, 150));
     win->SetActive(false);
     // Covers the screen while the win sequence plays, so no tap reaches the tubes.
     GameObject* wait = Panel("WaitBg", root->transform());
@@ -203,6 +219,11 @@ ScreenParts BuildCanvas() {
     ui->btnAddCollection = addButton;
     ui->tutorials = tutorials;
     screen.ui = ui;
+    auto* buttons = uiObject->AddComponent<ScreenButtons>();
+    buttons->undo = undoButton;
+    buttons->addTube = addButton;
+    buttons->reset = resetButton;
+    buttons->next = nextButton;
     return screen;
 }
 

@@ -77,7 +77,8 @@ void Batch::FillConvex(std::span<const Vector2> points, std::span<const Color> c
                        const std::vector<bool>& outer) {
     const std::size_t n = points.size();
     if (n < 3) return;
-    const float outward = SignedArea(points) > 0.0f ? -1.0f : 1.0f;  // Perp is right-hand
+    // Perp turns an edge to its right, which is outside for a counter-clockwise (positive) one.
+    const float outward = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
     const int base = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < n; ++i) AddVertex(points[i], colors[i]);
     for (std::size_t i = 1; i + 1 < n; ++i)

@@ -3,15 +3,26 @@
 
 #include "platform/engine/Input.h"
 
+// Only a press has per-frame work; at rest the values follow from the input of the frame.
 void FixedTouchField::Start() {
     TouchZoom_ = 0.0f;
     LastTouchDist_ = Vector2();
+    if (!Pressed) tickEnabled(false);
+}
+
+float FixedTouchField::TouchZoom() const {
+    return Pressed ? TouchZoom_ : Input::GetAxis("Mouse ScrollWheel") * 100.0f;
 }
 
 void FixedTouchField::OnPointerDown(PointerEventData& eventData) {
     // Listeners run before the press is recorded: they see the state from before it.
     pointerDown.Invoke();
+    if (!Pressed) {
+        TouchDist_ = Vector2();
+        TouchZoom_ = TouchZoom();
+    }
     Pressed = true;
+    tickEnabled(true);
     PointerId = eventData.pointerId;
     PointerOld = eventData.position;
 }
@@ -24,8 +35,7 @@ void FixedTouchField::OnPointerUp(PointerEventData&) {
 
 void FixedTouchField::Update() {
     if (!Pressed) {
-        TouchDist_ = Vector2();
-        TouchZoom_ = Input::GetAxis("Mouse ScrollWheel") * 100.0f;
+        tickEnabled(false);
         return;
     }
     pointerHold.Invoke();

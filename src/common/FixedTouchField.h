@@ -9,9 +9,10 @@
 
 class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler {
   public:
-    Vector2 TouchDist() const { return TouchDist_; }
+    // Between presses the field does not tick: these then read what a tick would have set.
+    Vector2 TouchDist() const { return Pressed ? TouchDist_ : Vector2(); }
     Vector2 LastTouchDist() const { return LastTouchDist_; }
-    float TouchZoom() const { return TouchZoom_; }
+    float TouchZoom() const;
 
     Event<> pointerDown;
     Event<> pointerUp;

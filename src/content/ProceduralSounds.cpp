@@ -1,10 +1,10 @@
-// Synthesis of the pour loop and the completion chime. Both come from a fixed seed, so every
-// run makes the same samples.
+// Synthesis of the game's sounds. Noise comes from a fixed seed, so every run makes the same
+// samples; tones are sums of decaying partials shaped by short attacks and releases.
 #include "content/ProceduralSounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -12,9 +12,13 @@ namespace Content {
 
 namespace {
 
+constexpr float kRate = static_cast<float>(ProceduralSounds::kFrequency);
+constexpr float kTwoPi = 2.0f * Mathf::PI;
+
 // Small xorshift: the clips must not depend on the game's shared generator state.
 class Noise {
   public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
     float Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -23,56 +27,222 @@ class Noise {
     }
 
   private:
-    std::uint32_t state_ = 0x9E3779B9u;
+    std::uint32_t state_;
 };
 
-std::shared_ptr<AudioClip> MakePour() {
-    const int n = ProceduralSounds::kFrequency;  // one second, looped
-    std::vector<float> data(n);
-    Noise noise;
-    float low = 0.0f;
+int Frames(float seconds) {
+    return static_cast<int>(seconds * kRate);
+}
+
+float TimeOf(int i) {
+    return static_cast<float>(i) / kRate;
+}
+
+// A rise over `attack` seconds, then an exponential fall at `decay` per second.
+float Envelope(float t, float attack, float decay) {
+    if (t < 0.0f) return 0.0f;
+    const float rise = t < attack ? t / attack : 1.0f;
+    return rise * std::exp(-decay * t);
+}
+
+// Fades the last `seconds` to silence with a half cosine, so a clip never ends on a step.
+void FadeOut(std::vector<float>& s, float seconds) {
+    const int n = std::min(Frames(seconds), static_cast<int>(s.size()));
+    const size_t start = s.size() - static_cast<size_t>(n);
     for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / ProceduralSounds::kFrequency;
-        low += 0.08f * (noise.Next() - low);  // one-pole low pass: a soft rush
-        // Bubbles: a slow wobble of the level, whole cycles per second so the loop is seamless.
-        const float gurgle = 0.5f + 0.5f * std::sin(2.0f * Mathf::PI * 7.0f * t);
-        data[i] = 0.6f * low * (0.6f + 0.4f * gurgle);
+        const float g = 0.5f + 0.5f * std::cos(Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(n));
+        s[start + static_cast<size_t>(i)] *= g;
     }
-    auto clip = AudioClip::Create("Pour", n, 1, ProceduralSounds::kFrequency);
-    clip->SetData(data, 0);
+}
+
+// Scales the clip so its loudest sample is `peak`.
+void Normalise(std::vector<float>& s, float peak) {
+    float m = 0.0f;
+    for (float x : s) m = std::max(m, std::fabs(x));
+    if (m <= 0.0f) return;
+    for (float& x : s) x *= peak / m;
+}
+
+std::shared_ptr<AudioClip> ClipOf(const char* name, const std::vector<float>& s) {
+    auto clip = AudioClip::Create(name, static_cast<int>(s.size()), 1, ProceduralSounds::kFrequency);
+    clip->SetData(s, 0);
     return clip;
 }
 
-std::shared_ptr<AudioClip> MakeChime() {
-    const int n = ProceduralSounds::kFrequency * 6 / 10;
-    std::vector<float> data(n);
-    const float notes[] = {1046.5f, 1568.0f};  // C6 and G6
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / ProceduralSounds::kFrequency;
-        float v = 0.0f;
-        for (int k = 0; k < 2; ++k) {
-            const float start = 0.08f * static_cast<float>(k);
-            if (t < start) continue;
-            const float u = t - start;
-            v += std::sin(2.0f * Mathf::PI * notes[k] * u) * std::exp(-6.0f * u);
-        }
-        data[i] = 0.35f * v;
+// A struck bar: a fundamental and a few inharmonic partials that die faster, as a glass or a
+// marimba key sounds.
+float Bell(float freq, float t, float decay) {
+    static constexpr float kPartials[][3] = {{1.0f, 1.0f, 1.0f}, {2.76f, 0.35f, 2.2f}, {5.4f, 0.12f, 3.5f}};
+    float v = 0.0f;
+    for (const auto& p : kPartials) {
+        if (freq * p[0] >= kRate * 0.45f) continue;  // keep clear of the Nyquist limit
+        v += p[1] * std::sin(kTwoPi * freq * p[0] * t) * Envelope(t, 0.004f, decay * p[2]);
     }
-    auto clip = AudioClip::Create("Chime", n, 1, ProceduralSounds::kFrequency);
-    clip->SetData(data, 0);
-    return clip;
+    return v;
+}
+
+// Flowing water: band-passed noise whose brightness wobbles, with small bubbles whose pitch rises
+// as they close. Made a little longer than the loop; the tail is blended into the head so the
+// wrap-around is seamless.
+std::vector<float> PourSamples() {
+    const int loop = Frames(1.2f), blend = Frames(0.15f);
+    std::vector<float> s(static_cast<size_t>(loop + blend));
+    Noise noise(0x9E3779B9u);
+    float low = 0.0f, rumble = 0.0f;
+    float bubbleStart = -1.0f, bubbleFreq = 0.0f;
+    Noise timing(0x1234567u);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        // Noise between about 200 Hz and 1.2 kHz, its top edge swaying: a soft rush.
+        const float cutoff = 0.30f + 0.08f * std::sin(kTwoPi * 3.0f * t);
+        low += cutoff * (noise.Next() - low);
+        rumble += 0.05f * (low - rumble);
+        float v = low - rumble;
+        if (t - bubbleStart > 0.07f && timing.Next() > 0.9993f) {
+            bubbleStart = t;
+            bubbleFreq = 380.0f + 260.0f * (timing.Next() + 1.0f);
+        }
+        const float u = t - bubbleStart;
+        if (bubbleStart >= 0.0f && u < 0.06f)
+            v += 0.5f * std::sin(kTwoPi * bubbleFreq * u * (1.0f + 4.0f * u)) * Envelope(u, 0.003f, 60.0f);
+        s[i] = v;
+    }
+    for (int i = 0; i < blend; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(blend);
+        const auto head = static_cast<size_t>(i), tail = static_cast<size_t>(loop + i);
+        s[head] = s[head] * w + s[tail] * (1.0f - w);
+    }
+    s.resize(static_cast<size_t>(loop));
+    Normalise(s, 0.5f);
+    return s;
+}
+
+// A cork leaving a bottle's neck: a short tone that drops in pitch over a soft noise puff.
+std::vector<float> PopSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.14f)));
+    Noise noise(0xC0FFEEu);
+    float puff = 0.0f, phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        const float freq = 260.0f + 700.0f * std::exp(-40.0f * t);
+        phase += kTwoPi * freq / kRate;
+        puff += 0.3f * (noise.Next() - puff);
+        s[i] = std::sin(phase) * Envelope(t, 0.002f, 38.0f) + 0.4f * puff * Envelope(t, 0.001f, 70.0f);
+    }
+    FadeOut(s, 0.02f);
+    Normalise(s, 0.6f);
+    return s;
+}
+
+std::vector<float> ChimeSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.9f)));
+    const float notes[] = {1046.5f, 1568.0f};  // C6, then G6
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        s[i] = Bell(notes[0], t, 5.0f) + 0.8f * Bell(notes[1], t - 0.09f, 4.5f);
+    }
+    FadeOut(s, 0.08f);
+    Normalise(s, 0.45f);
+    return s;
+}
+
+std::vector<float> CompletedSamples() {
+    std::vector<float> pop = PopSamples(), chime = ChimeSamples();
+    const size_t offset = static_cast<size_t>(Frames(0.07f));
+    std::vector<float> s(std::max(pop.size(), offset + chime.size()), 0.0f);
+    for (size_t i = 0; i < pop.size(); ++i) s[i] += 0.8f * pop[i];
+    for (size_t i = 0; i < chime.size(); ++i) s[offset + i] += chime[i];
+    Normalise(s, 0.55f);
+    return s;
+}
+
+// A soft tick: a high, very short tone.
+std::vector<float> ClickSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.05f)));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        s[i] = (std::sin(kTwoPi * 1900.0f * t) + 0.4f * std::sin(kTwoPi * 950.0f * t)) *
+               Envelope(t, 0.0015f, 90.0f);
+    }
+    FadeOut(s, 0.01f);
+    Normalise(s, 0.35f);
+    return s;
+}
+
+struct Note {
+    float start;  // seconds
+    float freq;
+    float gain;
+};
+
+std::vector<float> Jingle(const std::vector<Note>& notes, float seconds) {
+    std::vector<float> s(static_cast<size_t>(Frames(seconds)));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        float v = 0.0f;
+        for (const Note& n : notes) v += n.gain * Bell(n.freq, t - n.start, 3.2f);
+        s[i] = v;
+    }
+    FadeOut(s, 0.15f);
+    Normalise(s, 0.55f);
+    return s;
+}
+
+// A rising C major arpeggio that lands on a chord.
+std::vector<float> JingleRise() {
+    return Jingle({{0.00f, 523.25f, 1.0f},
+                   {0.11f, 659.25f, 1.0f},
+                   {0.22f, 783.99f, 1.0f},
+                   {0.36f, 1046.5f, 1.0f},
+                   {0.36f, 659.25f, 0.5f},
+                   {0.36f, 783.99f, 0.5f}},
+                  1.4f);
+}
+
+// G, B, D twice over, the second time an octave up, ending on G.
+std::vector<float> JingleSkip() {
+    return Jingle({{0.00f, 392.0f, 0.9f},
+                   {0.08f, 493.88f, 0.9f},
+                   {0.16f, 587.33f, 0.9f},
+                   {0.30f, 783.99f, 1.0f},
+                   {0.38f, 987.77f, 1.0f},
+                   {0.46f, 1174.66f, 1.0f},
+                   {0.62f, 1567.98f, 1.0f},
+                   {0.62f, 783.99f, 0.6f}},
+                  1.6f);
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> ProceduralSounds::Pour() {
-    static const std::shared_ptr<AudioClip> clip = MakePour();
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", PourSamples());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::CorkPop() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", PopSamples());
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Chime() {
-    static const std::shared_ptr<AudioClip> clip = MakeChime();
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", ChimeSamples());
     return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::Completed() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", CompletedSamples());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::Click() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", ClickSamples());
+    return clip;
+}
+
+std::vector<std::shared_ptr<AudioClip>> ProceduralSounds::WinJingles() {
+    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", JingleRise()),
+                                                                  ClipOf("WinSkip", JingleSkip())};
+    return clips;
 }
 
 }  // namespace Content

@@ -1,8 +1,10 @@
-// The tubes' sounds, made in code: a looping pour (filtered noise with a gurgle) and a short
-// completion chime.
+// The game's sounds, made in code: a looping pour, the cork pop and chime of a completed tube, a
+// button click and two win jingles. Every one-shot rises from silence and fades back to it,
+// and the pour's end runs into its start, so nothing clicks.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/AudioClip.h"
 
@@ -12,9 +14,14 @@ class ProceduralSounds {
   public:
     static constexpr int kFrequency = 22050;
 
-    // Shared clips, made on first use.
-    static std::shared_ptr<AudioClip> Pour();
+    // Shared clips, made on first use, the same samples every run.
+    static std::shared_ptr<AudioClip> Pour();      // looped while liquid flows
+    static std::shared_ptr<AudioClip> CorkPop();
     static std::shared_ptr<AudioClip> Chime();
+    static std::shared_ptr<AudioClip> Completed();  // the pop, then the chime: a tube is done
+    static std::shared_ptr<AudioClip> Click();
+    // The win sounds, one of which is drawn per win.
+    static std::vector<std::shared_ptr<AudioClip>> WinJingles();
 };
 
 }  // namespace Content

@@ -8,10 +8,13 @@
 #include "content/ProceduralPictures.h"
 #include "content/ScreenButtons.h"
 #include "content/SlotLayout.h"
+#include "content/ProceduralSounds.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -19,6 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
@@ -101,6 +105,22 @@ void BuildBackdrop() {
     auto* backdrop = go->AddComponent<SpriteRenderer>();
     backdrop->sprite(ProceduralPictures::Backdrop());
     backdrop->sortingOrder(-100);
+}
+
+AudioSource* Speaker(GameObject* go, std::shared_ptr<AudioClip> clip) {
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake(false);
+    source->clip(std::move(clip));
+    return source;
+}
+
+// Buttons tick when pressed, when sound is on (read at the press, as every sound switch is).
+void ClickSound(Button* button, AudioSource* click) {
+    Ref<AudioSource> source(click);
+    button->onClick() += Action<>([source] {
+        DataManager* data = DataManager::Instance();
+        if (source && data && data->IsSoundOn()) source->Play();
+    });
 }
 
 void BuildCamera() {
@@ -209,6 +229,10 @@ ScreenParts BuildCanvas() {
 
     GameObject* uiObject = GameObject::Create("GameplayUI", root->transform());
     auto* ui = uiObject->AddComponent<GameplayUI>();
+    ui->audios.emplace_back(Speaker(uiObject, nullptr));
+    ui->clips = ProceduralSounds::WinJingles();
+    AudioSource* click = Speaker(root, ProceduralSounds::Click());
+    for (Button* b : {addButton, undoButton, resetButton, nextButton}) ClickSound(b, click);
     ui->mainScreen = main;
     ui->winScreen = win;
     ui->waitBg = wait;

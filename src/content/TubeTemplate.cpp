@@ -82,7 +82,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     pour->playOnAwake(false);
     tube->audio = pour;
     auto* chime = root->AddComponent<AudioSource>();
-    chime->clip(ProceduralSounds::Chime());
+    chime->clip(ProceduralSounds::Completed());
     chime->playOnAwake(false);
     tube->completedAudio = chime;
 

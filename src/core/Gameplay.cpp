@@ -89,6 +89,12 @@ void Gameplay::LoadCurrentLevel() {
         Debug::LogError("Gameplay: level index " + std::to_string(CurrentLevel()) +
                         " is not in the level table; the board stays empty");
         randColorIds.clear();
+    } else if (config->colorConfigs.size() > spawnPositions.size()) {
+        // The table's reader refuses such levels; a table built another way must not crash.
+        Debug::LogError("Gameplay: level index " + std::to_string(CurrentLevel()) + " has " +
+                        std::to_string(config->colorConfigs.size()) + " tubes, more than the " +
+                        std::to_string(spawnPositions.size()) + " slots; the board stays empty");
+        randColorIds.clear();
     } else {
         randColorIds = GetColorIds(*config);
     }

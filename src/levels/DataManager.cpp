@@ -34,6 +34,12 @@ bool ReadMember(const Json& record, const char* name, int32_t& out) {
     }
 }
 
+// A stored value quoted in a message, cut short.
+std::string Shorten(std::string text) {
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
 }  // namespace
 
 const std::string DataManager::UserDataKey = "UserDataKey";
@@ -71,29 +77,50 @@ const DataManager::LevelDataSave* DataManager::GetLevelConfig(int level) const {
     return &levelDataSaves_[static_cast<std::size_t>(level)];
 }
 
-void DataManager::LoadUserData() {
-    PreferenceStore& store = PreferenceStore::Current();
+std::optional<DataManager::UserData> DataManager::ReadRecord(const PreferenceStore& store,
+                                                             std::string& broken) {
+    broken.clear();
+    if (!store.HasKey(UserDataKey)) return std::nullopt;
     const std::string text = store.GetString(UserDataKey, "");
     if (text.empty()) {
-        userData = UserData{};
-        return;
+        // An empty text is what a new player has; a value of another kind is not.
+        const std::string json = store.GetJson(UserDataKey);
+        if (json != "\"\"") broken = "is not a text (found " + Shorten(json) + ")";
+        return std::nullopt;
     }
     Json record;
     std::string error;
     UserData loaded;
-    const bool ok = Json::Parse(text, record, error) && record.IsObject() &&
-                    ReadMember(record, "CurrentLevel", loaded.CurrentLevel) &&
-                    ReadMember(record, "TutorialsIndex", loaded.TutorialsIndex);
-    if (!ok) {
-        Debug::LogError("Player record under \"" + UserDataKey +
-                        "\" is not a record of two integers; starting a new one, the old text "
-                        "is kept under \"" +
-                        UserDataCorruptKey + "\"");
-        store.SetString(UserDataCorruptKey, text);
-        userData = UserData{};
-        return;
+    if (!Json::Parse(text, record, error) || !record.IsObject() ||
+        !ReadMember(record, "CurrentLevel", loaded.CurrentLevel) ||
+        !ReadMember(record, "TutorialsIndex", loaded.TutorialsIndex)) {
+        broken = "is not a record of two integers";
+        return std::nullopt;
     }
-    userData = loaded;
+    for (const auto& [name, value] : {std::pair{"CurrentLevel", loaded.CurrentLevel},
+                                      std::pair{"TutorialsIndex", loaded.TutorialsIndex}}) {
+        if (value < 0) {
+            broken = std::string("has ") + name + " " + std::to_string(value) + ", below 0";
+            return std::nullopt;
+        }
+    }
+    return loaded;
+}
+
+void DataManager::KeepRecordAside(PreferenceStore& store, const std::string& broken) {
+    Debug::LogError("Player record under \"" + UserDataKey + "\" " + broken +
+                    "; starting a new one, the old text is kept under \"" + UserDataCorruptKey +
+                    "\"");
+    const std::string text = store.GetString(UserDataKey, "");
+    store.SetString(UserDataCorruptKey, text.empty() ? store.GetJson(UserDataKey) : text);
+}
+
+void DataManager::LoadUserData() {
+    PreferenceStore& store = PreferenceStore::Current();
+    std::string broken;
+    const std::optional<UserData> stored = ReadRecord(store, broken);
+    if (!broken.empty()) KeepRecordAside(store, broken);
+    userData = stored.value_or(UserData{});
 }
 
 void DataManager::SaveUserData() {
@@ -154,9 +181,18 @@ void DataManager::LoadColorCofig(LevelDataSave& lvData, int32_t color1, int32_t 
 
 void DataManager::KeepCurrentLevelInTable() {
     const int32_t level = userData.CurrentLevel;
-    if (level >= 0 && static_cast<std::size_t>(level) < levelDataSaves_.size()) return;
+    const std::size_t count = levelDataSaves_.size();
+    if (level >= 0 && static_cast<std::size_t>(level) < count) return;
+    // With no level at all the record is not at fault; nothing is set aside for it.
+    if (count > 0 && PreferenceStore::Current().HasKey(UserDataKey)) {
+        KeepRecordAside(PreferenceStore::Current(), "has CurrentLevel " + std::to_string(level) +
+                                                        ", beyond the level table (" +
+                                                        std::to_string(count) + " levels)");
+        userData = UserData{};
+        return;
+    }
     Debug::LogError("Player record: level index " + std::to_string(level) +
-                    " is outside the level table (" + std::to_string(levelDataSaves_.size()) +
+                    " is outside the level table (" + std::to_string(count) +
                     " levels); starting at level index 0");
     userData.CurrentLevel = 0;
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "levels/table/LevelData.h"
 #include "levels/table/LevelDataSave.h"
 #include "platform/engine/Component.h"
+
+class PreferenceStore;
 
 class DataManager : public Component {
   public:
@@ -46,9 +49,17 @@ class DataManager : public Component {
     const LevelDataSave* GetLevelConfig(int level) const;
 
     // Reads the record from the preference store; an absent one gives a fresh record (not
-    // written back). A stored text that is not a record gives a fresh one too, with one error
-    // line, and is kept under UserDataCorruptKey.
+    // written back). A stored value the game cannot use (not a text, not a record of two
+    // integers, a value out of its range) gives a fresh one too, with one error line, and is
+    // kept under UserDataCorruptKey.
     void LoadUserData();
+    // The stored record, or nothing: with `broken` empty when none is stored, else saying why
+    // it cannot be used. Checks the kind, the members and that both are 0 or more; the level's
+    // upper bound is the table's, checked once the table is loaded.
+    static std::optional<UserData> ReadRecord(const PreferenceStore& store, std::string& broken);
+    // Copies the stored record under UserDataCorruptKey (as JSON text when it is no text) and
+    // logs one line saying why (`broken`, as ReadRecord gives it).
+    static void KeepRecordAside(PreferenceStore& store, const std::string& broken);
     void SaveUserData();
     // Advances the current level, back to 0 after the last, and saves.
     void NextLevel();
@@ -73,8 +84,9 @@ class DataManager : public Component {
     void OnDestroy() override;
 
   private:
-    // A stored level outside the table starts the player at index 0 (one error line), so the
-    // controller always has a level when the table has any.
+    // A stored level outside the table is kept aside like any broken record and the player
+    // starts afresh (one error line), so the controller always has a level when the table has
+    // any.
     void KeepCurrentLevelInTable();
 
     std::vector<LevelDataSave> levelDataSaves_;

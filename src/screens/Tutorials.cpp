@@ -26,11 +26,27 @@ void Tutorials::Start() {
     Check();
 }
 
+// Ticks only while steps remain, and once more to hide the cover when they run out: every call
+// that can change the step switches the tick back on.
 void Tutorials::Update() {
     CheckDontClick();
+    if (HasTutorial()) return;
+    StopHands();
+    tickEnabled(false);
+}
+
+// Over for good: the hands are hidden with their steps, and their endless pulse would keep the
+// screen busy for the rest of the run.
+void Tutorials::StopHands() {
+    for (const auto& tut : tutorials) {
+        if (!tut || tut->transform()->childCount() == 0) continue;
+        Transform* hand = tut->transform()->GetChild(0);
+        if (hand->gameObject()->name() == "Hand") TweenEngine::Instance().KillTweensOf(hand);
+    }
 }
 
 void Tutorials::Check() {
+    tickEnabled(true);
     // A player past the second level never sees the tutorial again.
     if (Data().userData.CurrentLevel > 1 && HasTutorial()) {
         StepIndex() = static_cast<int>(tutorials.size());
@@ -65,6 +81,7 @@ void Tutorials::HandTutorial(Vector3, GameObject* tut) {
 }
 
 void Tutorials::ShowTutorial() {
+    tickEnabled(true);
     if (!HasTutorial()) return;
     if (currentTutorial) currentTutorial->SetActive(false);
     currentTutorial = tutorials[StepIndex()];
@@ -77,6 +94,7 @@ void Tutorials::NextTutorial() {
 }
 
 void Tutorials::OffTutorials(bool increase) {
+    tickEnabled(true);
     if (increase && HasTutorial()) ++StepIndex();
     if (currentTutorial) currentTutorial->SetActive(false);
 }

@@ -40,6 +40,7 @@ class Tutorials : public Component {
 
   private:
     void Check();
+    void StopHands();
     int& StepIndex() const;
 
     std::unordered_map<int, int> objectIds;

@@ -89,11 +89,121 @@ TEST_F(LevelTool, CheckReportsColourCountsAndLevelsThatNeedAnotherTube) {
     const Outcome run = Tool("check " + table.string());
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "Level 2, Color 3 Thừa màu!",
-                                  "Level 2, Color 4 Thiếu màu!",
+                                  "Level 2, Color 3 Thừa màu! (colour 3 has 5 layers, 4 "
+                                  "expected: one full tube)",
+                                  "Level 2, Color 4 Thiếu màu! (colour 4 has 3 layers, 4 "
+                                  "expected: one full tube)",
                                   "Level 2 cannot be solved without an added tube",
                                   "Level 3 cannot be solved without an added tube",
                               }));
+}
+
+TEST_F(LevelTool, CheckNamesEveryDroppedRow) {
+    // Rows 1, 3 and 4 give no level: the game plays row 2 as level 1 and row 5 as level 2.
+    const fs::path table = Write("gaps.json", R"([
+{"total_pipe":0,"pipe_1_1":1},
+{"total_pipe":2,"pipe_1_1":0,"pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0},
+{"pipe_1_1":2,"pipe_1_2":2,"pipe_1_3":2,"pipe_1_4":2},
+{"total_pipe":-3,"pipe_1_1":0},
+{"total_pipe":2,"pipe_1_1":5,"pipe_2_1":5,"pipe_2_2":5,"pipe_2_3":5}
+])");
+    const Outcome run = Tool("check " + table.string());
+    EXPECT_EQ(run.code, 1) << run.err;
+    const std::string closes = ", so the row gives no level and the rows after it move up";
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{"row 1: total_pipe is 0 or missing" + closes,
+                                        "row 3: total_pipe is 0 or missing" + closes,
+                                        "row 4: total_pipe is -3" + closes}));
+}
+
+TEST_F(LevelTool, TableWithoutPlayableLevelExitsTwo) {
+    for (const std::string& text :
+         {std::string("[]"), std::string(R"([{"pipe_1_1":1},{"total_pipe":0}])")}) {
+        const fs::path table = Write("none.json", text);
+        const std::size_t rows = text == "[]" ? 0 : 2;
+        for (const std::string& command : std::vector<std::string>{"check", "stats", "solve"}) {
+            const Outcome run = Tool(command + " " + table.string());
+            EXPECT_EQ(run.code, 2) << command << " " << text;
+            EXPECT_EQ(Lines(run.err),
+                      std::vector<std::string>{"error: Level table: " + table.string() +
+                                               " has no playable level (" + std::to_string(rows) +
+                                               " rows, none with total_pipe 1 or more)"})
+                << command;
+            // check still names the dropped rows.
+            EXPECT_EQ(Lines(run.out).size(), command == "check" ? rows : 0u) << command;
+        }
+    }
+}
+
+struct Finding {
+    const char* name;
+    std::string table;
+    std::string line;
+};
+
+class LevelFinding : public LevelTool, public ::testing::WithParamInterface<Finding> {};
+
+// check reports it (exit 1); solve and stats warn and go on.
+TEST_P(LevelFinding, CheckReportsItAndSolveAndStatsWarn) {
+    const fs::path table = Write("table.json", GetParam().table);
+    const Outcome check = Tool("check " + table.string());
+    EXPECT_EQ(check.code, 1) << check.err;
+    EXPECT_EQ(Lines(check.out), std::vector<std::string>{GetParam().line});
+    for (const std::string& command : std::vector<std::string>{"solve", "stats"}) {
+        const Outcome run = Tool(command + " " + table.string());
+        EXPECT_EQ(run.code, 0) << command;
+        EXPECT_EQ(Lines(run.out).size(), 1u) << command;
+        EXPECT_EQ(Lines(run.err), std::vector<std::string>{"warning: " + GetParam().line})
+            << command;
+    }
+}
+
+// Three tubes and colour 1 four times: [1,1,1], [1], [].
+const std::string kRow = R"("total_pipe":3,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":1,"pipe_2_1":1)";
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelTool, LevelFinding,
+    ::testing::Values(
+        Finding{"AlreadySorted",
+                R"([{"total_pipe":2,"pipe_1_1":3,"pipe_1_2":3,"pipe_1_3":3,"pipe_1_4":3}])",
+                "Level 1 is already sorted: the win is checked only after a pour"},
+        Finding{"NoLiquid", R"([{"total_pipe":3}])",
+                "Level 1 holds no liquid: there is nothing to pour"},
+        Finding{"ColourOutsideThePalette",
+                R"([{"total_pipe":3,"pipe_1_1":20,"pipe_1_2":20,"pipe_1_3":20,"pipe_1_4":0,)"
+                R"("pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0,"pipe_2_4":20}])",
+                "Level 1, Color 20 is outside the game's 20 colours (0 to 19) and is drawn as "
+                "colour 0"},
+        Finding{"NegativeIdOtherThanMinusOne", "[{" + kRow + R"(,"pipe_1_4":-5}])",
+                "row 1, key \"pipe_1_4\": colour id -5 (only -1 means no liquid; the layer is "
+                "read as empty)"},
+        Finding{"GapBetweenLayers",
+                R"([{"total_pipe":3,"pipe_1_1":1,"pipe_1_3":1,"pipe_1_4":1,"pipe_2_1":1}])",
+                "row 1, tube slot 1: a layer without liquid below a filled one; the layers above "
+                "move down"},
+        Finding{"KeyBeyondTheThirteenTubes", "[{" + kRow + R"(,"pipe_14_1":2}])",
+                "row 1: key \"pipe_14_1\" is beyond the 13 tubes of 4 layers a row holds; it is "
+                "ignored"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelTool, FilesItCannotTakeExitTwoWithOneLine) {
+    const fs::path tooMany = Write("many.json", R"([{"total_pipe":16,"pipe_1_1":0}])");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/", "error: Level table: / is a directory, not a level table"},
+        {"/dev/zero",
+         "error: Level table: /dev/zero is larger than 64 MB, the most a level table may hold"},
+        {tooMany.string(),
+         "error: Level table: row 1, key \"total_pipe\": 16 tubes do not fit the playfield's 15 "
+         "slots"},
+    };
+    for (const auto& [path, line] : cases) {
+        for (const std::string& command : std::vector<std::string>{"check", "stats", "solve"}) {
+            const Outcome run = Tool(command + " " + path);
+            EXPECT_EQ(run.code, 2) << command << " " << path;
+            EXPECT_EQ(Lines(run.err), std::vector<std::string>{line}) << command;
+            EXPECT_EQ(run.out, "");
+        }
+    }
 }
 
 TEST_F(LevelTool, UnreadableTablesExitTwoWithTheGamesLine) {
@@ -111,7 +221,7 @@ TEST_F(LevelTool, UnreadableTablesExitTwoWithTheGamesLine) {
     }
     const Outcome missing = Tool("check " + (dir_ / "absent.json").string());
     EXPECT_EQ(missing.code, 2);
-    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
 TEST_F(LevelTool, BadArgumentsExitTwoWithUsage) {

@@ -9,6 +9,9 @@
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/rules/Board.h"
+#include "levels/DataManager.h"
+#include "levels/table/LevelTable.h"
+#include "platform/engine/Debug.h"
 
 namespace {
 
@@ -128,6 +131,31 @@ TEST(SimFaults, NextLevelDuringAPourLeavesTheNewBoardAlone) {
     sim->Tap(2);
     ASSERT_TRUE(sim->Settle());
     EXPECT_EQ(sim->Tubes(), (Lists{{2, 2, 2}, {3, 3, 3, 2}, {3}}));
+}
+
+TEST(SimFaults, LevelWithMoreTubesThanSlotsLeavesTheBoardEmpty) {
+    auto sim = Start({{{1, 1, 1}, {1}, {}}});
+    ASSERT_TRUE(sim);
+    // The table check refuses such a level (at most one per slot); the game must not crash on
+    // one that reaches it some other way.
+    EXPECT_EQ(sim->gameplay().spawnPositions.size(),
+              static_cast<std::size_t>(LevelTable::kMaxTubes));
+    LevelData row;
+    row.total_pipe = LevelTable::kMaxTubes + 5;
+    row.pipe[0] = {1, 1, 1, 1};
+    DataManager* data = DataManager::Instance();
+    ASSERT_NE(data, nullptr);
+    data->LoadLevelDataSave(std::vector<LevelData>(4, row));
+    Debug::Capture log(true);
+    sim->Press(Button::Next);
+    EXPECT_EQ(sim->TubeCount(), 0);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{
+                                "Gameplay: level index 3 has 20 tubes, more than the 15 slots; "
+                                "the board stays empty"});
+    // Nothing to tap, and the next level is as unplayable but just as safe.
+    EXPECT_TRUE(sim->Execute({Brimly::Sim::CommandKind::Tap, 0}).Contains("error"));
+    sim->Press(Button::Next);
+    EXPECT_EQ(sim->TubeCount(), 0);
 }
 
 }  // namespace

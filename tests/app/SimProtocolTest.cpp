@@ -101,8 +101,16 @@ TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) 
     const Outcome run = Run(Sim(), script);
     ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.out.size(), 12u);
-    for (std::size_t i = 1; i + 1 < run.out.size() - 1; ++i)
-        EXPECT_EQ(run.out[i], R"({"ok":true})") << "answer " << i;
+    // The one pour won the level: undo and add-tube then do nothing, and say why.
+    for (std::size_t i = 1; i + 1 < run.out.size() - 1; ++i) {
+        if (i == 6 || i == 7) {
+            EXPECT_EQ(
+                Parsed(run.out[i]).GetString("error", ""),
+                std::string(i == 6 ? "undo" : "add-tube") + ": the level is won; nothing done");
+        } else {
+            EXPECT_EQ(run.out[i], R"({"ok":true})") << "answer " << i;
+        }
+    }
     EXPECT_EQ(run.out.back(), R"({"ok":true})");
 
     const Json first = Parsed(run.out.front());

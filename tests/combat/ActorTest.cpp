@@ -57,6 +57,7 @@ class Brain : public BaseComponent, public IBrainComponent {};
 
 class ActorTest : public ::testing::Test {
   protected:
+    ActorTest() { engine.maximumDeltaTime(0.125); }  // one long frame, taken whole
     void Step() { engine.Step(0.125); }
 
     Engine engine;

@@ -32,6 +32,7 @@ void ExpectNear(Vector3 a, Vector3 b) {
 class MovementTest : public ::testing::Test {
   protected:
     MovementTest() {
+        engine.maximumDeltaTime(1.0);  // some frames are long on purpose, and taken whole
         GameObject* go = GameObject::Create("mover");
         move = go->AddComponent<MovementComponent>();
         driver = go->AddComponent<Driver>();

@@ -172,6 +172,23 @@ TEST_F(TubeTest, InitPlacesOnTheSlotAndTheTubeFollowsIt) {
     EXPECT_EQ(tube->transform()->position(), Vector3(-3, 4, 0));
 }
 
+// At rest the tube does not tick: it follows its slot in the frames after the slot moved.
+TEST_F(TubeTest, AtRestTheTubeTicksOnlyWhileItsSlotMoves) {
+    Collections* tube = MakeTube({3});
+    GameObject* slot = GameObject::Create("Slot");
+    tube->Init(slot->transform());
+    host_.Step();
+    EXPECT_FALSE(tube->tickEnabled());
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        slot->transform()->position(Vector3(x, 0, 0));
+        host_.Step();
+        EXPECT_EQ(tube->transform()->position(), Vector3(x, 0, 0));
+        EXPECT_FALSE(tube->tickEnabled());
+    }
+    host_.Step(5);
+    EXPECT_FALSE(host_.engine().lastFrameActive());
+}
+
 TEST_F(TubeTest, OnResetEmptiesEverything) {
     Collections* tube = MakeTube({6, 6, 6, 6});
     bool same = false;

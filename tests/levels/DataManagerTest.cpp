@@ -83,6 +83,11 @@ const std::string kCorruptLine =
     "Player record under \"UserDataKey\" is not a record of two integers; starting a new one, the "
     "old text is kept under \"UserDataKey.corrupt\"";
 
+std::string Aside(const std::string& why) {
+    return "Player record under \"UserDataKey\" " + why +
+           "; starting a new one, the old text is kept under \"UserDataKey.corrupt\"";
+}
+
 class StoredRecord : public DataManagerTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(StoredRecord, LoadsOrStartsFreshKeepingTheText) {
@@ -122,18 +127,44 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"HugeMember", R"({"TutorialsIndex":4294967296})", {0, 0}, kCorruptLine, true},
         RecordCase{"NegativeLevel",
                    R"({"CurrentLevel":-1,"TutorialsIndex":2})",
-                   {0, 2},
-                   "Player record: level index -1 is outside the level table (20 levels); "
-                   "starting at level index 0",
-                   false},
+                   {0, 0},
+                   Aside("has CurrentLevel -1, below 0"),
+                   true},
+        RecordCase{"NegativeTutorialStep",
+                   R"({"CurrentLevel":1,"TutorialsIndex":-3})",
+                   {0, 0},
+                   Aside("has TutorialsIndex -3, below 0"),
+                   true},
         RecordCase{"LevelAtTheEnd",
                    R"({"CurrentLevel":20,"TutorialsIndex":9})",
-                   {0, 9},
-                   "Player record: level index 20 is outside the level table (20 levels); "
-                   "starting at level index 0",
-                   false},
+                   {0, 0},
+                   Aside("has CurrentLevel 20, beyond the level table (20 levels)"),
+                   true},
+        RecordCase{"DeeplyNested",
+                   std::string(5000, '[') + std::string(5000, ']'),
+                   {0, 0},
+                   kCorruptLine,
+                   true},
         RecordCase{"LastLevel", R"({"CurrentLevel":19,"TutorialsIndex":2})", {19, 2}, {}, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DataManagerTest, RecordOfAnotherKindIsKeptAsideAsJsonText) {
+    for (const std::string& stored :
+         {std::string(R"({"CurrentLevel":3,"TutorialsIndex":1})"), std::string("42"),
+          std::string("[1,2]"), std::string("true")}) {
+        Json values;
+        std::string error;
+        ASSERT_TRUE(Json::Parse(R"({"UserDataKey":)" + stored + "}", values, error)) << error;
+        store_ = std::make_shared<MemoryPreferenceStore>(values);
+        PreferenceStore::SetCurrent(store_);
+        Debug::Capture log(true);
+        DataManager* manager = Make(TableOf(5));
+        EXPECT_EQ(manager->userData, (DataManager::UserData{0, 0})) << stored;
+        EXPECT_EQ(log.errors(),
+                  std::vector<std::string>{Aside("is not a text (found " + stored + ")")});
+        EXPECT_EQ(store_->GetString(DataManager::UserDataCorruptKey), stored);
+    }
+}
 
 struct TableCase {
     const char* name;

@@ -58,8 +58,9 @@ TEST_F(GameplayUITest, WinSoundPlaysOnlyWithSoundOn) {
         DataManager::Instance()->TurnSound(sound);
         auto* player = GameObject::Create("WinAudio")->AddComponent<AudioSource>();
         player->playOnAwake(false);
-        ui().audios.emplace_back(player);
-        ui().clips.push_back(AudioClip::Create("Win", 4410, 1, 44100));
+        // The test's own player and clip in place of the scene's.
+        ui().audios.assign({Ref<AudioSource>(player)});
+        ui().clips.assign({AudioClip::Create("Win", 4410, 1, 44100)});
         WinFirstLevel();
         EXPECT_EQ(player->isPlaying(), sound);
     }

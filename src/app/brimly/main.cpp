@@ -52,23 +52,29 @@ int RunShot(const std::vector<std::string>& args) {
     return Brimly::Front::Shot::Run(*options, std::cin, std::cout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    try {
-        if (args.empty() || args[0].rfind("--", 0) == 0) return Brimly::Front::Play::Run(args);
-        if (args[0] == "demo") {
-            std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;
-            return 0;
-        }
-        if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
-        if (args[0] == "shot") return RunShot({args.begin() + 1, args.end()});
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("brimly: internal error: ") + e.what());
-        return 1;
+int Run(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].rfind("--", 0) == 0) return Brimly::Front::Play::Run(args);
+    if (args[0] == "demo") {
+        std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;
+        return 0;
     }
+    if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    if (args[0] == "shot") return RunShot({args.begin() + 1, args.end()});
     Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly [--level K] [--data-dir DIR], brimly demo, " +
                     Brimly::Sim::SimOptions::kUsage + ", or " + Brimly::Front::ShotOptions::kUsage);
     return kBadArguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        // Out of memory or a fault of the game itself: one line, never an abort.
+        Debug::LogError(std::string("brimly: internal error: ") + e.what());
+    } catch (...) {
+        Debug::LogError("brimly: internal error of unknown kind");
+    }
+    return 1;
 }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "content/TubeTemplate.h"
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
+#include "levels/table/LevelAudit.h"
+#include "levels/table/LevelFile.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/Debug.h"
 #include "solver/Solver.h"
@@ -39,7 +41,8 @@ constexpr std::string_view kUsage =
     "       brimly-levels solve FILE [--level K] [--fast]\n"
     "       brimly-levels stats FILE\n"
     "       brimly-levels generate --count N --seed S [--threads T]\n"
-    "Levels are numbered from 1, tubes from 0 in table order.\n";
+    "Levels are numbered from 1, tubes from 0 in table order.\n"
+    "check prints one line per finding: exit 0 nothing found, 1 findings, 2 no usable table.\n";
 
 int Usage(std::string_view problem) {
     std::cerr << "brimly-levels: " << problem << "\n" << kUsage;
@@ -54,19 +57,46 @@ std::optional<T> Number(std::string_view text) {
     return value;
 }
 
-// Reads and parses as the game does; on failure logs the game's line and gives nothing.
-std::optional<std::vector<LevelDataSave>> ReadTable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Debug::LogError("Level table: cannot read " + path);
+// A table as the game reads it, with what the game would pass over without a word.
+struct Table {
+    std::vector<LevelDataSave> levels;
+    std::vector<std::string> findings;  // one line each, rows' first, then levels'
+};
+
+int PaletteSize() {
+    return static_cast<int>(Content::TubeTemplate::MakeSetting()->colors.size());
+}
+
+// Reads and parses as the game does; on failure logs one line and gives nothing. A table with no
+// playable level is a failure too (the game refuses it); its findings are printed first, so
+// that every dropped row is named.
+std::optional<Table> ReadTable(const std::string& path, bool printFindings) {
+    std::string error;
+    const auto text = LevelFile::Read(path, error);
+    if (!text) {
+        Debug::LogError("Level table: " + path + " " + error);
         return std::nullopt;
     }
-    std::string error;
-    auto levels = LevelTable::Load(text.str(), error);
-    if (!levels) Debug::LogError(error);
-    return levels;
+    Table table;
+    const auto rows = LevelTable::LoadLevelData(*text, error, &table.findings);
+    if (!rows) {
+        Debug::LogError(error);
+        return std::nullopt;
+    }
+    table.levels = LevelTable::LoadLevelDataSave(*rows);
+    for (auto& line : LevelAudit::Rows(*rows)) table.findings.push_back(std::move(line));
+    for (auto& line : LevelAudit::Levels(table.levels, PaletteSize()))
+        table.findings.push_back(std::move(line));
+    if (table.levels.empty()) {
+        if (printFindings)
+            for (const auto& line : table.findings) std::cout << line << "\n";
+        Debug::LogError("Level table: " + path + " has no playable level (" +
+                        std::to_string(rows->size()) + " rows, none with total_pipe 1 or more)");
+        return std::nullopt;
+    }
+    if (!printFindings)
+        for (const auto& line : table.findings) Debug::LogWarning(line);
+    return table;
 }
 
 // Runs `work(i)` for i in [0, n) on all cores; results are kept by index, so output order and
@@ -116,9 +146,11 @@ Attempt TrySolve(const LevelDataSave& level, const Search::SolveOptions& options
 }
 
 int Check(const std::string& path) {
-    const auto levels = ReadTable(path);
-    if (!levels) return kExitBad;
-    std::vector<std::string> found = LevelTable::LevelCheckBug(*levels);
+    auto table = ReadTable(path, true);
+    if (!table) return kExitBad;
+    const std::vector<LevelDataSave>* levels = &table->levels;
+    std::vector<std::string> found = std::move(table->findings);
+    for (auto& line : LevelAudit::ColourCounts(*levels)) found.push_back(std::move(line));
     Search::SolveOptions options;
     options.mode = Search::SolveMode::Fast;
     options.maxNodes = 5'000'000;
@@ -141,8 +173,9 @@ int Check(const std::string& path) {
 }
 
 int Solve(const std::string& path, std::optional<int> only, bool fast) {
-    const auto levels = ReadTable(path);
-    if (!levels) return kExitBad;
+    const auto table = ReadTable(path, false);
+    if (!table) return kExitBad;
+    const std::vector<LevelDataSave>* levels = &table->levels;
     if (only && (*only < 1 || *only > static_cast<int>(levels->size()))) {
         std::cerr << "brimly-levels: no level " << *only << " (the table has " << levels->size()
                   << ")\n";
@@ -182,8 +215,9 @@ int Solve(const std::string& path, std::optional<int> only, bool fast) {
 }
 
 int Stats(const std::string& path) {
-    const auto levels = ReadTable(path);
-    if (!levels) return kExitBad;
+    const auto table = ReadTable(path, false);
+    if (!table) return kExitBad;
+    const std::vector<LevelDataSave>* levels = &table->levels;
     std::vector<std::string> refused(levels->size());
     const auto grades = ForEachLevel<LevelGrade>(levels->size(), [&](std::size_t i) {
         try {
@@ -230,10 +264,7 @@ int Generate(int count, uint64_t seed, int threads) {
     return kExitClean;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("no command");
     const std::string& command = args[0];
     if (command == "check" || command == "stats") {
@@ -282,4 +313,18 @@ int main(int argc, char** argv) {
         return Generate(*count, *seed, threads);
     }
     return Usage("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        // Out of memory or a fault of the tool itself: one line, never an abort.
+        Debug::LogError(std::string("brimly-levels: ") + e.what());
+    } catch (...) {
+        Debug::LogError("brimly-levels: unknown failure");
+    }
+    return kExitBad;
 }

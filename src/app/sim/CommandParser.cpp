@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Brimly::Sim {
@@ -23,26 +25,42 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// A number read from a word: its value, or why there is none. A well-formed number too large
+// for its kind is told apart from a word that is no number, so that the answer says which.
+template <class T>
+struct Parsed {
+    std::optional<T> value;
+    bool outOfRange = false;
+};
+
 // Digits only: no sign, no fraction, nothing after.
-std::optional<int> ParseIndex(std::string_view text) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+Parsed<int> ParseIndex(std::string_view text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return {};
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (end != text.data() + text.size()) return {};
+    if (ec == std::errc::result_out_of_range) return {std::nullopt, true};
+    if (ec != std::errc()) return {};
+    return {value};
 }
 
 // A plain decimal number ("2", "-1.5", "0.25", "1e-1"); no "inf", "nan" or hex.
-std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+Parsed<double> ParseNumber(std::string_view text) {
+    if (text.empty()) return {};
     const char first = text[0] == '-' ? (text.size() > 1 ? text[1] : '\0') : text[0];
-    if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
+    if (!((first >= '0' && first <= '9') || first == '.')) return {};
     double value = 0;
     auto [end, ec] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (end != text.data() + text.size()) return {};
+    // Too small to be told from zero reads as zero; too large is out of range. from_chars
+    // leaves the value alone then, so strtod (C locale) says which way it went.
+    if (ec == std::errc::result_out_of_range) {
+        const double rough = std::strtod(std::string(text).c_str(), nullptr);
+        return std::isinf(rough) ? Parsed<double>{std::nullopt, true} : Parsed<double>{0.0};
+    }
+    if (ec != std::errc() || !std::isfinite(value)) return {};
+    return {value};
 }
 
 ParsedLine Error(std::string message) {
@@ -105,32 +123,40 @@ ParsedLine CommandParser::Parse(std::string_view line) {
     if (name == "tap") {
         if (auto bad = arity(1, "one argument (a tube index)")) return *bad;
         auto index = ParseIndex(words[1]);
-        if (!index) return Error("tap: " + Quoted(words[1]) + " is not a tube index");
+        if (index.outOfRange)
+            return Error("tap: " + Quoted(words[1]) +
+                         " is out of range (no level has that many tubes)");
+        if (!index.value) return Error("tap: " + Quoted(words[1]) + " is not a tube index");
         command.kind = CommandKind::Tap;
-        command.index = *index;
+        command.index = *index.value;
         return Ok(command);
     }
     if (name == "tapxy") {
         if (auto bad = arity(2, "two arguments (x and y in pixels)")) return *bad;
-        auto x = ParseNumber(words[1]);
-        auto y = ParseNumber(words[2]);
-        if (!x) return Error("tapxy: " + Quoted(words[1]) + " is not a number");
-        if (!y) return Error("tapxy: " + Quoted(words[2]) + " is not a number");
-        if (std::abs(*x) > kMaxCoordinate || std::abs(*y) > kMaxCoordinate)
+        const auto x = ParseNumber(words[1]);
+        const auto y = ParseNumber(words[2]);
+        if (!x.value && !x.outOfRange)
+            return Error("tapxy: " + Quoted(words[1]) + " is not a number");
+        if (!y.value && !y.outOfRange)
+            return Error("tapxy: " + Quoted(words[2]) + " is not a number");
+        if (x.outOfRange || y.outOfRange || std::abs(*x.value) > kMaxCoordinate ||
+            std::abs(*y.value) > kMaxCoordinate)
             return Error("tapxy: coordinates beyond 1000000 pixels");
         command.kind = CommandKind::TapXY;
-        command.x = *x;
-        command.y = *y;
+        command.x = *x.value;
+        command.y = *y.value;
         return Ok(command);
     }
     if (name == "wait") {
         if (auto bad = arity(1, "one argument (seconds)")) return *bad;
-        auto seconds = ParseNumber(words[1]);
-        if (!seconds || *seconds < 0)
+        const auto seconds = ParseNumber(words[1]);
+        if (seconds.outOfRange)
+            return Error("wait: " + Quoted(words[1]) + " is out of range (at most 3600 seconds)");
+        if (!seconds.value || *seconds.value < 0)
             return Error("wait: " + Quoted(words[1]) + " is not a number of seconds >= 0");
-        if (*seconds > kMaxWaitSeconds) return Error("wait: at most 3600 seconds at a time");
+        if (*seconds.value > kMaxWaitSeconds) return Error("wait: at most 3600 seconds at a time");
         command.kind = CommandKind::Wait;
-        command.seconds = *seconds;
+        command.seconds = *seconds.value;
         return Ok(command);
     }
     if (name == "press") {

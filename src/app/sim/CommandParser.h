@@ -18,7 +18,7 @@ struct Command {
     double x = 0, y = 0;  // tapxy: screen pixels, origin bottom left
     double seconds = 0;   // wait: game time
     Button button = Button::Next;
-    std::string path;  // shot: the file to write, empty for the next numbered one
+    std::string path{};  // shot: the file to write, empty for the next numbered one
 };
 
 struct ParsedLine {

@@ -13,6 +13,9 @@ namespace Brimly::Sim {
 
 class SimSession {
   public:
+    // A longer line is answered with an error and otherwise ignored.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
     explicit SimSession(Simulator& simulator) : simulator_(simulator) {}
 
     // The answer to one line (compact JSON, no newline), or nothing for a skipped line. A line
@@ -24,6 +27,10 @@ class SimSession {
     void Run(std::istream& in, std::ostream& out);
 
   private:
+    std::string AnswerTooLong();
+    // The answer as a line; an error answer is also logged with its line number.
+    std::string Logged(const Json& answer) const;
+
     Simulator& simulator_;
     int lineNumber_ = 0;
     bool quit_ = false;

@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "content/SampleScene.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "levels/DataManager.h"
+#include "levels/table/LevelFile.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
@@ -39,35 +38,19 @@ double Rounded(double seconds) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "--levels " + path.string() + ": cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "--levels " + path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    return text.str();
+    std::string reason;
+    auto text = LevelFile::Read(path, reason);
+    if (!text) error = "--levels " + path.string() + ": " + reason;
+    return text;
 }
 
 // The player record with `level` as its current level; the stored tutorial step is kept. A
-// stored text that is not a record is kept aside first, where DataManager keeps broken records.
+// stored record that cannot be used is kept aside first, as DataManager keeps broken records.
 std::string RecordWithLevel(PreferenceStore& store, int level) {
-    const std::string old = store.GetString(DataManager::UserDataKey, "");
-    Json stored;
-    std::string parseError;
-    const bool valid = old.empty() || (Json::Parse(old, stored, parseError) && stored.IsObject());
-    if (!valid) {
-        Debug::LogError(
-            "sim: the stored player record is not a record; --level starts a new "
-            "one, the old text is kept under \"" +
-            DataManager::UserDataCorruptKey + "\"");
-        store.SetString(DataManager::UserDataCorruptKey, old);
-    }
-    const int tutorials = valid ? stored.GetInt("TutorialsIndex", 0) : 0;
+    std::string broken;
+    const auto stored = DataManager::ReadRecord(store, broken);
+    if (!broken.empty()) DataManager::KeepRecordAside(store, broken);
+    const int tutorials = stored ? stored->TutorialsIndex : 0;
     return Json::Object().Set("CurrentLevel", level).Set("TutorialsIndex", tutorials).Dump();
 }
 
@@ -189,7 +172,7 @@ Json Simulator::Execute(const Command& command) {
             if (!Settle()) return Json::Object().Set("ok", true).Set("settled", false);
             break;
         case CommandKind::Press:
-            Press(command.button);
+            if (std::string why = Press(command.button); !why.empty()) return refuse(why);
             break;
         case CommandKind::State:
             return State();
@@ -238,8 +221,12 @@ bool Simulator::Settle() {
     return Settled();
 }
 
-void Simulator::Press(Button button) {
+std::string Simulator::Press(Button button) {
     Gameplay& g = gameplay();
+    const std::string name(CommandParser::ButtonName(button));
+    // The game's buttons refuse without a word; the sim's answer says why.
+    const auto refused = [&](const char* why) { return name + ": " + why + "; nothing done"; };
+    const bool moving = g.CheckAllCollections() || !g.CanAction();
     switch (button) {
         case Button::Next:
             // The win screen's next button (also what a skip by video does).
@@ -249,26 +236,31 @@ void Simulator::Press(Button button) {
                 g.NextLevel();
             break;
         case Button::Reset:
-            // The reset button does nothing while a tube moves.
-            if (!g.CheckAllCollections()) g.OnReplay();
+            if (moving) return refused("a tube is lifted or moving");
+            g.OnReplay();
             break;
         case Button::Undo:
-            // The undo button: refused while a tube moves; with no free step left it offers a
-            // video, which in the sim is always watched: the allowance is refilled, nothing is
-            // undone yet.
-            if (g.CheckAllCollections()) break;
-            if (g.BackStepCount() > 0)
-                g.BackStep();
-            else
+            // With no free step left the button offers a video, which in the sim is always
+            // watched: the allowance is refilled, nothing is undone yet.
+            if (moving) return refused("a tube is lifted or moving");
+            if (g.isWin) return refused("the level is won");
+            if (g.histories.empty()) return refused("there is nothing to undo");
+            if (g.BackStepCount() > 0) {
+                if (!g.BackStep()) return refused("the game refused it");
+            } else {
                 g.ResetBackStep();
+            }
             break;
-        case Button::AddTube:
-            // The add-tube button after a watched video: the hint goes, then the tube comes.
-            if (g.CheckAllCollections()) break;
+        case Button::AddTube: {
+            // After a watched video: the hint goes, then the tube comes.
+            if (moving) return refused("a tube is lifted or moving");
+            if (g.isWin) return refused("the level is won");
+            if (!g.AddNewCollections()) return refused("every slot holds a tube");
             if (GameplayUI* ui = GameplayUI::Instance()) ui->TurnAddCollectionTut(false);
-            g.AddNewCollections();
             break;
+        }
     }
+    return "";
 }
 
 Gameplay& Simulator::gameplay() const {

@@ -70,7 +70,10 @@ class Simulator {
     bool Settle();
     // The screen's buttons. The sim has no ad network: every video it would ask for is
     // watched (add-tube adds at once; undo with no free step left refills the allowance).
-    void Press(Button button);
+    // Answers "" when the button acted, else why it did nothing (then nothing changed): a tube
+    // lifted or moving (reset, undo, add-tube), the level won (undo, add-tube), nothing to undo,
+    // every slot taken (add-tube).
+    std::string Press(Button button);
     Json State() const;
 
     // One frame of the host's step; runs the frame observer afterwards.

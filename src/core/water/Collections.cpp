@@ -65,17 +65,37 @@ std::string Collections::PushSimulator(int colorId, int colorCount) const {
 
 // ---- instant operations ----
 
+// A tube at rest ticks only when its slot has moved: once per level after Init, and while
+// anything moves the slot. The watch looks before the tick phase, so the tube follows in the
+// same frame as it did when it ticked every frame.
+struct SlotWatch : Engine::Subsystem {
+    explicit SlotWatch(Engine& e) {
+        e.AddPhaseHook(Phase::Input, [&e] {
+            ComponentRegistry<Collections>::Of(e).ForEach([](Collections* tube) {
+                if (!tube->tickEnabled() && tube->SlotMoved()) tube->tickEnabled(true);
+            });
+        });
+    }
+};
+
+bool Collections::SlotMoved() const {
+    return !updatePos && poss && poss->position() != followed_;
+}
+
 void Collections::Awake() {
+    Engine::Current().GetSubsystem<SlotWatch>();
     liquidRenderer = gameObject()->GetComponentInChildren<LiquidRenderer>(true);
     OnReset();
 }
 
 void Collections::Update() {
+    tickEnabled(false);
     if (updatePos || !poss) return;
     const Vector3 p = poss->position();
     transform()->position(p);
     originPosition = p;
     upPosition = Vector3(p.x, p.y + kFollowLift, p.z);
+    followed_ = p;
 }
 
 void Collections::Check(bool& sameColor, int& totalItem, bool effect) {
@@ -123,6 +143,7 @@ void Collections::ResizeBoxCollider(float time, int currentid) {
 }
 
 void Collections::Init(Transform* pos) {
+    tickEnabled(true);  // the lift of the next tick replaces the first one
     poss = pos;
     const Vector3 p = pos->position();
     transform()->position(p);
@@ -182,6 +203,7 @@ void Collections::Halt() {
     waterDrop->Stop();
     busy_ = false;
     updatePos = false;
+    tickEnabled(true);  // a move cut short leaves the tube off its slot
     filling_ = 0;
     incoming_ = 0;
 }

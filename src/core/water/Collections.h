@@ -26,6 +26,7 @@ namespace Colvane::Gameplay::Water {
 
 class Collections : public Component {
   public:
+    using Registries = ComponentRegistries<Collections>;
     using MoveCallback = Action<Collections*, Collections*, int, int>;
 
     // Wired by the tube template; every tube of a scene shares one setting.
@@ -94,6 +95,8 @@ class Collections : public Component {
     void Update() override;
 
   private:
+    friend struct SlotWatch;
+    bool SlotMoved() const;
     void ResizeBoxCollider(float time, int currentid);
     void Refesh();
     void WaterSoundOn();
@@ -109,6 +112,7 @@ class Collections : public Component {
     bool busy_ = false;
     bool updatePos = false;
     Ref<Transform> poss;
+    Vector3 followed_;  // the slot's position when the tube last followed it
     int incoming_ = 0;
     int filling_ = 0;  // fill tasks running on this tube
 };

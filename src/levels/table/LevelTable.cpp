@@ -10,8 +10,6 @@
 namespace {
 
 constexpr std::string_view kPrefix = "Level table: ";
-// Far beyond any playfield; keeps a mistyped count from allocating millions of tubes.
-constexpr int32_t kMaxTotalPipe = 1000;
 
 // Where a known key's value goes; null for keys that name no field.
 int32_t* FieldFor(LevelData& row, const std::string& key) {
@@ -33,6 +31,17 @@ int32_t* FieldFor(LevelData& row, const std::string& key) {
     return &row.pipe[slot - 1][layer - 1];
 }
 
+// pipe_<digits>_<digits>: a layer key, whether or not the format has that slot and layer.
+bool LooksLikeLayer(const std::string& key) {
+    if (key.compare(0, 5, "pipe_") != 0) return false;
+    const auto underscore = key.find('_', 5);
+    if (underscore == std::string::npos || underscore == 5 || underscore + 1 == key.size())
+        return false;
+    const auto digits = [](char c) { return c >= '0' && c <= '9'; };
+    return std::all_of(key.begin() + 5, key.begin() + static_cast<long>(underscore), digits) &&
+           std::all_of(key.begin() + static_cast<long>(underscore) + 1, key.end(), digits);
+}
+
 std::string Shorten(std::string text) {
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
@@ -44,6 +53,7 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
   public:
     std::vector<LevelData> rows;
     std::string error;
+    std::vector<std::string>* ignored = nullptr;
 
     bool null() override { return Scalar(nullptr, "null"); }
     bool boolean(bool value) override { return Scalar(nullptr, value ? "true" : "false"); }
@@ -61,7 +71,12 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t& text) override {
         return Scalar(nullptr, text);
     }
-    bool string(string_t& value) override { return Scalar(nullptr, nlohmann::json(value).dump()); }
+    bool string(string_t& value) override {
+        // Only the start is ever quoted; a huge text under an ignored key is not copied.
+        if (depth_ > 2 || (depth_ == 2 && field_ == nullptr)) return true;
+        return Scalar(nullptr, nlohmann::json(value.substr(0, 48))
+                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
     bool binary(binary_t&) override { return Scalar(nullptr, "binary"); }
 
     bool start_object(std::size_t) override {
@@ -82,6 +97,11 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
         if (depth_ == 2) {
             key_ = name;
             field_ = FieldFor(rows.back(), name);
+            if (!field_ && ignored && LooksLikeLayer(name))
+                ignored->push_back("row " + std::to_string(rows.size()) + ": key \"" +
+                                   Shorten(name) +
+                                   "\" is beyond the 13 tubes of 4 layers a row holds; it is "
+                                   "ignored");
         }
         return true;
     }
@@ -108,10 +128,9 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
         if (depth_ == 1) return FailRow(Kind(shown));
         if (depth_ > 2 || field_ == nullptr || shown == "null") return true;
         if (number == nullptr) return FailValue(Shorten(shown));
-        if (field_ == &rows.back().total_pipe && *number > kMaxTotalPipe)
-            return FailValue(std::to_string(*number) +
-                                 " is more tubes than a level can have (at most " +
-                                 std::to_string(kMaxTotalPipe) + ")",
+        if (field_ == &rows.back().total_pipe && *number > LevelTable::kMaxTubes)
+            return FailValue(std::to_string(*number) + " tubes do not fit the playfield's " +
+                                 std::to_string(LevelTable::kMaxTubes) + " slots",
                              false);
         *field_ = *number;
         return true;
@@ -146,8 +165,10 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<std::vector<LevelData>> LevelTable::LoadLevelData(std::string_view text,
-                                                                std::string& error) {
+                                                                std::string& error,
+                                                                std::vector<std::string>* ignored) {
     RowReader reader;
+    reader.ignored = ignored;
     const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
     if (!ok) {
         error = reader.error;
@@ -185,21 +206,26 @@ std::optional<std::vector<LevelDataSave>> LevelTable::Load(std::string_view text
     return LoadLevelDataSave(*rows);
 }
 
-std::vector<std::string> LevelTable::LevelCheckBug(const std::vector<LevelDataSave>& levels) {
-    std::vector<std::string> lines;
+std::vector<LevelTable::ColourCountFault> LevelTable::ColourCountFaults(
+    const std::vector<LevelDataSave>& levels) {
+    std::vector<ColourCountFault> faults;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         std::vector<int32_t> order;
         std::unordered_map<int32_t, int> counts;
         for (const auto& tube : levels[i].colorConfigs)
             for (int32_t id : tube.colorids)
                 if (counts[id]++ == 0) order.push_back(id);
-        for (int32_t id : order) {
-            const int count = counts[id];
-            if (count == kColorCount) continue;
-            lines.push_back("Level " + std::to_string(i + 1) + ", Color " + std::to_string(id) +
-                            (count > kColorCount ? " Thừa màu!" : " Thiếu màu!"));
-        }
+        for (int32_t id : order)
+            if (counts[id] != kColorCount) faults.push_back({i, id, counts[id]});
     }
+    return faults;
+}
+
+std::vector<std::string> LevelTable::LevelCheckBug(const std::vector<LevelDataSave>& levels) {
+    std::vector<std::string> lines;
+    for (const ColourCountFault& f : ColourCountFaults(levels))
+        lines.push_back("Level " + std::to_string(f.level + 1) + ", Color " + std::to_string(f.id) +
+                        (f.count > kColorCount ? " Thừa màu!" : " Thiếu màu!"));
     return lines;
 }
 

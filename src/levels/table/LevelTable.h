@@ -17,12 +17,18 @@ class LevelTable {
     // Colours of a well-made level come in full tubes of this many layers; fixed by the check,
     // whatever capacity the tubes are given.
     static constexpr int kColorCount = 4;
+    // The playfield's tube slots (three rows of five); a level with more tubes cannot be shown.
+    static constexpr int kMaxTubes = 15;
 
     // Parses the text as a JSON array of row objects. Nulls and missing keys leave the field's
-    // default, unknown keys are ignored. Text that is not such an array, or a known key whose value
-    // is neither a 32-bit integer nor null, gives nothing and one line in `error` saying where.
-    static std::optional<std::vector<LevelData>> LoadLevelData(std::string_view text,
-                                                               std::string& error);
+    // default, unknown keys are ignored. Text that is not such an array, a known key whose value
+    // is neither a 32-bit integer nor null, or a total_pipe above kMaxTubes gives nothing and one
+    // line in `error` saying where.
+    // When `ignored` is given, it gets one line for each ignored key that looks like a layer
+    // field outside the 13 slots of 4 layers a row holds ("pipe_14_1"): a table meant for
+    // another game, whose tubes would silently go missing.
+    static std::optional<std::vector<LevelData>> LoadLevelData(
+        std::string_view text, std::string& error, std::vector<std::string>* ignored = nullptr);
 
     // Builds one level per row whose total_pipe is at least 1, in row order.
     static std::vector<LevelDataSave> LoadLevelDataSave(const std::vector<LevelData>& lvs);
@@ -39,6 +45,15 @@ class LevelTable {
     // One line per colour whose count in a level is not kColorCount, in table order and, within a
     // level, in the order the colours are first met: "Level 3, Color 2 Thừa màu!".
     static std::vector<std::string> LevelCheckBug(const std::vector<LevelDataSave>& levels);
+
+    // What LevelCheckBug reports, as values, in the same order.
+    struct ColourCountFault {
+        std::size_t level;  // from 0
+        int32_t id;
+        int count;
+    };
+    static std::vector<ColourCountFault> ColourCountFaults(
+        const std::vector<LevelDataSave>& levels);
 
     // The table text for `levels`: one compact row per line, layers without liquid left out.
     // Loading the text gives `levels` back. Throws std::invalid_argument for a level that the

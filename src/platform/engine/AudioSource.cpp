@@ -16,25 +16,28 @@
 namespace {
 
 // Sources are moved on in the input phase, before any game code of the frame runs, so the
-// order of components never decides how far a sound has got.
+// order of components never decides how far a sound has got. A disabled source is stopped
+// (OnDisable), so the enabled ones are all there is to move. A sound goes on playing while the
+// front end sleeps, so the time the clocks skipped counts too.
 struct AudioSystem : Engine::Subsystem {
     explicit AudioSystem(Engine& e) {
-        e.AddPhaseHook(Phase::Input, [this, &e] { Advance(e.time().unscaledDeltaTime); });
-    }
-    std::vector<Ref<AudioSource>> sources;
-
-    void Advance(double dt) {
-        std::erase_if(sources, [](const Ref<AudioSource>& r) { return !r; });
-        const std::vector<Ref<AudioSource>> snapshot = sources;
-        for (const auto& s : snapshot)
-            if (s) s->Advance(dt);
+        e.AddPhaseHook(Phase::Input, [&e] {
+            const double dt = e.time().unscaledDeltaTime + e.time().skippedTime;
+            ComponentRegistry<AudioSource>::Of(e).ForEach([dt](AudioSource* s) { s->Advance(dt); });
+        });
+        e.AddDueQuery([&e] {
+            double due = Engine::kNever;
+            for (AudioSource* s : ComponentRegistry<AudioSource>::Of(e).Snapshot())
+                due = std::min(due, s->SecondsUntilEnd());
+            return due;
+        });
     }
 };
 
 }  // namespace
 
 void AudioSource::Awake() {
-    Engine::Current().GetSubsystem<AudioSystem>().sources.push_back(Ref<AudioSource>(this));
+    Engine::Current().GetSubsystem<AudioSystem>();
 }
 
 void AudioSource::OnEnable() {
@@ -47,7 +50,13 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::clip(std::shared_ptr<AudioClip> c) {
-    if (c != clip_) Stop();
+    if (c != clip_) {
+        // A play on awake still pending survives: code that builds a source gives it its clip
+        // after AddComponent has enabled it.
+        const bool pending = autoPlay_;
+        Stop();
+        autoPlay_ = pending;
+    }
     clip_ = std::move(c);
 }
 
@@ -102,6 +111,13 @@ int AudioSource::timeSamples() const {
 float AudioSource::effectiveVolume() const {
     if (mute_ || AudioListener::pause()) return 0.0f;
     return volume_ * AudioListener::volume();
+}
+
+double AudioSource::SecondsUntilEnd() const {
+    if (autoPlay_) return 0.0;
+    if (!isPlaying() || !clip_ || loop_ || pitch_ <= 0.0f || AudioListener::pause())
+        return Engine::kNever;
+    return std::max(0.0, (clip_->length() - position_) / pitch_);
 }
 
 void AudioSource::Advance(double seconds) {

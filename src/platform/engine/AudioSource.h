@@ -17,6 +17,8 @@
 
 class AudioSource : public Component {
   public:
+    using Registries = ComponentRegistries<AudioSource>;
+
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     // Changing the clip stops the source.
     void clip(std::shared_ptr<AudioClip> c);
@@ -51,6 +53,11 @@ class AudioSource : public Component {
 
     // volume x master volume, 0 when muted or the listener is paused.
     float effectiveVolume() const;
+
+    // Real seconds until a playing one-shot ends and stops (Engine::SecondsUntilDue reads it):
+    // 0 while a playOnAwake start is pending; Engine::kNever for a loop, a paused or stopped
+    // source, a pitch of 0 or a paused listener.
+    double SecondsUntilEnd() const;
 
     // Moves playback on by `seconds` of real time (the engine calls it once per frame).
     void Advance(double seconds);

@@ -15,28 +15,18 @@
 
 namespace {
 // Screen size, safe area or scaler values may change at any time; fitting the roots once
-// before drawing keeps what the backend reads in step with them. The canvases are kept in a
-// list of their own (in the order they woke), so an idle frame does not search the scene.
+// before drawing keeps what the backend reads in step with them. The canvases come from their
+// registry (in the order they were enabled), so an idle frame does not search the scene.
 struct CanvasLayout : Engine::Subsystem {
     explicit CanvasLayout(Engine& e) {
         e.AddPhaseHook(Phase::Draw, [] { Canvas::UpdateAllLayouts(); });
-    }
-    std::vector<Ref<Canvas>> canvases;
-
-    // The live canvases enabled on active objects.
-    std::vector<Canvas*> Active() {
-        std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
-        std::vector<Canvas*> out;
-        for (const auto& r : canvases)
-            if (Canvas* c = r.Get(); c->isActiveAndEnabled()) out.push_back(c);
-        return out;
     }
 };
 
 std::vector<Canvas*> ActiveCanvases() {
     Engine* e = Engine::TryCurrent();
     if (!e) return {};
-    return e->GetSubsystem<CanvasLayout>().Active();
+    return ComponentRegistry<Canvas>::Of(*e).Snapshot();
 }
 struct Sorted {
     Canvas::DrawItem item;
@@ -144,7 +134,7 @@ void Canvas::UpdateAllLayouts() {
 }
 
 void Canvas::Awake() {
-    Engine::Current().GetSubsystem<CanvasLayout>().canvases.push_back(Ref<Canvas>(this));
+    Engine::Current().GetSubsystem<CanvasLayout>();
 }
 
 void Canvas::OnEnable() {

@@ -9,7 +9,7 @@
 // any element below it gives its corners on the screen.
 //
 // Drawing order: overlay canvases above camera canvases, then by sortingOrder (higher on
-// top), then by age; inside a canvas, later siblings and children draw above. A canvas below
+// top), then by the order they were enabled (ComponentRegistry<Canvas>); inside a canvas, later siblings and children draw above. A canvas below
 // another one belongs to it unless it sets overrideSorting, when it sorts by its own order.
 // World-space canvases are drawn by the backend in the world and take no pointer events.
 #pragma once
@@ -25,6 +25,8 @@ class Graphic;
 
 class Canvas : public Component {
   public:
+    using Registries = ComponentRegistries<Canvas>;
+
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
     RenderMode renderMode() const { return renderMode_; }

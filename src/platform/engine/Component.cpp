@@ -38,6 +38,17 @@ void Component::enabled(bool value) {
     }
 }
 
+void Component::tickEnabled(bool value) {
+    if (tickEnabled_ == value) return;
+    tickEnabled_ = value;
+    if (!enabledActive_ || !started_) return;  // enabling or the start phase adds the ticks
+    Engine& e = Engine::Current();
+    if (value)
+        e.AddTicks(this);
+    else
+        e.RemoveTicks(this);
+}
+
 TaskHandle Component::StartTask(FrameTask task) {
     if (!task.valid()) throw std::invalid_argument("StartTask: empty FrameTask");
     if (!enabled_ || !gameObject_->activeInHierarchy() || tearingDown_ || gameObject_->dead_)

@@ -13,7 +13,8 @@
 //                  and all get Start before any Update.
 //  4. Update       every frame while enabled and active, after the start phase.
 //     LateUpdate   every frame, after Update, frame tasks and tweens.
-//     Only components that override Update / LateUpdate are ticked, so idle ones cost nothing.
+//     Only components that override Update / LateUpdate are ticked, so idle ones cost nothing;
+//     one with nothing to do switches its ticks off (tickEnabled(false)) until something moves.
 //  5. OnDisable    when it stops being enabled-and-active (enabled(false), SetActive(false) on it
 //                  or an ancestor, destruction). Every FrameTask it started ends first: a task's
 //                  continuation never runs after OnDisable.
@@ -21,6 +22,8 @@
 //                  if Awake ran. Destroying an object destroys its components and children; a
 //                  Ref<T> to any of them reads as missing afterwards.
 //  OnApplicationPause(bool) and OnApplicationQuit reach every awakened component of every object.
+//  A type that lists `Registries` (ComponentRegistry.h) is in those lists from just before its
+//  OnEnable to just before its OnDisable.
 //
 // Frame order (Engine::Step): input and UI pointer dispatch -> Start -> Update -> frame tasks
 // whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks -> deferred
@@ -35,6 +38,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TaskRecord.h"
@@ -65,6 +69,14 @@ class Component : public Object {
     void enabled(bool value);
     // Enabled, awake and on an object active in the hierarchy: what receives ticks.
     bool isActiveAndEnabled() const { return enabledActive_; }
+
+    // Whether Update and LateUpdate are called (true unless switched off). A component at rest
+    // switches them off and back on when it has work, so a still scene runs no game code
+    // (Engine::lastFrameActive, SecondsUntilDue). Unlike enabled(false) it leaves OnEnable /
+    // OnDisable, tasks and pointer events alone. A change made during the tick phase counts from
+    // the next frame's tick.
+    bool tickEnabled() const { return tickEnabled_; }
+    void tickEnabled(bool value);
 
     template <class T>
     T* GetComponent() const;
@@ -103,6 +115,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
     friend class Transform;
+    friend class ComponentRegistryBase;
 
     enum Flag : std::uint8_t { kTicksUpdate = 1, kTicksLateUpdate = 2 };
 
@@ -114,9 +127,12 @@ class Component : public Object {
     bool destroyQueued_ = false;
     bool tearingDown_ = false;
     bool isTransform_ = false;
+    bool tickEnabled_ = true;
     std::uint8_t tickFlags_ = 0;
     int listIndex_[3] = {-1, -1, -1};  // positions in the engine's start / update / late lists
     std::vector<std::unique_ptr<TaskRecord>> tasks_;
+    ComponentRegistrySet registries_;
+    int registryIndex_[kMaxComponentRegistries] = {-1, -1, -1, -1};  // positions in them
 };
 
 #include "platform/engine/GameObject.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LiquidRenderer.h"
 #include "platform/engine/MeshRenderer.h"
@@ -62,12 +63,13 @@ struct Candidate {
 
 void Gather(std::vector<Candidate>& out) {
     out.clear();
-    for (Renderer* r : Renderer::All()) {
-        if (!r->isVisible()) continue;
+    Engine* e = Engine::TryCurrent();
+    if (!e) return;
+    ComponentRegistry<Renderer>::Of(*e).ForEach([&](Renderer* r) {
         Candidate c;
-        if (!Kind(r, c.item.kind)) continue;
+        if (!Kind(r, c.item.kind)) return;
         c.item.renderer = r;
-        if (Empty(c.item)) continue;
+        if (Empty(c.item)) return;
         const Material* m = r->drawMaterial();
         c.item.color = m ? m->color() : Color::white();
         if (const SpriteRenderer* s = c.item.sprite()) c.item.color = c.item.color * s->color();
@@ -77,7 +79,7 @@ void Gather(std::vector<Candidate>& out) {
         c.layerBit = 1 << (r->gameObject()->layer() & 31);
         c.z = c.transform->position().z;
         out.push_back(c);
-    }
+    });
 }
 
 void Fill(CameraDrawList& view, const std::vector<Candidate>& found) {

@@ -149,13 +149,9 @@ void Engine::Step(double dt) {
         Engine& e;
         ~FrameGuard() { e.inFrame_ = false; }
     } frameGuard{*this};
+    AdvanceClocks(dt);
     inFrame_ = true;
     frameActive_ = false;
-
-    time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
-    time_.unscaledTime += dt;
-    time_.time += time_.deltaTime;
     time_.frameCount++;
 
     RunHooks(Phase::Input);
@@ -201,6 +197,71 @@ void Engine::Step(double dt) {
     lastFrameActive_ = frameActive_;
 }
 
+void Engine::AdvanceClocks(double dt) {
+    double skip = 0.0;
+    double step = dt;
+    if (dt > maximumDeltaTime_) {
+        skip = std::min(dt, SecondsUntilDue());
+        step = std::min(dt - skip, maximumDeltaTime_);
+    }
+    time_.skippedTime = skip;
+    time_.unscaledDeltaTime = step;
+    time_.deltaTime = step * time_.timeScale;
+    time_.unscaledTime += skip + step;
+    time_.time += (skip + step) * time_.timeScale;
+}
+
+void Engine::maximumDeltaTime(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds))
+        throw std::invalid_argument("Engine::maximumDeltaTime must be finite and > 0");
+    maximumDeltaTime_ = seconds;
+}
+
+// ---- due times ---------------------------------------------------------------------------
+
+double Engine::TaskDue(const TaskRecord& r) const {
+    const TaskWait& w = r.task.wait();
+    switch (w.kind) {
+        case TaskWait::kScaled:
+            if (time_.timeScale <= 0.0f) return kNever;
+            return std::max(0.0, (w.until - time_.time) / time_.timeScale);
+        case TaskWait::kRealtime:
+            return std::max(0.0, w.until - time_.unscaledTime);
+        default:  // the next frame, a polled condition, the end of a frame
+            return 0.0;
+    }
+}
+
+double Engine::SecondsUntilDue() {
+    if (!starts_.items.empty() || !updates_.items.empty() || !lateUpdates_.items.empty() ||
+        !endOfFrameTasks_.empty() || !destroyQueue_.empty() || !deferred_.empty() ||
+        hasPendingLoad_ || !asyncLoads_.empty())
+        return 0.0;
+    double due = kNever;
+    for (const TaskRecord* r : waitingTasks_)
+        if (r) due = std::min(due, TaskDue(*r));
+    for (const TimedDestroy& t : timedDestroy_) {
+        if (time_.timeScale <= 0.0f) break;
+        due = std::min(due, std::max(0.0, (t.at - time_.time) / time_.timeScale));
+    }
+    for (const DueQuery& q : dueQueries_) {
+        if (due <= 0.0) break;
+        due = std::min(due, std::max(0.0, q.fn()));
+    }
+    return due;
+}
+
+int Engine::AddDueQuery(std::function<double()> fn) {
+    if (!fn) throw std::invalid_argument("AddDueQuery: empty callback");
+    const int id = nextDueQueryId_++;
+    dueQueries_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveDueQuery(int id) {
+    std::erase_if(dueQueries_, [id](const DueQuery& q) { return q.id == id; });
+}
+
 // Components the tick adds or removes wait for the next frame's tick.
 void Engine::Tick(TickList& list, void (Component::*tick)()) {
     if (list.items.empty()) return;
@@ -215,8 +276,14 @@ void Engine::Tick(TickList& list, void (Component::*tick)()) {
 }
 
 void Engine::AddTicks(Component* c) {
+    if (!c->tickEnabled_) return;
     if (c->tickFlags_ & Component::kTicksUpdate) updates_.Add(c);
     if (c->tickFlags_ & Component::kTicksLateUpdate) lateUpdates_.Add(c);
+}
+
+void Engine::RemoveTicks(Component* c) {
+    updates_.Remove(c);
+    lateUpdates_.Remove(c);
 }
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
@@ -323,6 +390,7 @@ void Engine::EnableComponent(Component* c) {
     } else {
         AddTicks(c);
     }
+    for (int k = 0; k < c->registries_.count; ++k) c->registries_.of[k](*this).Add(c, k);
     c->OnEnable();
 }
 
@@ -330,8 +398,8 @@ void Engine::DisableComponent(Component* c) {
     if (!c->enabledActive_) return;
     c->enabledActive_ = false;
     starts_.Remove(c);
-    updates_.Remove(c);
-    lateUpdates_.Remove(c);
+    RemoveTicks(c);
+    for (int k = 0; k < c->registries_.count; ++k) c->registries_.of[k](*this).Remove(c, k);
     KillTasks(c);
     c->OnDisable();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,8 +43,37 @@ class Engine {
     // One frame of `dt` real seconds (scaled by timeScale for game time). Throws
     // std::invalid_argument for a negative or non-finite dt and std::logic_error when called
     // from inside a frame.
+    //
+    // A long frame (a window minimised for minutes, a stop in a debugger) counts as at most
+    // maximumDeltaTime(): animations go on where they were instead of jumping to their end.
+    // Both clocks are cut alike (Unity cuts only game time), since the real-time clock drives the
+    // UI's tweens and waits, which must not jump either. Time over which nothing was due is not
+    // cut but passed over: when dt exceeds the maximum, the clocks first skip
+    // min(dt, SecondsUntilDue()) as it stood before the frame (time.skippedTime), then advance
+    // by the rest, cut to the maximum, which alone is the frame's delta. So a front end that
+    // slept until the due time lands on it in one frame, and a tap after a long idle stretch
+    // starts its animations from a delta of 0. Frames of at most the maximum (a fixed-step host
+    // at 1/60 s) are unaffected.
     void Step(double dt);
     bool inFrame() const { return inFrame_; }
+
+    static constexpr double kDefaultMaximumDeltaTime = 0.1;
+    double maximumDeltaTime() const { return maximumDeltaTime_; }
+    // Throws std::invalid_argument unless finite and > 0.
+    void maximumDeltaTime(double seconds);
+
+    // Real seconds from now (the end of the last frame) until the engine next has work: 0 when
+    // the next frame has something to do (a start, a tick, a task waiting a frame or a
+    // condition, a running tween, a live particle, queued destruction or scene loading), the
+    // earliest deadline of a timed wait or delayed destroy (game-time ones divided by the time
+    // scale), kNever when nothing waits. Input is not counted: a front end wakes on it, steps a
+    // frame, and asks again. It sleeps until then (SDL_WaitEventTimeout).
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    double SecondsUntilDue();
+    // Other subsystems add what they wait for: `fn` answers like SecondsUntilDue. Returns an id
+    // for RemoveDueQuery.
+    int AddDueQuery(std::function<double()> fn);
+    void RemoveDueQuery(int id);
 
     const TimeState& time() const { return time_; }
     void timeScale(float scale);
@@ -180,6 +210,7 @@ class Engine {
     static std::vector<GameObject*> Walk(GameObject* root, bool (*take)(GameObject*));
     void Tick(TickList& list, void (Component::*tick)());
     void AddTicks(Component* c);
+    void RemoveTicks(Component* c);
     void PurgeRemovedHooks();
     void ForEachAwakened(const std::function<void(Component*)>& fn);
     void CompactObjects();
@@ -193,6 +224,8 @@ class Engine {
     void ResumeTask(TaskRecord* r);
     void RunTaskPhase();
     void RunEndOfFrameTasks();
+    void AdvanceClocks(double dt);
+    double TaskDue(const TaskRecord& r) const;
 
     Engine* previous_ = nullptr;
     TimeState time_;
@@ -217,6 +250,13 @@ class Engine {
     bool hooksRemoved_ = false;
     int nextHookId_ = 1;
     std::vector<std::function<void()>> deferred_;
+    double maximumDeltaTime_ = kDefaultMaximumDeltaTime;
+    struct DueQuery {
+        int id;
+        std::function<double()> fn;
+    };
+    std::vector<DueQuery> dueQueries_;
+    int nextDueQueryId_ = 1;
 
     std::vector<std::uint64_t> destroyQueue_;  // packed Ref-style handles
     struct TimedDestroy {

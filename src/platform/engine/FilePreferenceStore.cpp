@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +81,47 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder)
                         ec.message());
         failing_ = true;  // the failed writes that follow stay quiet
     }
+    owner_ = Lock();
+    if (owner_) RemoveStaleTemporaries();
     Load();
+    if (!owner_) persistent_ = false;
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+bool FilePreferenceStore::Lock() {
+    lockFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened cannot be written either; the writes report that.
+    if (lockFd_ < 0) return true;
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            Debug::LogError("preferences: " + folder_.string() +
+                            " is in use by another program; this run saves nothing");
+            return false;
+        }
+        // A file system without locks: go on as one program would.
+        Debug::LogError("preferences: cannot lock " + folder_.string() + " (" + ErrnoText(errno) +
+                        "); saving without a lock");
+        return true;
+    }
+    return true;
+}
+
+void FilePreferenceStore::RemoveStaleTemporaries() {
+    // mkostemp's names: the prefix and six characters. Only a writer of this folder makes them,
+    // and the lock says there is none.
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code removeError;
+        if (entry.is_regular_file(removeError)) std::filesystem::remove(entry.path(), removeError);
+    }
 }
 
 void FilePreferenceStore::Load() {
@@ -112,6 +153,12 @@ void FilePreferenceStore::Load() {
 }
 
 bool FilePreferenceStore::SetAside(const std::string& reason) {
+    if (!owner_) {
+        // The folder's owner decides about its file; this run only leaves it alone.
+        Debug::LogError("preferences: " + path_.string() + " " + reason +
+                        "; starting from defaults");
+        return false;
+    }
     const std::string base = path_.string() + ".corrupt-" + UtcStamp();
     std::filesystem::path target = base;
     for (int n = 1;; ++n) {

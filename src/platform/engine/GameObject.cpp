@@ -45,10 +45,12 @@ GameObject* GameObject::CreateUI(const std::string& name, Transform* parent) {
     return go;
 }
 
-void GameObject::Register(Component* c, std::unique_ptr<Component> owned, std::uint8_t tickFlags) {
+void GameObject::Register(Component* c, std::unique_ptr<Component> owned, std::uint8_t tickFlags,
+                          ComponentRegistrySet registries) {
     if (dead_) throw std::logic_error("AddComponent on an object that is being destroyed");
     c->gameObject_ = this;
     c->tickFlags_ = tickFlags;
+    c->registries_ = registries;
     components_.push_back(std::move(owned));
     Engine::Current().ComponentAdded(c);
 }

@@ -95,7 +95,8 @@ class GameObject final : public Object {
 
     GameObject(std::string name, bool ui);
     static GameObject* Make(const std::string& name, Transform* parent, bool ui);
-    void Register(Component* c, std::unique_ptr<Component> owned, std::uint8_t tickFlags);
+    void Register(Component* c, std::unique_ptr<Component> owned, std::uint8_t tickFlags,
+                  ComponentRegistrySet registries);
     template <class T>
     static std::uint8_t TickFlagsOf();
     // Depth first from this object; stops when `visit` returns false.
@@ -151,7 +152,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one Transform");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Register(raw, std::move(owned), TickFlagsOf<T>());
+    Register(raw, std::move(owned), TickFlagsOf<T>(), RegistrySetOf<T>());
     return raw;
 }
 

@@ -1,6 +1,7 @@
 // Host: fixed-step frame driving and input queuing.
 #include "platform/engine/Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,6 +17,8 @@ void Host::step(double seconds) {
     if (!(seconds > 0.0) || !std::isfinite(seconds))
         throw std::invalid_argument("Host step must be finite and > 0");
     step_ = seconds;
+    // A fixed step longer than the engine's maximum frame is asked for on purpose.
+    engine_.maximumDeltaTime(std::max(Engine::kDefaultMaximumDeltaTime, seconds));
 }
 
 void Host::Step(int frames) {

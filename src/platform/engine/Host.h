@@ -21,7 +21,8 @@ class Host {
 
     Engine& engine() { return engine_; }
     double step() const { return step_; }
-    // Throws std::invalid_argument unless finite and > 0.
+    // Throws std::invalid_argument unless finite and > 0. A step longer than the engine's
+    // default maximum frame raises that maximum to it, so every frame is one whole step.
     void step(double seconds);
     int frame() const { return static_cast<int>(engine_.time().frameCount); }
 

@@ -2,6 +2,7 @@
 #include "platform/engine/Json.h"
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -63,6 +64,29 @@ struct ErrorFinder : nlohmann::json_sax<nlohmann::ordered_json> {
     }
 };
 
+// The offset of the first bracket that opens a level beyond kMaxDepth, outside strings. Copying,
+// comparing and writing a value recurse once per level, so a deeper text is refused up front.
+std::optional<std::size_t> TooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > Json::kMaxDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 const char* KindName(const nlohmann::ordered_json& v) {
     return v.type_name();
 }
@@ -102,6 +126,13 @@ Json Json::Array() {
 }
 
 bool Json::Parse(std::string_view text, Json& out, std::string& error) {
+    if (const auto deep = TooDeep(text)) {
+        const auto [line, column] = LineColumn(text, *deep);
+        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+                std::to_string(*deep) + "): nested deeper than " + std::to_string(kMaxDepth) +
+                " levels";
+        return false;
+    }
     try {
         Value parsed = Value::parse(text.begin(), text.end());
         out.value_ = std::move(parsed);

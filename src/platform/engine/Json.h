@@ -36,8 +36,13 @@ class Json {
     static Json Object();
     static Json Array();
 
-    // Parses a whole text. On bad input returns false, leaves `out` untouched and sets `error`
-    // to a message with the line, column and byte offset of the fault. Never throws on input.
+    // Arrays and objects nested deeper than this are refused by Parse: copying and writing a
+    // value recurse once per level, and outside input must not be able to exhaust the stack.
+    static constexpr std::size_t kMaxDepth = 512;
+
+    // Parses a whole text. On bad input (including nesting beyond kMaxDepth) returns false,
+    // leaves `out` untouched and sets `error` to a message with the line, column and byte offset
+    // of the fault. Never throws on input.
     static bool Parse(std::string_view text, Json& out, std::string& error);
 
     std::string Dump() const;                      // compact, no spaces

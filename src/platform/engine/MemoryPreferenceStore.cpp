@@ -26,6 +26,10 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) const {
     return values_.Contains(key);
 }
 
+std::string MemoryPreferenceStore::GetJson(std::string_view key) const {
+    return HasKey(key) ? values_.Get(key).Dump() : "";
+}
+
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     values_.Erase(key);
 }

@@ -17,6 +17,7 @@ class MemoryPreferenceStore : public PreferenceStore {
     std::string GetString(std::string_view key, std::string def = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    std::string GetJson(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override {}

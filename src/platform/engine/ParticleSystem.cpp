@@ -17,21 +17,25 @@ constexpr float kGravity = 9.81f;
 // A cycle shorter than this would spin; Unity has the same floor.
 constexpr float kMinDuration = 0.05f;
 
+// A disabled system holds no particles (OnDisable clears them), so the enabled ones are all
+// there is to step.
 struct ParticleWorld : Engine::Subsystem {
     explicit ParticleWorld(Engine& e) {
-        e.AddPhaseHook(Phase::Draw, [this, &e] { Step(e); });
+        e.AddPhaseHook(Phase::Draw, [&e] { Step(e); });
+        e.AddDueQuery([&e] {
+            for (ParticleSystem* s : ComponentRegistry<ParticleSystem>::Of(e).Snapshot())
+                if (s->IsAlive() || s->autoPlayPending()) return 0.0;
+            return Engine::kNever;
+        });
     }
-    std::vector<Ref<ParticleSystem>> systems;
 
-    void Step(Engine& e) {
-        std::erase_if(systems, [](const Ref<ParticleSystem>& r) { return !r; });
-        const std::vector<Ref<ParticleSystem>> snapshot = systems;
+    static void Step(Engine& e) {
         const float dt = static_cast<float>(e.time().deltaTime);
-        for (const auto& s : snapshot) {
-            if (!s || (!s->IsAlive() && !s->autoPlayPending())) continue;
+        ComponentRegistry<ParticleSystem>::Of(e).ForEach([&](ParticleSystem* s) {
+            if (!s->IsAlive() && !s->autoPlayPending()) return;
             s->Simulate(dt);
             e.MarkActive();
-        }
+        });
     }
 };
 
@@ -42,7 +46,7 @@ float Draw(RandomGenerator& r, const MinMaxCurve& c) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    Engine::Current().GetSubsystem<ParticleWorld>().systems.push_back(Ref<ParticleSystem>(this));
+    Engine::Current().GetSubsystem<ParticleWorld>();
 }
 
 void ParticleSystem::OnEnable() {

@@ -45,6 +45,8 @@ struct Particle {
 
 class ParticleSystem : public Component {
   public:
+    using Registries = ComponentRegistries<ParticleSystem>;
+
     struct MainModule {
         float duration = 5.0f;
         bool loop = true;

@@ -1,6 +1,7 @@
 // PreferenceStore: the current store; starts as an in-memory one.
 #include "platform/engine/PreferenceStore.h"
 
+#include "platform/engine/Json.h"
 #include "platform/engine/MemoryPreferenceStore.h"
 
 namespace {
@@ -20,4 +21,12 @@ std::shared_ptr<PreferenceStore> PreferenceStore::SetCurrent(
     auto previous = std::move(Slot());
     Slot() = std::move(store);
     return previous;
+}
+
+std::string PreferenceStore::GetJson(std::string_view key) const {
+    if (!HasKey(key)) return "";
+    // A key holds an integer or a text; two defaults tell which without a third kind.
+    if (GetString(key, "a") != "a" || GetString(key, "b") != "b")
+        return Json(GetString(key)).Dump();
+    return std::to_string(GetInt(key));
 }

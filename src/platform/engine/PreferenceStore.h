@@ -17,6 +17,9 @@ class PreferenceStore {
     virtual std::string GetString(std::string_view key, std::string def = "") const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // The value under `key` written as JSON whatever its kind ("" when absent), so that a value
+    // of a kind the reader did not expect can still be kept aside as text.
+    virtual std::string GetJson(std::string_view key) const;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     // Makes every change durable. Stores that write on each change do nothing here.

@@ -12,6 +12,9 @@
 
 class Renderer : public Component {
   public:
+    // Every enabled sprite, mesh and liquid renderer, for the backend's draw list.
+    using Registries = ComponentRegistries<Renderer>;
+
     // Layers draw in rising id order (0 is "Default"); inside a layer, by sortingOrder.
     int sortingLayerID() const { return sortingLayerID_; }
     void sortingLayerID(int id) { sortingLayerID_ = id; }
@@ -30,11 +33,6 @@ class Renderer : public Component {
 
     // Drawn at all: enabled on an active object.
     bool isVisible() const { return isActiveAndEnabled(); }
-
-    // Every renderer of the current engine that has woken and is not destroyed, oldest first.
-    static std::vector<Renderer*> All();
-
-    void Awake() override;
 
   private:
     int sortingLayerID_ = 0;

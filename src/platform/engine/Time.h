@@ -9,6 +9,9 @@ struct TimeState {
     double unscaledTime = 0.0;  // real seconds, including this frame's delta
     double deltaTime = 0.0;
     double unscaledDeltaTime = 0.0;
+    // Real seconds of this frame that the clocks passed over without counting them in the
+    // deltas: idle time before the frame (Engine::Step). 0 under a fixed-step host.
+    double skippedTime = 0.0;
     float timeScale = 1.0f;
     std::int64_t frameCount = 0;  // 1 during the first Step, 0 before it
 };

@@ -60,10 +60,19 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(g_nextSerial
         const TimeState& t = engine_.time();
         Step(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
     });
+    // A delay counts down frame by frame like the tween itself, so any live tween wants frames.
+    dueQuery_ = engine_.AddDueQuery([this] {
+        for (std::uint32_t index : active_) {
+            const Slot& s = slots_[index];
+            if (s.state == State::Live && !s.paused && s.target.Get()) return 0.0;
+        }
+        return Engine::kNever;
+    });
 }
 
 TweenEngine::~TweenEngine() {
     engine_.RemovePhaseHook(hook_);
+    engine_.RemoveDueQuery(dueQuery_);
     auto& live = LiveEngines();
     live.erase(std::remove_if(live.begin(), live.end(),
                               [this](const LiveEngine& e) { return e.serial == serial_; }),

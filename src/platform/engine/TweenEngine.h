@@ -164,6 +164,7 @@ class TweenEngine final : public Engine::Subsystem {
     Engine& engine_;
     std::uint32_t serial_;
     int hook_ = 0;
+    int dueQuery_ = 0;
     bool stepping_ = false;
     // Leftover of the tween whose OnComplete is running, handed to tweens it makes.
     double carry_ = 0;

@@ -8,7 +8,7 @@
 
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace Sdl {
 
@@ -49,66 +49,99 @@ float SoftLimit(float x) {
     return x < 0.0f ? -y : y;
 }
 
-Mixer::Mixer(int deviceFrequency) : frequency_(deviceFrequency > 0 ? deviceFrequency : 48000) {}
+Mixer::Mixer(int deviceFrequency)
+    : frequency_(deviceFrequency > 0 ? deviceFrequency : 48000),
+      ramp_(std::max(1, static_cast<int>(kRampSeconds * frequency_))),
+      glide_(static_cast<float>(1.0 - std::exp(-1.0 / (kGlideSeconds * frequency_)))) {}
 
 void Mixer::SetVoices(std::vector<Voice>& voices) {
-    std::vector<Cursor> cursors(voices.size());
-    for (size_t k = 0; k < voices.size(); ++k) {
-        const Voice& v = voices[k];
+    std::vector<Voice> next = std::move(voices);
+    std::vector<Cursor> cursors(next.size());
+    std::vector<bool> kept(voices_.size(), false);
+    for (size_t k = 0; k < next.size(); ++k) {
+        const Voice& v = next[k];
         Cursor& c = cursors[k];
-        auto old = std::find_if(voices_.begin(), voices_.end(),
-                                [&](const Voice& o) { return o.id == v.id; });
-        if (old != voices_.end() && old->playCount == v.playCount && old->clip == v.clip) {
-            c = cursors_[static_cast<size_t>(old - voices_.begin())];
-            continue;
+        bool matched = false;
+        for (size_t o = 0; o < voices_.size() && !matched; ++o) {
+            const Voice& old = voices_[o];
+            if (cursors_[o].releasing || old.id != v.id || old.playCount != v.playCount || old.clip != v.clip)
+                continue;
+            c = cursors_[o];
+            kept[o] = matched = true;
         }
+        if (matched) continue;
         const int frames = v.clip ? v.clip->samples() : 0;
         c.position = std::clamp(v.startFrame, 0, std::max(0, frames - 1));
         c.finished = frames == 0;
     }
-    std::swap(voices_, voices);
-    std::swap(cursors_, cursors);
+    // What was sounding and is not carried on fades out instead of stopping on a step.
+    for (size_t o = 0; o < voices_.size(); ++o) {
+        Cursor c = cursors_[o];
+        if (kept[o] || c.finished) continue;
+        if (!c.releasing) c.ramp = ramp_;
+        c.releasing = true;
+        next.push_back(voices_[o]);
+        cursors.push_back(c);
+    }
+    voices = std::move(voices_);
+    voices_ = std::move(next);
+    cursors_ = std::move(cursors);
+}
+
+void Mixer::MixVoice(const Voice& v, Cursor& c, float* out, int frames) const {
+    const AudioClip& clip = *v.clip;
+    const double length = clip.samples();
+    const double step = static_cast<double>(v.pitch) * clip.frequency() / frequency_;
+    const int right = clip.channels() > 1 ? 1 : 0;
+    if (c.level < 0.0f) c.level = v.volume;
+    if (v.volume <= 0.0f && c.level < 1e-4f) {
+        c.level = 0.0f;
+        Skip(c, step * frames, length, v.loop);  // a muted voice keeps time
+        if (c.releasing) c.finished = true;
+        return;
+    }
+    for (int f = 0; f < frames; ++f) {
+        // Volume changes arrive once a frame; gliding to them keeps a fade from stepping.
+        c.level += (v.volume - c.level) * glide_;
+        float gain = c.level;
+        if (c.releasing) {
+            if (c.ramp <= 0) {
+                c.finished = true;
+                return;
+            }
+            gain *= static_cast<float>(c.ramp--) / static_cast<float>(ramp_ + 1);
+        } else if (c.ramp < ramp_) {
+            gain *= static_cast<float>(++c.ramp) / static_cast<float>(ramp_ + 1);
+        }
+        out[2 * f] += gain * Sample(clip, c.position, 0, v.loop);
+        out[2 * f + 1] += gain * Sample(clip, c.position, right, v.loop);
+        c.position += step;
+        if (c.position < length) continue;
+        if (!v.loop) {
+            c.finished = true;
+            return;
+        }
+        c.position = std::fmod(c.position, length);
+    }
 }
 
 void Mixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * kChannels, 0.0f);
-    for (size_t k = 0; k < voices_.size(); ++k) {
-        const Voice& v = voices_[k];
-        Cursor& c = cursors_[k];
-        if (c.finished || !v.clip) continue;
-        const AudioClip& clip = *v.clip;
-        const double length = clip.samples();
-        const double step = static_cast<double>(v.pitch) * clip.frequency() / frequency_;
-        if (v.volume <= 0.0f) {
-            Skip(c, step * frames, length, v.loop);  // a muted voice keeps time
-            continue;
-        }
-        const int right = clip.channels() > 1 ? 1 : 0;
-        for (int f = 0; f < frames; ++f) {
-            out[2 * f] += v.volume * Sample(clip, c.position, 0, v.loop);
-            out[2 * f + 1] += v.volume * Sample(clip, c.position, right, v.loop);
-            c.position += step;
-            if (c.position < length) continue;
-            if (!v.loop) {
-                c.finished = true;
-                break;
-            }
-            c.position = std::fmod(c.position, length);
-        }
-    }
+    for (size_t k = 0; k < voices_.size(); ++k)
+        if (!cursors_[k].finished && voices_[k].clip) MixVoice(voices_[k], cursors_[k], out, frames);
     for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(frames) * kChannels; ++i)
         out[i] = SoftLimit(out[i]);
 }
 
-std::vector<Voice> CollectVoices(Engine&) {
+std::vector<Voice> CollectVoices(Engine& engine) {
     std::vector<Voice> voices;
     if (AudioListener::pause()) return voices;  // sources hold their place; rejoin from it
-    for (AudioSource* s : GameObject::FindObjectsOfType<AudioSource>()) {
-        if (!s->isPlaying() || !s->clip()) continue;
+    ComponentRegistry<AudioSource>::Of(engine).ForEach([&voices](AudioSource* s) {
+        if (!s->isPlaying() || !s->clip()) return;
         voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(),
                           s->clip(), s->effectiveVolume(), s->pitch(), s->loop(),
                           s->timeSamples()});
-    }
+    });
     return voices;
 }
 

@@ -31,15 +31,21 @@ std::vector<Voice> CollectVoices(Engine& engine);
 class Mixer {
   public:
     static constexpr int kChannels = 2;
+    // Starts, restarts and stops are ramped over this long, so a voice never steps in or out.
+    static constexpr double kRampSeconds = 0.004;
+    // A voice's volume follows a new value with this time constant.
+    static constexpr double kGlideSeconds = 0.005;
 
     explicit Mixer(int deviceFrequency);
     int frequency() const { return frequency_; }
+    int rampFrames() const { return ramp_; }
 
     // Replaces the voice list. A voice whose id is new, or whose playCount differs from the one
     // last seen, starts at its startFrame; a known one keeps its place (volume, pitch and loop
-    // take effect from the next sample). Voices missing from the list stop. A non-looping voice
-    // that reached its end stays silent until its playCount changes. The previous list is
-    // swapped into `voices`, so the caller frees it (off the audio thread).
+    // take effect from the next sample, the volume gliding there). A voice missing from the list, or replaced by a
+    // restart, fades out over the ramp and then stops. A non-looping voice that reached its end
+    // stays silent until its playCount changes. The previous list is swapped into `voices`, so
+    // the caller frees it (off the audio thread).
     void SetVoices(std::vector<Voice>& voices);
 
     // Writes `frames` stereo frames into `out` (2 * frames floats), overwriting it. Clips are
@@ -48,15 +54,23 @@ class Mixer {
     // Allocates nothing.
     void Mix(float* out, int frames);
 
-    // Voices still sounding (not finished), for tests and the log.
+    // Voices still sounding (not finished, fading ones included), for tests and the log.
     int ActiveVoices() const;
 
     struct Cursor {
         double position = 0.0;  // clip frames
         bool finished = false;
+        bool releasing = false;  // left the list: fading out
+        int ramp = 0;            // frames into the fade-in, or left of the fade-out
+        float level = -1.0f;     // volume applied last (-1: not mixed yet)
     };
+
   private:
+    void MixVoice(const Voice& v, Cursor& c, float* out, int frames) const;
+
     int frequency_;
+    int ramp_;
+    float glide_;  // share of the way to a new volume covered per frame
     std::vector<Voice> voices_;
     std::vector<Cursor> cursors_;  // one per voice, same order
 };

@@ -38,8 +38,10 @@ SdlAudio::SdlAudio() : counters_(std::make_unique<Counters>()) {
         Debug::Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         return;
     }
-    Debug::Log("audio: " + std::string(SDL_GetCurrentAudioDriver()) + " at " +
-               std::to_string(have.freq) + " Hz");
+    // A real device opens without a word; the dummy driver (servers, CI) is worth a line.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::string(driver) == "dummy")
+        Debug::Log("audio: dummy driver, no sound device; playing silently");
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -18,7 +18,9 @@ class SdlAudio {
   public:
     // Initialises SDL's audio subsystem and opens the default device (stereo float, 48 kHz
     // asked, whatever rate the device gives is used; about 10 ms buffers). Never throws for a
-    // missing device: open() then reads false and Debug::Log has said why in one line.
+    // missing device: open() then reads false and Debug::Log has said why in one line. The
+    // dummy driver opens (and mixes into nothing) after one line saying so; a real device
+    // opens silently.
     SdlAudio();
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;

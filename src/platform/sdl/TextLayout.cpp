@@ -94,8 +94,11 @@ struct StyledChar {
     char32_t cp;
     Color color;
     bool bold;
+    bool italic;
     int fontSize;
 };
+
+constexpr float kSlant = 0.2f;  // horizontal shift per pixel of height, about 11 degrees
 
 struct Style {
     std::vector<Color> colors;
@@ -151,6 +154,7 @@ std::vector<StyledChar> Parse(std::string_view text, const TextSettings& s) {
     std::vector<StyledChar> out;
     Style st;
     const bool baseBold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseItalic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
     size_t i = 0;
     while (i < text.size()) {
         if (s.supportRichText && text[i] == '<') {
@@ -163,7 +167,8 @@ std::vector<StyledChar> Parse(std::string_view text, const TextSettings& s) {
         const char32_t cp = NextCodepoint(text, i);
         Color c = st.colors.empty() ? s.color : st.colors.back();
         if (!st.colors.empty()) c.a *= s.color.a;
-        out.push_back({cp, c, baseBold || st.bold > 0, st.sizes.empty() ? s.fontSize : st.sizes.back()});
+        out.push_back({cp, c, baseBold || st.bold > 0, baseItalic || st.italic > 0,
+                       st.sizes.empty() ? s.fontSize : st.sizes.back()});
     }
     return out;
 }
@@ -290,6 +295,12 @@ int FontLibrary::PageCount() const {
 
 const AtlasPage& FontLibrary::Page(int index) const {
     return impl_->pages.at(static_cast<size_t>(index));
+}
+
+void ToArgb8888(const AtlasPage& page, std::vector<std::uint32_t>& out) {
+    out.resize(page.alpha.size());
+    for (size_t i = 0; i < page.alpha.size(); ++i)
+        out[i] = (static_cast<std::uint32_t>(page.alpha[i]) << 24) | 0x00FFFFFFu;
 }
 
 TextSettings TextSettings::From(const Text& text) {
@@ -448,6 +459,11 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
                 q.u1 = static_cast<float>(g.x + g.w) / static_cast<float>(p.width);
                 q.v1 = static_cast<float>(g.y + g.h) / static_cast<float>(p.height);
                 q.color = chars[i].color;
+                // Slanted about the baseline: the box moves left by the part below it.
+                if (chars[i].italic) {
+                    q.skew = kSlant * q.dest.height;
+                    q.dest.x -= kSlant * (q.dest.y + q.dest.height - std::round(baseline));
+                }
                 result.quads.push_back(q);
             }
             pen += g.advance;

@@ -27,20 +27,28 @@ struct AtlasPage {
     std::uint64_t version = 0;
 };
 
-// One glyph to draw: `dest` in target pixels (x, y = top left corner), the atlas page (an index
+// The page as 32-bit pixels for a texture of format ARGB8888 (SDL_PIXELFORMAT_ARGB8888): white
+// with the coverage as alpha, so a vertex colour tints it. `out` is resized to width * height.
+void ToArgb8888(const AtlasPage& page, std::vector<std::uint32_t>& out);
+
+// One glyph to draw: `dest` in target pixels (x, y = top left corner of the unslanted box), the atlas page (an index
 // for FontLibrary::Page) and the texture coordinates in it (0..1), tinted by `color`.
 struct GlyphQuad {
     Rect dest;
     int page = 0;
     float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
     Color color;
+    // Pixels the top edge sits to the right of the bottom edge: italic is the upright face
+    // slanted (DejaVu's oblique faces are not in fonts-dejavu-core); 0 for upright text. The
+    // corners are then (x + skew, y), (x + w + skew, y), (x + w, y + h), (x, y + h).
+    float skew = 0.0f;
 };
 
 // What a label asks of the layout: Text's fields, copied so that layout needs no engine.
 struct TextSettings {
     std::string font = "Default";  // every name maps to DejaVu Sans for now
     int fontSize = 14;
-    FontStyle fontStyle = FontStyle::Normal;  // Italic draws upright (no oblique face shipped)
+    FontStyle fontStyle = FontStyle::Normal;  // Italic slants the upright face (GlyphQuad::skew)
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
@@ -84,8 +92,8 @@ class FontLibrary {
     //   always kept); Overflow keeps them all. Alignment places the kept block in the rectangle.
     // - Line height = the face's ascent - descent + line gap, times `lineSpacing`.
     // - Rich text (when supported): <color=#rrggbb>, <color=#rrggbbaa> and a few names (red,
-    //   green, blue, white, black, yellow) until </color>; <b>..</b> bold; <i>..</i> accepted and
-    //   drawn upright; <size=N>..</size> N font pixels. A tag that does not parse is shown as text.
+    //   green, blue, white, black, yellow) until </color>; <b>..</b> bold; <i>..</i> slanted;
+    //   <size=N>..</size> N font pixels. A tag that does not parse is shown as text.
     //   Tag colours keep the label's alpha multiplied in.
     TextLayoutResult Layout(std::string_view text, const TextSettings& settings, Rect rect,
                             float scale);

@@ -121,13 +121,25 @@ bool Window::DrawIfNeeded(Engine& engine) {
 int Window::Run(Engine& engine) {
     SyncScreen();
     const int hook = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
+    engine.maximumDeltaTime(options_.maxFrameStep);
     double last = Now();
     bool running = true;
     bool busy = true;
     while (running && !engine.quitRequested()) {
         SDL_Event e;
-        // At rest, sleep until something happens; a safety timeout keeps timers honest.
-        bool have = busy ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, 250) != 0;
+        bool have = false;
+        if (busy) {
+            have = SDL_PollEvent(&e) != 0;
+        } else {
+            // At rest: sleep until an event or the engine's next due time, whichever is first.
+            const double due = engine.SecondsUntilDue();
+            if (due == Engine::kNever)
+                have = SDL_WaitEvent(&e) != 0;
+            else if (due > 0.0)
+                have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;
+            else
+                have = SDL_PollEvent(&e) != 0;
+        }
         bool input = false;
         while (have) {
             switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
@@ -150,8 +162,9 @@ int Window::Run(Engine& engine) {
             have = SDL_PollEvent(&e) != 0;
         }
         if (!running) break;
+        // The engine cuts a long frame itself and passes over time in which nothing was due.
         const double now = Now();
-        const double dt = std::clamp(now - last, 0.0, options_.maxFrameStep);
+        const double dt = std::max(0.0, now - last);
         last = now;
         drewThisFrame_ = false;
         engine.Step(dt);
@@ -160,7 +173,7 @@ int Window::Run(Engine& engine) {
             if (framesDrawn_++ == 0) firstFrame_ = Now() - openedAt_;
         }
         audio_->Update(engine);
-        busy = engine.lastFrameActive() || input || redraw_;
+        busy = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
     }
     engine.RemovePhaseHook(hook);
     return 0;

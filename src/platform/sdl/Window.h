@@ -39,8 +39,7 @@ class Window {
 
     // Puts the window's size and density into the current engine's Screen.
     void SyncScreen();
-    // Frames on `engine` until the window closes or the game quits. `beforeFrame` runs before each
-    // step (the caller's per-frame hooks). Answers the process's exit code.
+    // Frames on `engine` until the window closes or the game quits. Answers the exit code.
     int Run(Engine& engine);
 
     // Seconds from Open to the first presented frame (0 before it).

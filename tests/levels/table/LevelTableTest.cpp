@@ -151,8 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Level table: row 1, key \"pipe_1_1\": -2147483649 is neither a 32-bit integer "
                  "nor null"},
         BadTable{"HugeTubeCount", R"([{"total_pipe":2000000000}])",
-                 "Level table: row 1, key \"total_pipe\": 2000000000 is more tubes than a level "
-                 "can have (at most 1000)"}),
+                 "Level table: row 1, key \"total_pipe\": 2000000000 tubes do not fit the "
+                 "playfield's 15 slots"},
+        BadTable{"OneTubeTooMany", R"([{"total_pipe":15},{"total_pipe":16,"pipe_1_1":0}])",
+                 "Level table: row 2, key \"total_pipe\": 16 tubes do not fit the playfield's "
+                 "15 slots"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LevelTable, Int32LimitsAreAccepted) {

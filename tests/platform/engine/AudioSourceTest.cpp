@@ -60,6 +60,31 @@ TEST_F(AudioSourceTest, PlaybackFollowsRealTimeFromTheFrameAfterPlay) {
     EXPECT_NEAR(source->time(), 0.1f, 1e-5);  // the paused game clock does not hold sounds
 }
 
+TEST_F(AudioSourceTest, EveryPlayCountsSoAMixerCanRestartAPlayingSound) {
+    source->clip(clip);
+    EXPECT_EQ(source->playCount(), 0u);
+    source->Play();
+    Frames(10);
+    source->Play();  // again while playing: from the start, and a new count
+    EXPECT_EQ(source->playCount(), 2u);
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    source->Pause();
+    source->UnPause();
+    source->Stop();
+    EXPECT_EQ(source->playCount(), 2u);  // only Play counts
+    source->clip(nullptr);
+    source->Play();  // without a clip nothing starts, nothing counts
+    EXPECT_EQ(source->playCount(), 2u);
+}
+
+TEST_F(AudioSourceTest, ASourceGivenItsClipAfterAddComponentPlaysOnAwake) {
+    auto* built = GameObject::Create("built")->AddComponent<AudioSource>();
+    built->clip(clip);  // after AddComponent enabled it, before the next frame
+    EXPECT_FALSE(built->isPlaying());
+    Frames(1);
+    EXPECT_TRUE(built->isPlaying());
+}
+
 TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
     source->Play();
     EXPECT_FALSE(source->isPlaying());

@@ -33,6 +33,24 @@ TEST(Json, BadTextIsRefusedWithPosition) {
     }
 }
 
+TEST(Json, NestingBeyondTheLimitIsRefusedBeforeAnythingIsBuilt) {
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    Json value;
+    std::string error;
+    EXPECT_TRUE(Json::Parse(nested(Json::kMaxDepth, '[', ']'), value, error)) << error;
+    // Brackets inside strings do not count.
+    EXPECT_TRUE(Json::Parse("[\"" + nested(2000, '[', '{') + "\\\"\"]", value, error)) << error;
+    for (const std::string& text : {nested(Json::kMaxDepth + 1, '[', ']'), nested(100000, '[', ']'),
+                                    std::string(100000, '[')}) {
+        Json untouched = 7;
+        EXPECT_FALSE(Json::Parse(text, untouched, error));
+        EXPECT_EQ(error, "line 1, column 513 (byte 512): nested deeper than 512 levels");
+        EXPECT_EQ(untouched, Json(7));
+    }
+}
+
 TEST(Json, ParseKeepsMemberOrderAndDumpsCompact) {
     Json v;
     std::string error;

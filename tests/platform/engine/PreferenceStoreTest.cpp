@@ -162,10 +162,10 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
         WriteFile(dir.path() / "prefs.json", c.bytes);
         WriteFile(dir.path() / "other.txt", "keep");
         Debug::Capture cap(true);
-        FilePreferenceStore store(dir.path());
+        auto store = std::make_unique<FilePreferenceStore>(dir.path());
         ASSERT_EQ(cap.errors().size(), 1u) << c.what;
         EXPECT_NE(cap.errors()[0].find("prefs.json"), std::string::npos) << cap.errors()[0];
-        EXPECT_FALSE(store.HasKey("SOUND")) << c.what;
+        EXPECT_FALSE(store->HasKey("SOUND")) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "prefs.json")) << c.what;
         const auto aside = Entries(dir.path(), "prefs.json.corrupt-");
         ASSERT_EQ(aside.size(), 1u) << c.what;
@@ -177,7 +177,8 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
         EXPECT_EQ(stamp[8], 'T');
         EXPECT_EQ(stamp.back(), 'Z');
 
-        store.SetInt("SOUND", 0);
+        store->SetInt("SOUND", 0);
+        store.reset();  // the folder's lock goes with it
         FilePreferenceStore reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("SOUND", 1), 0) << c.what;
         EXPECT_EQ(cap.errors().size(), 1u) << "the new file reads cleanly";

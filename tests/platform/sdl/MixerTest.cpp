@@ -61,10 +61,9 @@ TEST(Mixer, ALoopingVoiceWrapsRoundAndAOneShotEnds) {
         v.loop = loop;
         Set(m, {v});
         const std::vector<float> s = Left(m, 250);
-        for (int f = 1; f < 100; ++f) EXPECT_FLOAT_EQ(s[static_cast<size_t>(f)], 0.5f * f / 100.0f) << f;
-        for (int f = 100; f < 250; ++f) {
-            const float want = loop ? s[static_cast<size_t>(f % 100)] : 0.0f;
-            ASSERT_NEAR(s[static_cast<size_t>(f)], want, 1e-6) << loop << " " << f;
+        for (int f = m.rampFrames(); f < 250; ++f) {
+            const float want = (loop || f < 100) ? 0.5f * static_cast<float>(f % 100) / 100.0f : 0.0f;
+            ASSERT_FLOAT_EQ(s[static_cast<size_t>(f)], want) << loop << " " << f;
         }
         EXPECT_EQ(m.ActiveVoices(), loop ? 1 : 0);
     }
@@ -92,7 +91,7 @@ TEST(Mixer, PitchReadsBetweenSamplesByInterpolation) {
     v.pitch = 0.5f;
     Set(m, {v});
     const std::vector<float> s = Left(m, 20);
-    EXPECT_FLOAT_EQ(s[3], 0.5f * 1.5f / 100.0f);  // halfway from frame 1 to frame 2
+    EXPECT_FLOAT_EQ(s[11], 0.5f * 5.5f / 100.0f);  // halfway from frame 5 to frame 6
 }
 
 TEST(Mixer, VolumeScalesAndVoicesAdd) {
@@ -106,6 +105,20 @@ TEST(Mixer, VolumeScalesAndVoicesAdd) {
     }
 }
 
+TEST(Mixer, AVolumeChangeGlidesInsteadOfStepping) {
+    Mixer m(48000);
+    Voice v = VoiceOf(Clip(4800, [](int) { return 0.5f; }, 48000));
+    v.loop = true;
+    Set(m, {v});
+    Left(m, 480);
+    v.volume = 0.0f;  // the next frame's fade has reached 0
+    Set(m, {v});
+    const std::vector<float> s = Left(m, 2400);  // 50 ms, ten time constants
+    EXPECT_GT(s[0], 0.45f);
+    for (size_t f = 1; f < s.size(); ++f) ASSERT_LE(s[f - 1] - s[f], 0.01f) << f;
+    EXPECT_LT(s.back(), 0.001f);
+}
+
 TEST(Mixer, MonoFeedsBothSidesAndStereoKeepsThem) {
     auto stereo = AudioClip::Create("lr", 10, 2, kRate);
     stereo->SetData(std::vector<float>(20, 0.0f), 0);
@@ -114,13 +127,14 @@ TEST(Mixer, MonoFeedsBothSidesAndStereoKeepsThem) {
     stereo->SetData(lr, 0);
     Mixer m(kRate);
     Set(m, {VoiceOf(stereo, 1)});
-    std::vector<float> out(8);
-    m.Mix(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[2], 0.1f);
-    EXPECT_FLOAT_EQ(out[3], -0.3f);
-    Set(m, {VoiceOf(Clip(10, [](int) { return 0.4f; }), 2)});
-    m.Mix(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[2], out[3]);
+    std::vector<float> out(16);
+    m.Mix(out.data(), 8);
+    EXPECT_FLOAT_EQ(out[14], 0.1f);
+    EXPECT_FLOAT_EQ(out[15], -0.3f);
+    Set(m, {VoiceOf(Clip(20, [](int) { return 0.4f; }), 2)});
+    m.Mix(out.data(), 8);  // the stereo voice fades out meanwhile
+    EXPECT_FLOAT_EQ(out[14], 0.4f);
+    EXPECT_FLOAT_EQ(out[15], 0.4f);
 }
 
 TEST(Mixer, ANewPlayCountRestartsTheVoiceAndTheSameOneGoesOn) {
@@ -133,7 +147,26 @@ TEST(Mixer, ANewPlayCountRestartsTheVoiceAndTheSameOneGoesOn) {
     ++v.playCount;  // Play() again while playing
     v.startFrame = 0;
     Set(m, {v});
-    EXPECT_FLOAT_EQ(Left(m, 2)[1], 0.5f * 1 / 100.0f);
+    const int r = m.rampFrames();
+    const std::vector<float> s = Left(m, r + 5);
+    EXPECT_FLOAT_EQ(s[static_cast<size_t>(r + 4)], 0.5f * static_cast<float>(r + 4) / 100.0f);
+}
+
+TEST(Mixer, StartsAndStopsRampInsteadOfStepping) {
+    Mixer m(kRate);
+    Voice v = VoiceOf(Clip(100, [](int) { return 0.5f; }));
+    v.loop = true;
+    Set(m, {v});
+    const int r = m.rampFrames();
+    std::vector<float> s = Left(m, 20);
+    for (int f = 1; f <= r; ++f) EXPECT_GT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
+    EXPECT_LT(s[0], 0.5f / static_cast<float>(r));
+    EXPECT_FLOAT_EQ(s[static_cast<size_t>(r)], 0.5f);
+    Set(m, {});  // stopped
+    s = Left(m, 20);
+    for (int f = 1; f < r; ++f) EXPECT_LT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
+    EXPECT_EQ(Sounding(s), r);
+    EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
 TEST(Mixer, AFinishedOneShotWaitsForItsNextPlayAndALeavingVoiceStops) {
@@ -152,6 +185,7 @@ TEST(Mixer, AFinishedOneShotWaitsForItsNextPlayAndALeavingVoiceStops) {
     Set(m, {loop});
     EXPECT_EQ(Sounding(Left(m, 20)), 20);
     Set(m, {});
+    EXPECT_EQ(Sounding(Left(m, 20)), m.rampFrames());  // fades out
     EXPECT_EQ(Sounding(Left(m, 20)), 0);
 }
 
@@ -160,7 +194,8 @@ TEST(Mixer, AVoiceNewToTheMixerStartsWhereTheSourceIs) {
     Voice v = VoiceOf(Ramp(100));
     v.startFrame = 60;  // unpaused, or sound handed over late
     Set(m, {v});
-    EXPECT_FLOAT_EQ(Left(m, 1)[0], 0.5f * 60 / 100.0f);
+    const int r = m.rampFrames();
+    EXPECT_FLOAT_EQ(Left(m, r + 1)[static_cast<size_t>(r)], 0.5f * static_cast<float>(60 + r) / 100.0f);
 }
 
 TEST(Mixer, EightFullScaleVoicesStayWithinOne) {

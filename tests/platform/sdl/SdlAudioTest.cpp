@@ -36,6 +36,12 @@ TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
         v.clip = Tone();
         audio.Submit({v});
         audio.Submit({});
+        Engine engine;
+        auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+        source->clip(Tone());
+        source->Play();
+        ASSERT_TRUE(source->isPlaying());
+        audio.Update(engine);
         const auto lines = log.lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("audio: ", 0), 0u) << lines[0];

@@ -124,6 +124,31 @@ TEST_F(TextLayoutTest, VietnameseMessagesGetAGlyphForEveryLetter) {
     }
 }
 
+TEST_F(TextLayoutTest, ACombiningMarkSitsOnItsLetter) {
+    // "à" spelt as a + U+0300: the accent takes no room and lands over the a.
+    const auto r = fonts->Layout("a\xcc\x80", settings, box, 1.0f);
+    ASSERT_EQ(r.quads.size(), 2u);
+    const auto& a = r.quads[0].dest;
+    const auto& grave = r.quads[1].dest;
+    EXPECT_LT(grave.y + grave.height, a.y + 2);  // above the letter
+    EXPECT_GT(grave.x + grave.width / 2, a.x);
+    EXPECT_LT(grave.x + grave.width / 2, a.x + a.width);
+    const auto precomposed = fonts->Layout("\xc3\xa0", settings, box, 1.0f);
+    EXPECT_NEAR(r.width, precomposed.width, 1.0f);
+}
+
+TEST_F(TextLayoutTest, PagesConvertToWhitePixelsWithCoverageAsAlpha) {
+    const auto r = fonts->Layout("W", settings, box, 1.0f);
+    const auto& page = fonts->Page(r.quads[0].page);
+    std::vector<std::uint32_t> argb;
+    Sdl::ToArgb8888(page, argb);
+    ASSERT_EQ(argb.size(), static_cast<size_t>(page.width * page.height));
+    for (size_t i = 0; i < argb.size(); i += 97) {
+        EXPECT_EQ(argb[i] >> 24, page.alpha[i]);
+        EXPECT_EQ(argb[i] & 0xFFFFFFu, 0xFFFFFFu);
+    }
+}
+
 TEST_F(TextLayoutTest, BrokenUtf8AndUnknownCharactersStillDrawSomething) {
     const TextLayoutResult r = fonts->Layout("a\xff" "b\xe1\xbb", settings, box, 1.0f);
     EXPECT_EQ(r.quads.size(), 5u);  // a, replacement, b, one for the cut sequence, one for its tail
@@ -147,6 +172,15 @@ TEST_F(TextLayoutTest, ColorTagsTintTheirRunAndBoldUsesTheBoldFace) {
     const TextLayoutResult bold = fonts->Layout("x<b>x</b>", settings, box, 1.0f);
     ASSERT_EQ(bold.quads.size(), 2u);
     EXPECT_NE(bold.quads[0].page, bold.quads[1].page);
+}
+
+TEST_F(TextLayoutTest, ItalicSlantsTheGlyphsItCovers) {
+    const auto tagged = fonts->Layout("l<i>l</i>", settings, box, 1.0f);
+    ASSERT_EQ(tagged.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(tagged.quads[0].skew, 0.0f);
+    EXPECT_GT(tagged.quads[1].skew, 0.1f * tagged.quads[1].dest.height);
+    settings.fontStyle = FontStyle::Italic;
+    for (const auto& q : fonts->Layout("ll", settings, box, 1.0f).quads) EXPECT_GT(q.skew, 0.0f);
 }
 
 TEST_F(TextLayoutTest, MarkupThatDoesNotParseOrRichTextOffShowsAsText) {

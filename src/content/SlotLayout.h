@@ -25,6 +25,7 @@ class SlotLayout : public Component {
 
   private:
     void Arrange();
+    static void PlaceSlots(Transform* playfield, float slotSpacing, float rowSpacing);
 };
 
 }  // namespace Content

@@ -1,8 +1,8 @@
 // Scene set-up the engine and tween benchmarks share, so both measure the same mix of tweens.
 #pragma once
 
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 // Starts the i-th tween of an endless mix on `t`: a yoyo move, a scale, a rotation and a plain
 // value (through `value`), in turn.

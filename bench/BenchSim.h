@@ -8,7 +8,7 @@
 
 #include "app/sim/Simulator.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 inline constexpr int kBenchLevel = 2;
 

@@ -8,10 +8,10 @@
 #include <new>
 
 #include "BenchScene.h"
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 // Counts heap allocations so the frame's steady state can be shown to make none.
 namespace {

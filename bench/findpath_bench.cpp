@@ -7,11 +7,11 @@
 
 #include "combat/Grid.h"
 #include "combat/Pathfinding.h"
-#include "platform/engine/BoxCollider2D.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/base/Random.h"
+#include "platform/engine/physics/BoxCollider2D.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <SDL.h>
 
 #include "app/sim/Simulator.h"
-#include "platform/engine/DrawList.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextLayout.h"

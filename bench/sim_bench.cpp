@@ -1,6 +1,7 @@
 // Frames per second of the sim in process: a level of 12 tubes with six pours in flight at
 // once, stepped a frame at a time the way `wait` and `settle` step it, and the same level at
-// rest for comparison. The taps that start each round of pours are not timed.
+// rest for comparison, and what a sleeping front end asks of that resting scene. The taps that
+// start each round of pours are not timed.
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -8,7 +9,7 @@
 
 #include "BenchSim.h"
 #include "app/sim/Simulator.h"
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace {
 
@@ -73,10 +74,30 @@ void BM_SimAtRest(benchmark::State& state) {
         state.SkipWithError("the sim did not start");
         return;
     }
-    for (auto _ : state) sim->StepFrame();
+    std::int64_t idle = 0;
+    for (auto _ : state) {
+        sim->StepFrame();
+        idle += !sim->host().engine().lastFrameActive();
+    }
     state.SetItemsProcessed(state.iterations());
+    state.counters["idle"] = static_cast<double>(idle) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SimAtRest)->Unit(benchmark::kMicrosecond);
+
+// The question a front end asks before it sleeps: when is work due next?
+void BM_SimDueAtRest(benchmark::State& state) {
+    auto sim = Start();
+    if (!sim) {
+        state.SkipWithError("the sim did not start");
+        return;
+    }
+    Engine& engine = sim->host().engine();
+    for (int i = 0; i < 600 && engine.SecondsUntilDue() != Engine::kNever; ++i) sim->StepFrame();
+    double due = 0.0;
+    for (auto _ : state) benchmark::DoNotOptimize(due = engine.SecondsUntilDue());
+    state.counters["never"] = due == Engine::kNever;
+}
+BENCHMARK(BM_SimDueAtRest)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -3,16 +3,16 @@
 // and a frame that steps 20 particle effects.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasScaler.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

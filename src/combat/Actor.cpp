@@ -11,8 +11,8 @@
 #include "combat/IStateComponent.h"
 #include "combat/IStatsComponent.h"
 #include "combat/IStatusComponent.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tasks/Time.h"
 
 namespace Game::Combat {
 

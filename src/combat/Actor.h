@@ -13,7 +13,7 @@
 #include "combat/IStart.h"
 #include "combat/IUpdate.h"
 #include "combat/InterfaceRef.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Game::Combat {
 

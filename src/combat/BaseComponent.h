@@ -6,7 +6,7 @@
 #include "combat/IAwake.h"
 #include "combat/IBaseComponent.h"
 #include "combat/InterfaceRef.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Game::Combat {
 

@@ -1,7 +1,7 @@
 // BaseStatus: the base component of status effects, kept for scene objects that carry one.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Game::Combat {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 // Each add or remove builds a new list and swaps it in with compare-and-swap, retrying when
 // another thread changed the list meanwhile. A dispatch calls the list it loaded when it began,

@@ -1,7 +1,7 @@
 // GameButton: the button class of the actor framework's screens; a plain button for now.
 #pragma once
 
-#include "platform/engine/Button.h"
+#include "platform/engine/ui/Button.h"
 
 namespace Game::Combat {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "common/Vector3Extension.h"
-#include "platform/engine/Physics2D.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Physics2D.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Game::Combat {
 

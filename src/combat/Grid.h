@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "combat/Node.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Game::Combat {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SkeletonAnimator.h"
+#include "platform/engine/animation/SkeletonAnimator.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Game::Combat {
 

@@ -1,7 +1,7 @@
 // IHealthComponent: an actor's current and maximum health, with a change notification.
 #pragma once
 
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 namespace Game::Combat {
 

@@ -1,8 +1,8 @@
 // IInputComponent: where an actor's movement input would be announced.
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
 
 namespace Game::Combat {
 

@@ -1,10 +1,10 @@
 // IMovementComponent: moving an actor directly each frame or with tweens.
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Ease.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/tween/Ease.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace Game::Combat {
 

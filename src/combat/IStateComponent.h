@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "combat/StateMachine.h"
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 namespace Game::Combat {
 

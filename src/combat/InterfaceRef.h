@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Game::Combat {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "common/Vector3Extension.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tasks/Time.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Game::Combat {
 

@@ -1,7 +1,7 @@
 // Node: one cell of a path-finding grid, with the search's costs and predecessor.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 class Node {
   public:

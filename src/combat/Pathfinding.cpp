@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "combat/Grid.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::Combat {
 

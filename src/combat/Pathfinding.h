@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "combat/Node.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Game::Combat {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Game::Combat {
 

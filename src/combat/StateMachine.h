@@ -11,7 +11,7 @@
 
 #include "combat/ConcurrentEvent.h"
 #include "combat/State.h"
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 // States are shared: a state replaced in the table while current stays alive (and current) until
 // the next change, and `previousState` keeps its state alive too. The machine hands its own

@@ -2,7 +2,7 @@
 // types; publishers and listeners meet through its single object, fetched with Server::Get.
 #pragma once
 
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 namespace Game::Common {
 

@@ -2,7 +2,7 @@
 // in the code without reaching the log.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Game::Common {
 

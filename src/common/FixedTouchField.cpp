@@ -1,7 +1,7 @@
 // Pointer notifications and per-frame drag and zoom of the touch area.
 #include "common/FixedTouchField.h"
 
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 
 // Only a press has per-frame work; at rest the values follow from the input of the frame.
 void FixedTouchField::Start() {
@@ -15,7 +15,9 @@ float FixedTouchField::TouchZoom() const {
 }
 
 void FixedTouchField::OnPointerDown(PointerEventData& eventData) {
-    // Listeners run before the press is recorded: they see the state from before it.
+    // Listeners run before the press is recorded: they see the state from before it, apart
+    // from where this press is.
+    PressPosition_ = eventData.position;
     pointerDown.Invoke();
     if (!Pressed) {
         TouchDist_ = Vector2();

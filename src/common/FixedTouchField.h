@@ -2,10 +2,10 @@
 // and release notifications, and each frame into a drag distance and a zoom amount.
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/EventSystem.h"
 
 class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler {
   public:
@@ -13,6 +13,10 @@ class FixedTouchField : public Component, public IPointerDownHandler, public IPo
     Vector2 TouchDist() const { return Pressed ? TouchDist_ : Vector2(); }
     Vector2 LastTouchDist() const { return LastTouchDist_; }
     float TouchZoom() const;
+
+    // Where the press that pointerDown reports went down (its own pointer's position, whatever
+    // other fingers rest on the screen); kept until the next press.
+    Vector2 PressPosition() const { return PressPosition_; }
 
     Event<> pointerDown;
     Event<> pointerUp;
@@ -33,4 +37,5 @@ class FixedTouchField : public Component, public IPointerDownHandler, public IPo
     Vector2 TouchDist_;
     Vector2 LastTouchDist_;
     float TouchZoom_ = 0.0f;
+    Vector2 PressPosition_;
 };

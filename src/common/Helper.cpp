@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/engine/Text.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/tween/TweenEngine.h"
+#include "platform/engine/ui/Text.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Random.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "platform/engine/tween/Tween.h"
 
 class Text;
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tasks/Time.h"
 
 void MotionDetect::Start() {
     lastPos = transform()->position();

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/scene/Component.h"
 
 class MotionDetect : public Component {
   public:

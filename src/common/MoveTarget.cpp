@@ -1,10 +1,10 @@
 // Click-to-place: a ray from the main camera through the mouse, on the frame of the press.
 #include "common/MoveTarget.h"
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/Transform.h"
 
 void MoveTarget::Update() {
     if (!Input::GetMouseButtonDown(0)) return;

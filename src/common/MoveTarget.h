@@ -1,8 +1,8 @@
 // Moves its object to the point that a click of the primary mouse button hits in the world.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/scene/Component.h"
 
 class MoveTarget : public Component {
   public:

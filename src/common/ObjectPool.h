@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/TypeName.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/scene/Ref.h"
 
 // The pool holds handles and owns nothing: an object destroyed while it waits here (its scene
 // was unloaded) comes back as a missing Ref, which the taker treats as absent. The same object

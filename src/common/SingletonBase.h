@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/TypeName.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Game::Common {
 

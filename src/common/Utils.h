@@ -1,8 +1,8 @@
 // Utils: ready-made FrameTasks that run an action after a delay, and a range test.
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/FrameTask.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/tasks/FrameTask.h"
 
 namespace Game::Common {
 

@@ -1,7 +1,7 @@
 // Vector3Extension: tolerant comparison, radius test and decimal rounding of vectors.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 // How a value exactly halfway between two neighbours is rounded.
 enum class MidpointRounding { ToEven, AwayFromZero };

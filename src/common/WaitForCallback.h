@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/engine/Action.h"
+#include "platform/engine/base/Action.h"
 
 // The constructor calls `callCallback` at once with a completion function. Calling that
 // function with r sets Result() to r and ends the wait (a later call only replaces Result()).

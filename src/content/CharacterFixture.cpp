@@ -11,12 +11,12 @@
 #include "combat/StateComponent.h"
 #include "combat/StatsComponent.h"
 #include "combat/StatusComponent.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SkeletonAnimator.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/animation/SkeletonAnimator.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::Combat {
 

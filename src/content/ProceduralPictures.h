@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/engine/Sprite.h"
+#include "platform/engine/render/Sprite.h"
 
 namespace Content {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 namespace Content {
 

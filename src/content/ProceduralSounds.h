@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
+#include "platform/engine/audio/AudioClip.h"
 
 namespace Content {
 

@@ -11,24 +11,26 @@
 #include "content/ProceduralSounds.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
+#include "core/IHaptics.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
-#include "platform/engine/Action.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasScaler.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
+#include "services/Vibration.h"
 
 namespace Content {
 
@@ -280,6 +282,8 @@ void BuildPlayfield(FixedTouchField* touchField) {
 }  // namespace
 
 void SampleScene::Build() {
+    // Before any creation step: the controller prepares the vibrator when it comes to life.
+    Colvane::Gameplay::IHaptics::Register(&Vibration::Haptics());
     BuildDataManager();
     BuildCamera();
     BuildBackdrop();

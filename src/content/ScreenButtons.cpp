@@ -3,7 +3,7 @@
 #include "content/ScreenButtons.h"
 
 #include "core/Gameplay.h"
-#include "platform/engine/Button.h"
+#include "platform/engine/ui/Button.h"
 #include "screens/GameplayUI.h"
 
 namespace Content {

@@ -3,8 +3,8 @@
 // desktop program has no ad network, so the extra tube is given without a video.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 class Button;
 

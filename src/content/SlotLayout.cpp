@@ -6,8 +6,8 @@
 
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Content {
 

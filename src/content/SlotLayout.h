@@ -5,7 +5,7 @@
 // tubes follow their slot when it moves later, as after an added tube).
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class Transform;
 

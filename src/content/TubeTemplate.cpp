@@ -5,16 +5,16 @@
 
 #include "content/ProceduralSounds.h"
 #include "core/water/Collections.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/LiquidRenderer.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/ParticleSystemRenderer.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/render/ParticleSystemRenderer.h"
 
 namespace Content {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/GameSetting.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 
 class GameObject;
 class Transform;

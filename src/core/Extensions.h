@@ -2,7 +2,7 @@
 // another height.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 namespace Colvane {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 namespace Colvane::Gameplay {
 

@@ -9,14 +9,13 @@
 
 #include "common/FixedTouchField.h"
 #include "common/ObjectPool.h"
+#include "core/IGameScreen.h"
+#include "core/IHaptics.h"
+#include "core/ITutorial.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Transform.h"
-#include "screens/GameplayUI.h"
-#include "screens/Tutorials.h"
-#include "services/Vibration.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Colvane::Gameplay {
 
@@ -39,7 +38,7 @@ void Gameplay::Awake() {
     for (const auto& t : layerPositions) t->gameObject()->SetActive(false);
     for (const auto& t : spawnPositions) t->gameObject()->SetActive(false);
     backStep = GetNumberStep();
-    Vibration::Init();
+    IHaptics::Prepare();
 }
 
 void Gameplay::OnEnable() {
@@ -54,9 +53,15 @@ void Gameplay::Start() {
     LoadCurrentLevel();
 }
 
-Tutorials* Gameplay::tutorials() const {
-    GameplayUI* ui = GameplayUI::Instance();
-    Tutorials* tut = ui ? ui->tutorials.Get() : nullptr;
+IGameScreen& Gameplay::screen() const {
+    IGameScreen* ui = IGameScreen::Registered();
+    if (!ui) throw std::logic_error("Gameplay: the scene has no game screen");
+    return *ui;
+}
+
+ITutorial* Gameplay::tutorials() const {
+    IGameScreen* ui = IGameScreen::Registered();
+    ITutorial* tut = ui ? ui->tutorial() : nullptr;
     if (!tut) throw std::logic_error("Gameplay: the scene has no game screen with a tutorial");
     return tut;
 }
@@ -160,7 +165,7 @@ void Gameplay::ResetLevel() {
 }
 
 void Gameplay::OnReplay() {
-    GameplayUI::Instance()->OnResetLevel();
+    screen().OnResetLevel();
 }
 
 bool Gameplay::CheckAllCollections() const {
@@ -173,7 +178,10 @@ bool Gameplay::CheckAllCollections() const {
 
 void Gameplay::PointerDownFunc() {
     if (!canMove || isWin) return;
-    const Ray ray = m_camera->ScreenPointToRay(Input::mousePosition());
+    // The pointer that pressed, not the mouse: with a finger resting elsewhere the mouse
+    // follows that finger.
+    const Vector2 press = touchField->PressPosition();
+    const Ray ray = m_camera->ScreenPointToRay(Vector3(press.x, press.y, 0.0f));
     RaycastHit hit;
     if (Physics::Raycast(ray, hit, kRayLength, layers) &&
         hit.collider->gameObject()->CompareTag(kCollectionTag)) {
@@ -222,7 +230,8 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
         canAction = true;
         return;
     }
-    GetNewHistory();
+    // A pour that finds no room left on arrival changes nothing, so it leaves nothing to undo.
+    if (colorCount > 0) GetNewHistory();
     StartTask(to->Push(colorid, colorCount, {}));
     const Ref<Water::Collections> source(from);
     StartTask(from->Pop(colorCount, [this, source] {
@@ -252,7 +261,7 @@ void Gameplay::Win() {
     isWin = true;
     tutorials()->TurnTutLv2(false);
     tutorials()->OffTutorials(true);
-    GameplayUI::Instance()->ShowWin(kWinScreenDelay, [] {});
+    screen().ShowWin(kWinScreenDelay, [] {});
 }
 
 // ---- undo and the extra tube ----
@@ -261,14 +270,17 @@ void Gameplay::GetNewHistory() {
     if (backStep == 0) return;
     Snapshot snapshot;
     snapshot.reserve(collections.size());
-    for (const auto& tube : collections) snapshot.push_back(tube->GetCurrentState());
+    // Each tube as the pours that arrived before this one leave it: a pour still flowing has
+    // moved only part of its run, and a board caught half way is one no pour leads to.
+    for (const auto& tube : collections) snapshot.push_back(tube->Promised().Layers());
     histories.push_back(std::move(snapshot));
 }
 
 bool Gameplay::BackStep() {
     // A restore under a running pour would let its remaining layers drain from and fill into
     // the restored board, so it waits until no tube moves.
-    if (backStep < 1 || histories.empty() || !canAction || CheckAllCollections()) return false;
+    if (isWin || backStep < 1 || histories.empty() || !canAction || CheckAllCollections())
+        return false;
     LoadLastHistory();
     backStep -= 1;
     return true;
@@ -291,8 +303,9 @@ void Gameplay::LoadLastHistory() {
 }
 
 bool Gameplay::AddNewCollections() {
+    // A won board stays as it is: taps are ignored on it, so nothing could undo the change.
     const int m = static_cast<int>(collections.size());
-    if (m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
+    if (isWin || m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
         return false;
     spawnPositions[m]->gameObject()->SetActive(true);
     Water::Collections* tube = GetCollection();
@@ -372,7 +385,7 @@ bool Gameplay::CheckNextState(bool loadLast) {
 }
 
 void Gameplay::CheckAddCollection(bool loadLast) {
-    GameplayUI::Instance()->TurnAddCollectionTut(!CheckNextState(loadLast));
+    screen().TurnAddCollectionTut(!CheckNextState(loadLast));
 }
 
 }  // namespace Colvane::Gameplay

@@ -9,18 +9,19 @@
 
 #include "core/water/Collections.h"
 #include "levels/table/LevelDataSave.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/scene/Resources.h"
 
 class FixedTouchField;
 class Transform;
-class Tutorials;
-
 namespace Colvane::Gameplay {
+
+class IGameScreen;
+class ITutorial;
 
 class Gameplay : public Component {
   public:
@@ -96,7 +97,9 @@ class Gameplay : public Component {
     // acts on the tubes once they come back from the pool for the next board.
     void ClearBoard();
     void ShowRows(int tubes);
-    Tutorials* tutorials() const;
+    // The registered game screen and its tutorial; both throw std::logic_error when missing.
+    IGameScreen& screen() const;
+    ITutorial* tutorials() const;
 
     static inline Ref<Gameplay> instance;
 };

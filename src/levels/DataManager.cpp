@@ -6,10 +6,10 @@
 
 #include "levels/table/EmbeddedLevels.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Json.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/storage/PreferenceStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "levels/table/LevelData.h"
 #include "levels/table/LevelDataSave.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class PreferenceStore;
 

@@ -6,9 +6,9 @@
 
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/base/Random.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 DataManager& Data() { return DataManager::Required("GameplayUI"); }
@@ -33,10 +33,15 @@ Colvane::Gameplay::Gameplay& Controller() {
 
 void GameplayUI::Awake() {
     instance = this;
+    Colvane::Gameplay::IGameScreen::Register(*this, *this);
     Show(mainScreen, true);
     Show(winScreen, false);
     StopEffect();
     Show(waitBg, false);
+}
+
+void GameplayUI::OnDestroy() {
+    Colvane::Gameplay::IGameScreen::Unregister(*this);
 }
 
 void GameplayUI::Start() {

@@ -6,21 +6,22 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Action.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "core/IGameScreen.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "screens/Tutorials.h"
 
 // Screen objects the scene leaves unset are skipped by the operations that would show, hide
 // or fill them.
-class GameplayUI : public Component {
+class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
   public:
     static GameplayUI* Instance() { return instance.Get(); }
 
@@ -40,18 +41,22 @@ class GameplayUI : public Component {
 
     // Plays the win sequence and shows the win screen `time` seconds after the last effect
     // starts; `callback` (may be empty) runs when the win screen shows.
-    void ShowWin(float time, Action<> callback);
+    void ShowWin(float time, Action<> callback) override;
     // Rebuilds the current level from scratch and shows the playing screen.
-    void OnResetLevel();
+    void OnResetLevel() override;
     // The win screen's next button: the next level on the playing screen.
     void OnNextLevel();
     // Starts (true) or stops (false) the pulse on the extra-tube button's hint; nothing while
     // that button is not interactable.
-    void TurnAddCollectionTut(bool turn);
+    void TurnAddCollectionTut(bool turn) override;
+    // The tutorial above, for the controller.
+    Colvane::Gameplay::ITutorial* tutorial() const override { return tutorials.Get(); }
 
   protected:
+    // Registers as the controller's game screen at creation and leaves at destruction.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
     void LoadCurrentLevel();

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "levels/DataManager.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 DataManager& Data() { return DataManager::Required("Tutorials"); }

@@ -5,13 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ITutorial.h"
 #include "core/water/Collections.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Ref.h"
 
-class Tutorials : public Component {
+class Tutorials : public Component, public Colvane::Gameplay::ITutorial {
   public:
     // The step objects in order; step k is entry k.
     std::vector<Ref<GameObject>> tutorials;
@@ -21,13 +22,13 @@ class Tutorials : public Component {
     // Registers the level's tubes as step targets. On the first level, while steps remain, it
     // reverses `targets` in place: the controller then keeps that order for the level.
     void LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collections>>& targets,
-                       int currentLevel);
-    void ShowTutorial();
+                       int currentLevel) override;
+    void ShowTutorial() override;
     // True when the running step refuses a tap on `target` (none: a tap off the tubes).
-    bool CheckAction(const GameObject* target) const;
-    void OffTutorials(bool increase);
-    void NextTutorial();
-    void TurnTutLv2(bool turn);
+    bool CheckAction(const GameObject* target) const override;
+    void OffTutorials(bool increase) override;
+    void NextTutorial() override;
+    void TurnTutLv2(bool turn) override;
 
     bool HasTutorial() const;
     void RegisterObject(int id, const GameObject* target);

@@ -1,6 +1,23 @@
 // Haptics preparation and the short pulse.
 #include "services/Vibration.h"
 
-void Vibration::Init() { prepared_ = true; }
+void Vibration::Init() {
+    prepared_ = true;
+}
 
-void Vibration::VibratePeek() { device_(kPeekMilliseconds); }
+void Vibration::VibratePeek() {
+    device_(kPeekMilliseconds);
+}
+
+namespace {
+class VibrationHaptics : public Colvane::Gameplay::IHaptics {
+  public:
+    void Init() override { Vibration::Init(); }
+    void VibratePeek() override { Vibration::VibratePeek(); }
+};
+}  // namespace
+
+Colvane::Gameplay::IHaptics& Vibration::Haptics() {
+    static VibrationHaptics haptics;
+    return haptics;
+}

@@ -5,7 +5,8 @@
 
 #include <utility>
 
-#include "platform/engine/Action.h"
+#include "core/IHaptics.h"
+#include "platform/engine/base/Action.h"
 
 class Vibration {
   public:
@@ -18,6 +19,8 @@ class Vibration {
     static void VibratePeek();
     // The device that pulses reach; an empty action unplugs it.
     static void SetDevice(Action<int> pulse) { device_ = std::move(pulse); }
+    // This service as the puzzle's haptics, for the scene to register (IHaptics::Register).
+    static Colvane::Gameplay::IHaptics& Haptics();
 
   private:
     static inline bool prepared_ = false;

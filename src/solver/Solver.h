@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 
 namespace Colvane::Search {
 

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodCase{"wait 2.05", CommandKind::Wait, 0, 0, 0, 2.05},
                     GoodCase{"wait 0", CommandKind::Wait, 0, 0, 0, 0},
                     GoodCase{"wait 1e-1", CommandKind::Wait, 0, 0, 0, 0.1},
+                    // Too small to tell from zero is zero, not out of range.
+                    GoodCase{"wait 1e-400", CommandKind::Wait, 0, 0, 0, 0},
                     GoodCase{"settle", CommandKind::Settle}, GoodCase{"state", CommandKind::State},
                     GoodCase{"quit", CommandKind::Quit},
                     GoodCase{"press next", CommandKind::Press, 0, 0, 0, 0, Button::Next},

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/rules/Board.h"
 #include "levels/table/LevelTable.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/rules/Board.h"
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelCanon.h"
 #include "levels/table/LevelTable.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Programs.h"
 #include "SimTables.h"
-#include "platform/engine/Json.h"
+#include "platform/engine/base/Json.h"
 
 namespace {
 

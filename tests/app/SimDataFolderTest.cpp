@@ -10,8 +10,8 @@
 
 #include "Programs.h"
 #include "SimTables.h"
-#include "platform/engine/FilePreferenceStore.h"
-#include "platform/engine/Json.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/storage/FilePreferenceStore.h"
 
 namespace {
 

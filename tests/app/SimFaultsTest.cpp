@@ -8,10 +8,10 @@
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
-#include "core/rules/Board.h"
 #include "levels/DataManager.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SimTables.h"
-#include "platform/engine/Json.h"
+#include "platform/engine/base/Json.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
-#include "core/rules/Board.h"
+#include "rules/Board.h"
 #include "solver/Solver.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/base/Random.h"
 
 namespace {
 

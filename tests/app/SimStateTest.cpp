@@ -5,8 +5,8 @@
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
 #include "levels/DataManager.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/MemoryPreferenceStore.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/storage/MemoryPreferenceStore.h"
 
 namespace {
 

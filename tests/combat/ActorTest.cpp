@@ -16,8 +16,8 @@
 #include "combat/IUpdate.h"
 #include "combat/MovementComponent.h"
 #include "combat/StatsComponent.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::Combat {
 namespace {

@@ -16,7 +16,7 @@
 #include "combat/IHealthComponent.h"
 #include "combat/IStateComponent.h"
 #include "content/CharacterFixture.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 
 namespace Game::Combat {
 namespace {

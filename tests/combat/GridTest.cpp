@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "combat/Grid.h"
-#include "platform/engine/BoxCollider2D.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/physics/BoxCollider2D.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Game::Combat {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "combat/HealthComponent.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::Combat {
 namespace {

@@ -8,10 +8,10 @@
 #include "combat/Actor.h"
 #include "combat/SpineAnimComponent.h"
 #include "content/CharacterFixture.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace Game::Combat {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "combat/StatsComponent.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Game::Combat {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 namespace {
 

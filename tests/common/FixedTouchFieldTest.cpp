@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/FixedTouchField.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/HostInput.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/input/HostInput.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace {
 
@@ -91,6 +91,19 @@ TEST_F(FixedTouchFieldTest, PinchOfTheLatestFingerReadsAsZoom) {
     host_.Step();
     EXPECT_FALSE(field_->pressed());
     EXPECT_EQ(field_->TouchDist(), Vector2(0, 0));
+}
+
+// A listener hears where the press it is told of went down, also for a second finger while
+// the first rests (the mouse position follows the first finger then).
+TEST_F(FixedTouchFieldTest, ListenersReadWhereTheirPressWentDown) {
+    std::vector<Vector2> heard;
+    field_->pointerDown.Add([this, &heard] { heard.push_back(field_->PressPosition()); });
+    host_.PointerDown(0, Vector2(100, 200));
+    host_.Step();
+    host_.PointerDown(1, Vector2(700, 900));
+    host_.Step();
+    EXPECT_EQ(Input::mousePosition().x, 100.0f);
+    EXPECT_EQ(heard, (std::vector<Vector2>{{100, 200}, {700, 900}}));
 }
 
 TEST_F(FixedTouchFieldTest, ListenersComeAndGo) {

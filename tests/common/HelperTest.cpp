@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/Helper.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tasks/Time.h"
+#include "platform/engine/ui/Text.h"
 
 namespace {
 

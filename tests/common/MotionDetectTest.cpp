@@ -7,11 +7,11 @@
 
 #include "common/MotionDetect.h"
 #include "common/MoveTarget.h"
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace {
 

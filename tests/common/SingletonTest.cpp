@@ -6,9 +6,9 @@
 
 #include "common/SingletonDontDestroy.h"
 #include "common/SingletonNormal.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/SceneManager.h"
 
 using namespace Game::Common;
 

@@ -35,9 +35,9 @@ TEST(Utils, IsBeetweenTable) {
 #include <vector>
 
 #include "common/WaitForCallback.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tasks/Time.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // jingles, a button ticks; the sound switch silences what the game checks it for.
 #include "content/ProceduralSounds.h"
 #include "core/PlayFixture.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Button.h"
 
 namespace {
 

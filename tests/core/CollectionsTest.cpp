@@ -9,9 +9,9 @@
 #include "common/ObjectPool.h"
 #include "content/TubeTemplate.h"
 #include "core/water/Collections.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace {
 

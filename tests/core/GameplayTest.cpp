@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/PlayFixture.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 
@@ -258,22 +258,75 @@ TEST_F(GameplayTest, PourWhoseTargetTookAnotherColourMovesNothing) {
     Tap(2);
     Settle();
     EXPECT_EQ(Board(), (Level{{}, {2}, {1}}));
-    EXPECT_EQ(game().histories.size(), 2u);  // the second pour still ran, with no layer
+    // The second pour still ran, with no layer, and left nothing to undo.
+    EXPECT_EQ(game().histories.size(), 1u);
+    EXPECT_EQ(game().BackStepCount(), 3);
 }
 
-TEST_F(GameplayTest, APouringTubeStaysBusyWhenAFillIntoItEnds) {
-    // The second tube pours into the first, which is lifted and poured itself before that
-    // pour arrives. The fill into it ends a second later, in the middle of its own pour, and
-    // must not free it.
+// The tubes of a pour under way cannot be lifted: the target from the pour tap until its last
+// layer is in, the source until it is back on its slot. A target lifted during the approach
+// filled in the air and poured on while still filling, splitting a run.
+TEST_F(GameplayTest, TubesOfAPourUnderWayCannotBeLifted) {
+    struct Case {
+        const char* name;
+        int tap;     // the tube tapped again
+        int frames;  // frames after the pour tap
+    };
+    const Case cases[] = {
+        {"target at once", 0, 0},          {"target late in the approach", 0, 12},
+        {"target while it fills", 0, 40},  {"source during the approach", 1, 4},
+        {"source while it drains", 1, 40}, {"source on its way back", 1, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play({{{3, 3}, {3}, {}}});
+        Pour(1, 0);
+        host->Step(c.frames);
+        ASSERT_TRUE(tube(c.tap).busy());
+        Tap(c.tap);
+        EXPECT_FALSE(game().currentCollection);
+        Tap(2);  // what would have poured the lifted tube on
+        Tap(2);
+        Settle();
+        EXPECT_EQ(Board(), (Level{{3, 3, 3}, {}, {}}));
+    }
+}
+
+// Whatever its colliders let a tap reach, a tube whose own pour is under way takes no pour: its
+// drain pops whatever is on top.
+TEST_F(GameplayTest, ATubeWhosePourIsUnderWayTakesNoPour) {
     Play({{{3, 3}, {3}, {}}});
-    Pour(1, 0);
     Pour(0, 2);
-    ASSERT_TRUE(host->StepUntil([this] { return tube(1).StackCount() == 0; }, 30));
-    host->Step(70);
-    ASSERT_EQ(tube(0).IncomingCount(), 0);
-    EXPECT_TRUE(tube(0).busy());
+    host->Step(30);  // one of its two layers has gone
+    ASSERT_EQ(tube(0).StackCount(), 1);
+    EXPECT_EQ(tube(1).PourCountInto(&tube(0)), 0);
+    EXPECT_EQ(tube(1).PourCountInto(&tube(2)), 1);
     Settle();
-    EXPECT_EQ(Board(), (Level{{3}, {}, {3, 3}}));
+    EXPECT_EQ(tube(1).PourCountInto(&tube(0)), 1);
+}
+
+// With one finger resting outside the tubes, a second finger's taps select and pour: the ray
+// starts where that finger went down, not at the mouse position, which follows the first.
+TEST_F(GameplayTest, ASecondFingerTapsWhileTheFirstRests) {
+    Play({{{1, 1}, {}, {}}});
+    const Vector2 rest(540, 1860);
+    host->PointerDown(0, rest);
+    host->Step();
+    auto tap = [this](int slot) {
+        host->PointerDown(1, SlotOnScreen(slot));
+        host->Step();
+        host->PointerUp(1, SlotOnScreen(slot));
+        host->Step();
+    };
+    tap(0);
+    EXPECT_EQ(game().currentCollection, &tube(0));
+    tap(2);
+    EXPECT_FALSE(game().currentCollection);
+    EXPECT_TRUE(tube(2).busy());  // a pour is on its way there
+    Settle();
+    EXPECT_EQ(Board(), (Level{{}, {}, {1, 1}}));
+    host->PointerUp(0, rest);
+    host->Step();
 }
 
 TEST_F(GameplayTest, LevelMissingFromTheTableGivesOneErrorAndAnEmptyBoard) {

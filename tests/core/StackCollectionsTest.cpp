@@ -7,10 +7,10 @@
 
 #include "common/ObjectPool.h"
 #include "core/stack/Collections.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Host.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Stuck detection: the hint on the extra-tube button shows when no untried pour is left, after
 // set-up, after pours and after undos.
 #include "core/PlayFixture.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 

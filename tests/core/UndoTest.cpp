@@ -70,15 +70,17 @@ TEST_F(UndoTest, RefusedWhileAPourRuns) {
 }
 
 TEST_F(UndoTest, UndoRestoresCorksWithoutTheEffect) {
-    Play({{{6, 6, 6}, {6}, {7, 7, 7, 7}, {}}});
-    PourAndSettle(1, 3);
-    PourAndSettle(0, 3);
-    ASSERT_TRUE(tube(3).done());
-    tube(3).completedEffect->Stop();
+    // The mixed tube keeps the level from being won, after which undo is refused.
+    Play({{{6, 6, 6}, {6}, {7, 7, 7, 7}, {1, 2}, {}}});
+    PourAndSettle(1, 4);
+    PourAndSettle(0, 4);
+    ASSERT_TRUE(tube(4).done());
+    ASSERT_FALSE(game().isWin);
+    tube(4).completedEffect->Stop();
     ASSERT_TRUE(game().BackStep());
-    EXPECT_EQ(Board(), (Level{{6, 6, 6}, {}, {7, 7, 7, 7}, {6}}));
-    EXPECT_FALSE(tube(3).done());
-    EXPECT_FALSE(tube(3).cork->activeSelf());
+    EXPECT_EQ(Board(), (Level{{6, 6, 6}, {}, {7, 7, 7, 7}, {1, 2}, {6}}));
+    EXPECT_FALSE(tube(4).done());
+    EXPECT_FALSE(tube(4).cork->activeSelf());
     EXPECT_TRUE(tube(2).cork->activeSelf());
     EXPECT_FALSE(tube(2).completedEffect->isPlaying());
 }
@@ -98,6 +100,51 @@ TEST_F(UndoTest, AddedTubeStandsOnTheNextSlotAndShowsTheNextRow) {
     EXPECT_EQ(tube(5).GetCurrentState(), (std::vector<int>{1, 1}));
     ASSERT_TRUE(game().BackStep());
     EXPECT_EQ(tube(5).StackCount(), 0);
+}
+
+// Taps are ignored on a won board, so neither help may change it: an undo would leave an
+// unsolved board that no tap can play.
+TEST_F(UndoTest, WonBoardRefusesUndoAndAddedTube) {
+    Play({{{4, 4, 4}, {4}, {}}});
+    PourAndSettle(1, 0);
+    ASSERT_TRUE(game().isWin);
+    ASSERT_EQ(game().histories.size(), 1u);
+    EXPECT_FALSE(game().BackStep());
+    EXPECT_FALSE(game().AddNewCollections());
+    EXPECT_EQ(Board(), (Level{{4, 4, 4, 4}, {}, {}}));
+    EXPECT_EQ(game().BackStepCount(), 3);
+    game().ResetLevel();
+    EXPECT_TRUE(game().AddNewCollections());
+}
+
+// The second pour was legal when tapped, but the first filled the target before it arrived:
+// it moves nothing, so it takes no snapshot and the next undo takes back a real pour.
+TEST_F(UndoTest, PourThatMovesNothingLeavesNoSnapshot) {
+    const Level level = {{5, 5, 5}, {5}, {5}, {1, 2}};
+    Play({level});
+    Tap(0);
+    Tap(2);
+    Tap(1);
+    Tap(2);
+    Settle();
+    ASSERT_EQ(Board(), (Level{{}, {5}, {5, 5, 5, 5}, {1, 2}}));
+    EXPECT_EQ(game().histories.size(), 1u);
+    EXPECT_EQ(game().BackStepCount(), 3);
+    ASSERT_TRUE(game().BackStep());
+    EXPECT_EQ(Board(), level);
+}
+
+// A snapshot taken while an earlier pour still flows holds that pour's whole run: a board
+// caught half way through it is one no pour leads to.
+TEST_F(UndoTest, SnapshotTakenWhileAnotherPourFlowsHoldsItsWholeRun) {
+    Play({{{1, 2, 2}, {3}, {}, {}}});
+    Pour(0, 2);
+    host->Step(30);
+    ASSERT_EQ(tube(2).StackCount(), 1);  // one of its two layers is in
+    Pour(1, 3);
+    Settle();
+    ASSERT_TRUE(game().BackStep());
+    EXPECT_EQ(Board(), (Level{{1}, {3}, {2, 2}, {}}));
 }
 
 TEST_F(UndoTest, AddingIsRefusedWithEverySlotTakenOrWhileBusy) {

@@ -8,11 +8,11 @@
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MemoryPreferenceStore.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/storage/MemoryPreferenceStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game scene at rest runs no game code: its frames are idle (nothing to draw anew), the
 // engine has nothing due, and the first tap ends the idle run.
 #include "core/PlayFixture.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "screens/Tutorials.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
-#include "platform/engine/DataFolder.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/storage/DataFolder.h"
+#include "platform/engine/base/Debug.h"
 #include "platform/sdl/Window.h"
 
 namespace Brimly::Front {

@@ -6,8 +6,8 @@
 
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 

@@ -19,7 +19,7 @@
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 #include "solver/Solver.h"
 
 namespace {

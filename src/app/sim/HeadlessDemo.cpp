@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "app/sim/Simulator.h"
-#include "core/rules/Board.h"
-#include "platform/engine/MemoryPreferenceStore.h"
+#include "platform/engine/storage/MemoryPreferenceStore.h"
+#include "rules/Board.h"
 #include "solver/Solver.h"
 
 namespace Brimly::Sim {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 namespace Brimly::Sim {
 

@@ -12,9 +12,9 @@
 
 #include "app/sim/CommandParser.h"
 #include "app/sim/SimOptions.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/Json.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/scene/Host.h"
 
 class PreferenceStore;
 

@@ -5,10 +5,10 @@
 
 #include "common/ObjectPool.h"
 #include "core/Gameplay.h"
-#include "core/rules/Tube.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
+#include "rules/Tube.h"
 
 namespace Colvane::Gameplay {
 

@@ -8,9 +8,9 @@
 
 #include "core/GameSetting.h"
 #include "core/stack/GameItem.h"
-#include "platform/engine/Action.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 class Transform;
 

@@ -2,10 +2,10 @@
 // that holds it.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 namespace Colvane::Gameplay {
 

@@ -2,17 +2,16 @@
 // (lift, approach, layer-by-layer drain and fill, return) with tweens and frame tasks.
 #include "core/water/Collections.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <typeindex>
 
 #include "common/ObjectPool.h"
 #include "core/Gameplay.h"
+#include "core/IHaptics.h"
 #include "levels/DataManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TweenEngine.h"
-#include "services/Vibration.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Colvane::Gameplay::Water {
 
@@ -61,6 +60,16 @@ std::string Collections::PopSimulator(int colorCount) const {
 
 std::string Collections::PushSimulator(int colorId, int colorCount) const {
     return stackColorIds.Pushed(colorId, colorCount, Capacity()).StateString();
+}
+
+Rules::Tube Collections::Promised() const {
+    // A tube is never drained and filled at once (PourCountInto), so one of the two is zero.
+    return stackColorIds.Popped(outgoing_).Pushed(incomingColor_, incoming_, Capacity());
+}
+
+int Collections::PourCountInto(const Collections* to) const {
+    if (to->pouring_) return 0;
+    return Rules::PourCount(Promised(), to->Promised(), Capacity());
 }
 
 // ---- instant operations ----
@@ -168,6 +177,8 @@ void Collections::Refesh() {
 void Collections::OnReset() {
     stackColorIds = Rules::Tube();
     incoming_ = 0;
+    incomingColor_ = Rules::kNoColor;
+    outgoing_ = 0;
     Refesh();
     waterDrop->Stop();
     glass->sortingOrder(4);
@@ -206,6 +217,10 @@ void Collections::Halt() {
     tickEnabled(true);  // a move cut short leaves the tube off its slot
     filling_ = 0;
     incoming_ = 0;
+    incomingColor_ = Rules::kNoColor;
+    outgoing_ = 0;
+    heading_ = 0;
+    pouring_ = false;
 }
 
 // ---- timed operations ----
@@ -226,7 +241,7 @@ void Collections::Select() {
 }
 
 void Collections::Deselect() {
-    if (VibrateOn()) Vibration::VibratePeek();
+    if (VibrateOn()) IHaptics::Peek();
     TweenEngine::Instance().Move(transform(), originPosition, kLiftTime).OnComplete([this] {
         busy_ = false;
         updatePos = false;
@@ -238,25 +253,26 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
     int run = 0;
     PeekStack(c, run);
     SetCollider(true);
-    if (Rules::PourCount(stackColorIds, to->stackColorIds, Capacity()) > 0) {
+    if (PourCountInto(to) > 0) {
         const Vector3 up = to->upPosition;
         const Ref<Collections> target(to);
+        pouring_ = true;
+        ++to->heading_;
         TweenEngine::Instance()
             .Move(transform(), Vector3(up.x - setting->xAdjusted, up.y, up.z), kApproachTime)
-            .OnComplete([this, target, c, run, callback] {
+            .OnComplete([this, target, c, callback] {
                 SetCollider(false);
                 Collections* dest = target.Get();
                 if (!dest) {  // the target went away during the approach
                     Return();
                     return;
                 }
-                // Judged again on the stacks as they are now, and counted against the room
-                // that earlier pours into the same tube have already claimed.
-                const int fits = Rules::PourCount(stackColorIds, dest->stackColorIds, Capacity());
-                const int free = dest->GetRemainStackSlot() - dest->incoming_;
-                const int n = fits > 0 ? std::max(0, std::min(run, free)) : 0;
-                dest->incoming_ += n;
-                callback(this, dest, c, n);
+                if (dest->heading_ > 0) --dest->heading_;
+                // Judged again: pours that arrived first may have taken the room or given the
+                // target another colour. Nothing else can have changed either stack, since
+                // neither tube can be lifted meanwhile and this one takes no pour. The fill
+                // and drain tasks claim the layers when they start.
+                callback(this, dest, c, PourCountInto(dest));
             });
         return true;
     }
@@ -311,6 +327,10 @@ bool Collections::PushStack(int colorid) {
 FrameTask Collections::Push(int colorid, int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
     ++filling_;
+    if (colorCount > 0) {
+        incoming_ += colorCount;
+        incomingColor_ = colorid;
+    }
     for (int i = 0; i < colorCount; ++i) {
         liquidRenderer->foamThickness(setting->foamThickness);
         if (incoming_ > 0) --incoming_;
@@ -327,7 +347,9 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
     WaterSoundOn();
     SetCollider(true);
+    outgoing_ = colorCount;
     for (int i = 0; i < colorCount; ++i) {
+        if (outgoing_ > 0) --outgoing_;
         if (PopStack() == Rules::kNoColor) continue;
         co_await WaitForSeconds{setting->timeFill};
         if (!self) co_return;
@@ -372,6 +394,7 @@ void Collections::Return() {
                 Gameplay::Instance()->CheckWin();
                 busy_ = false;
                 updatePos = false;
+                pouring_ = false;
             });
     });
 }

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "core/GameSetting.h"
-#include "core/rules/Tube.h"
-#include "platform/engine/Action.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/FrameTask.h"
-#include "platform/engine/LiquidRenderer.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Action.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "rules/Tube.h"
 
 class Transform;
 
@@ -58,9 +58,10 @@ class Collections : public Component {
     const Rules::Tube& RulesTube() const { return stackColorIds; }
 
     bool done() const { return done_; }
-    // Lifted, moving, pouring, or being filled by any pour (a fill that ends does not free a
-    // tube that is still pouring itself or still being filled by another pour).
-    bool busy() const { return busy_ || filling_ > 0; }
+    // Lifted, moving, pouring, being filled, or awaited by a pour on its way here. A tube a
+    // pour is heading for must not be lifted: it would fill while in the air and pour on while
+    // still filling, splitting a run in a way no legal pour can.
+    bool busy() const { return busy_ || filling_ > 0 || heading_ > 0; }
     void busy(bool value) { busy_ = value; }
 
     // ---- instant operations ----
@@ -86,6 +87,13 @@ class Collections : public Component {
     // its layers against the room left after them, so two pours into one tube never promise
     // the same slot and no liquid is lost.
     int IncomingCount() const { return incoming_; }
+    // The stack as it will be once the pours that have reached their targets have moved all
+    // their layers: what the player has poured so far, whatever is still flowing.
+    Rules::Tube Promised() const;
+    // Layers a pour from this tube into `to` would move now: the pour rule on this stack and
+    // the target's promised one. A tube whose own pour is under way takes no pour: its drain
+    // pops whatever is on top, so a fill would be poured on or would change its run.
+    int PourCountInto(const Collections* to) const;
     // Ends every animation of this tube without its callbacks and leaves it at rest: not busy,
     // upright, colliders solid, silent. Used when the level is replaced mid-move.
     void Halt();
@@ -114,7 +122,11 @@ class Collections : public Component {
     Ref<Transform> poss;
     Vector3 followed_;  // the slot's position when the tube last followed it
     int incoming_ = 0;
-    int filling_ = 0;  // fill tasks running on this tube
+    int incomingColor_ = Rules::kNoColor;
+    int outgoing_ = 0;      // layers this tube's drain has still to pop
+    int filling_ = 0;       // fill tasks running on this tube
+    int heading_ = 0;       // pours tapped into this tube that have not arrived yet
+    bool pouring_ = false;  // from this tube's pour tap until it is back on its slot
 };
 
 }  // namespace Colvane::Gameplay::Water

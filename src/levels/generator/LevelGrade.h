@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/rules/Board.h"
 #include "levels/table/LevelDataSave.h"
+#include "rules/Board.h"
 #include "solver/Solver.h"
 
 namespace Colvane::Levels {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/rules/Board.h"
 #include "levels/table/LevelTable.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 class Texture2D;
 

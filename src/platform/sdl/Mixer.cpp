@@ -6,9 +6,9 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scene/ComponentRegistry.h"
 
 namespace Sdl {
 

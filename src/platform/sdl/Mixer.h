@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
+#include "platform/engine/audio/AudioClip.h"
 
 class Engine;
 

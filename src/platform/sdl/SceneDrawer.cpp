@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasScaler.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/LiquidRenderer.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/ParticleSystemRenderer.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/ParticleSystemRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace Sdl {

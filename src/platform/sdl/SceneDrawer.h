@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/DrawList.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Batch.h"
 
 class Graphic;

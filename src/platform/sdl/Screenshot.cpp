@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/engine/Screen.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace Sdl {

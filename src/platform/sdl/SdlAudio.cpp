@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/base/Debug.h"
 
 namespace Sdl {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 union SDL_Event;
 class Engine;

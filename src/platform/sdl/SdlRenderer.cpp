@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace Sdl {

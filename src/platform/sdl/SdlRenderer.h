@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/engine/DrawList.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Batch.h"
 #include "platform/sdl/SceneDrawer.h"
 

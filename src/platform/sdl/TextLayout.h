@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Sdl {
 

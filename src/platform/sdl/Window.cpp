@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"

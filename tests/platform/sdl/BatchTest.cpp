@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/sdl/Batch.h"
 
 namespace {

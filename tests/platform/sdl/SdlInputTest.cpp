@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/input/Input.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace {

@@ -1,0 +1,239 @@
+// FilePreferenceStore: POSIX write-flush-rename, with the folder flushed too so that the rename
+// itself survives a power cut.
+#include "platform/engine/storage/FilePreferenceStore.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/engine/base/Debug.h"
+
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Renames without replacing an existing file; false with errno EEXIST when `to` is taken.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot refuse to replace; check first instead.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder)
+    : folder_(std::move(folder)), path_(folder_ / kFileName) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        Debug::LogError("preferences: cannot create folder " + folder_.string() + ": " +
+                        ec.message());
+        failing_ = true;  // the failed writes that follow stay quiet
+    }
+    owner_ = Lock();
+    if (owner_) RemoveStaleTemporaries();
+    Load();
+    if (!owner_) persistent_ = false;
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+bool FilePreferenceStore::Lock() {
+    lockFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened cannot be written either; the writes report that.
+    if (lockFd_ < 0) return true;
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            Debug::LogError("preferences: " + folder_.string() +
+                            " is in use by another program; this run saves nothing");
+            return false;
+        }
+        // A file system without locks: go on as one program would.
+        Debug::LogError("preferences: cannot lock " + folder_.string() + " (" + ErrnoText(errno) +
+                        "); saving without a lock");
+        return true;
+    }
+    return true;
+}
+
+void FilePreferenceStore::RemoveStaleTemporaries() {
+    // mkostemp's names: the prefix and six characters. Only a writer of this folder makes them,
+    // and the lock says there is none.
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code removeError;
+        if (entry.is_regular_file(removeError)) std::filesystem::remove(entry.path(), removeError);
+    }
+}
+
+void FilePreferenceStore::Load() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path_, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return;
+    if (status.type() != std::filesystem::file_type::regular) {
+        SetAside("is not a regular file");
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        SetAside(std::string("cannot be read: ") + ErrnoText(errno));
+        return;
+    }
+    Json parsed;
+    std::string error;
+    if (!Json::Parse(text.str(), parsed, error)) {
+        SetAside("is not valid JSON (" + error + ")");
+        return;
+    }
+    if (!parsed.IsObject()) {
+        SetAside("does not hold a JSON object");
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+bool FilePreferenceStore::SetAside(const std::string& reason) {
+    if (!owner_) {
+        // The folder's owner decides about its file; this run only leaves it alone.
+        Debug::LogError("preferences: " + path_.string() + " " + reason +
+                        "; starting from defaults");
+        return false;
+    }
+    const std::string base = path_.string() + ".corrupt-" + UtcStamp();
+    std::filesystem::path target = base;
+    for (int n = 1;; ++n) {
+        if (RenameNoReplace(path_, target)) {
+            SyncFolder(folder_);
+            Debug::LogError("preferences: " + path_.string() + " " + reason + "; set aside as " +
+                            target.string() + ", starting from defaults");
+            return true;
+        }
+        if (errno != EEXIST || n > 1000) break;
+        target = base + "-" + std::to_string(n);
+    }
+    const int err = errno;
+    persistent_ = false;
+    Debug::LogError("preferences: " + path_.string() + " " + reason + "; cannot set it aside (" +
+                    ErrnoText(err) + "), starting from defaults and saving nothing this run");
+    return false;
+}
+
+void FilePreferenceStore::Write() {
+    if (!persistent_) return;
+    const std::string data = values_.DumpPretty(2) + "\n";
+    std::string tmp = path_.string() + ".tmp-XXXXXX";
+    const auto fail = [&](const std::string& what, int err) {
+        if (!failing_) {
+            Debug::LogError("preferences: cannot write " + path_.string() + " (" + what + ": " +
+                            ErrnoText(err) + "); the change is kept for this run only");
+        }
+        failing_ = true;
+    };
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail("create temporary file", errno);
+        return;
+    }
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        fail("write temporary file", err);
+        return;
+    }
+    // mkostemp makes the file private; preferences are the user's own anyway.
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        fail("close temporary file", err);
+        return;
+    }
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        fail("replace file", err);
+        return;
+    }
+    SyncFolder(folder_);
+    failing_ = false;
+}
+
+void FilePreferenceStore::SetInt(std::string_view key, int value) {
+    MemoryPreferenceStore::SetInt(key, value);
+    Write();
+}
+
+void FilePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    MemoryPreferenceStore::SetString(key, value);
+    Write();
+}
+
+void FilePreferenceStore::DeleteKey(std::string_view key) {
+    MemoryPreferenceStore::DeleteKey(key);
+    Write();
+}
+
+void FilePreferenceStore::DeleteAll() {
+    MemoryPreferenceStore::DeleteAll();
+    Write();
+}

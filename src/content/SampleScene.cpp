@@ -172,7 +172,7 @@ ScreenParts BuildCanvas() {
     // The hint glows round the button: a child drawn before the icon, so the icon stays on top.
     Image* hintImage = Decoration("AddCollectionTut", add->transform(), ProceduralPictures::Panel(),
                                   Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(215, 215),
-                                  Color(1, 0.9f, 0.35f, 0.55f));
+                                  Color(1, 0.92f, 0.4f, 0.4f));
     hintImage->type(Image::Type::Sliced);
     GameObject* hint = hintImage->gameObject();
     hint->transform()->SetSiblingIndex(0);

@@ -4,24 +4,16 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/sim/Simulator.h"
-#include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
+#include "support/SimStart.h"
 
-inline constexpr int kBenchLevel = 2;
-
-// `level` at every index up to kBenchLevel, the sim started on it; null (with one error line
-// naming `bench`) when the sim does not start.
+// `level` at every index up to the first free level, the sim started on it; null (with one
+// error line naming `bench`) when the sim does not start.
 inline std::unique_ptr<Brimly::Sim::Simulator> StartBenchSim(const char* bench,
-                                                             const LevelDataSave& level) {
-    Brimly::Sim::SimOptions options;
-    options.seed = 1;
-    options.level = kBenchLevel;
-    options.levelTable = LevelTable::Write(std::vector<LevelDataSave>(kBenchLevel + 1, level));
+                                                             const Support::Level& level) {
     std::string error;
-    auto sim = Brimly::Sim::Simulator::Create(options, error);
+    auto sim = Support::StartSim(Support::kFirstFreeLevel, Support::FreeLevel(level), 1, error);
     if (!sim) Debug::LogError(std::string(bench) + ": " + error);
     return sim;
 }

@@ -20,9 +20,9 @@ using Brimly::Sim::Simulator;
 constexpr int kColours = 6;
 
 std::unique_ptr<Simulator> Start() {
-    LevelDataSave level;
+    Support::Level level;
     for (int c = 0; c < kColours; ++c)
-        for (int half = 0; half < 2; ++half) level.colorConfigs.push_back({{c, c}});
+        for (int half = 0; half < 2; ++half) level.push_back({c, c});
     return StartBenchSim("sim_bench", level);
 }
 

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "solver/Solver.h"
+#include "support/RandomBoards.h"
 
 namespace {
 
@@ -21,22 +21,11 @@ using Colvane::Search::Solver;
 
 constexpr int kRandomLevels = 50;
 
-Board RandomLevel(unsigned seed) {
-    std::vector<int> layers;
-    for (int c = 0; c < 13; ++c) layers.insert(layers.end(), 4, c);
-    // Fisher-Yates with our own draws, so the level set does not depend on the library.
-    std::mt19937 rng(seed);
-    for (size_t i = layers.size(); i > 1; --i) std::swap(layers[i - 1], layers[rng() % i]);
-    std::vector<std::vector<int>> lists(15);
-    for (size_t i = 0; i < layers.size(); ++i) lists[i / 4].push_back(layers[i]);
-    return Board::FromColorLists(lists);
-}
-
 const std::vector<Board>& RandomLevels() {
     static const std::vector<Board> levels = [] {
         std::vector<Board> v;
         for (int i = 0; i < kRandomLevels; ++i)
-            v.push_back(RandomLevel(1000u + static_cast<unsigned>(i)));
+            v.push_back(Support::RandomBoard(13, 2, 1000u + static_cast<unsigned>(i)));
         return v;
     }();
     return levels;

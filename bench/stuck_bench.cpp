@@ -4,14 +4,10 @@
 // state already in the map (what repeating a position costs).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "BenchSim.h"
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
+#include "support/RandomBoards.h"
 
 namespace {
 
@@ -19,25 +15,11 @@ using Brimly::Sim::Simulator;
 
 constexpr int kColours = 12;
 constexpr int kEmpty = 2;
-
-// A fixed shuffle (a small linear congruential walk), so every run measures the same board.
-LevelDataSave Board14() {
-    std::vector<int> layers;
-    for (int c = 0; c < kColours; ++c) layers.insert(layers.end(), 4, c);
-    std::uint32_t x = 12345;
-    for (std::size_t i = layers.size() - 1; i > 0; --i) {
-        x = x * 1664525u + 1013904223u;
-        std::swap(layers[i], layers[x % (i + 1)]);
-    }
-    LevelDataSave level;
-    for (int t = 0; t < kColours; ++t)
-        level.colorConfigs.push_back({{layers.begin() + 4 * t, layers.begin() + 4 * t + 4}});
-    for (int e = 0; e < kEmpty; ++e) level.colorConfigs.push_back({});
-    return level;
-}
+// A fixed seed, so every run measures the same board.
+constexpr unsigned kSeed = 12345;
 
 std::unique_ptr<Simulator> Start() {
-    return StartBenchSim("stuck_bench", Board14());
+    return StartBenchSim("stuck_bench", Support::RandomBoard(kColours, kEmpty, kSeed).ColorLists());
 }
 
 void BM_StuckCheckNewState(benchmark::State& state) {
@@ -48,12 +30,12 @@ void BM_StuckCheckNewState(benchmark::State& state) {
     }
     auto& gameplay = sim->gameplay();
     for (auto _ : state) {
-        gameplay.stateDic.clear();
+        gameplay.stateDic.Clear();
         gameplay.CheckWin();
     }
     state.counters["tubes"] = sim->TubeCount();
     state.counters["successors"] =
-        static_cast<double>(gameplay.stateDic[gameplay.GetCurrentStateHash()].size());
+        static_cast<double>(gameplay.stateDic.At(gameplay.GetCurrentStateHash()).size());
 }
 BENCHMARK(BM_StuckCheckNewState)->Unit(benchmark::kMicrosecond);
 

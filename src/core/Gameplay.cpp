@@ -3,7 +3,6 @@
 #include "core/Gameplay.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <typeindex>
 
@@ -20,7 +19,9 @@
 namespace Colvane::Gameplay {
 
 namespace {
-DataManager& Data() { return DataManager::Required("Gameplay"); }
+DataManager& Data() {
+    return DataManager::Required("Gameplay");
+}
 constexpr float kRayLength = 100.0f;
 constexpr float kWinScreenDelay = 2.0f;
 const char* const kCollectionTag = "Collection";
@@ -82,7 +83,7 @@ void Gameplay::LoadCurrentLevel() {
     tutorials()->TurnTutLv2(CurrentLevel() == 1);
     collections.clear();
     histories.clear();
-    stateDic.clear();
+    stateDic.Clear();
     backStep = GetNumberStep();
     addedPipe = 0;
     isWin = false;
@@ -119,11 +120,7 @@ void Gameplay::LoadCurrentLevel() {
 }
 
 std::vector<std::vector<int>> Gameplay::GetColorIds(const LevelDataSave& levelConfig) {
-    std::vector<std::vector<int>> lists;
-    lists.reserve(levelConfig.colorConfigs.size());
-    for (const auto& config : levelConfig.colorConfigs)
-        lists.emplace_back(config.colorids.begin(), config.colorids.end());
-    return lists;
+    return levelConfig.ColorLists();
 }
 
 Water::Collections* Gameplay::GetCollection() {
@@ -319,69 +316,16 @@ bool Gameplay::AddNewCollections() {
 
 // ---- stuck detection ----
 
-int Gameplay::HashState(const std::string& state) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : state) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
-
-int Gameplay::GetCurrentStateHash() const {
-    std::string state;
-    for (const auto& tube : collections) state += tube->GetStateString();
-    return HashState(state);
-}
-
-int Gameplay::GetNextStateHash(int colorId, int colorCount, const Water::Collections* from,
-                               const Water::Collections* to) const {
-    std::string state;
-    for (const auto& tube : collections) {
-        if (tube == from)
-            state += tube->PopSimulator(colorCount);
-        else if (tube == to)
-            state += tube->PushSimulator(colorId, colorCount);
-        else
-            state += tube->GetStateString();
-    }
-    return HashState(state);
-}
-
-bool Gameplay::CheckNextState(bool loadLast) {
-    const int key = GetCurrentStateHash();
-    int count = 0;
-    auto found = stateDic.find(key);
-    if (found != stateDic.end()) {
-        std::vector<int>& next = found->second;
-        if (loadLast && std::find(next.begin(), next.end(), lastHash) == next.end())
-            next.push_back(lastHash);
-        count = static_cast<int>(next.size());
-    } else {
-        std::vector<int>& next = stateDic[key];
-        for (const auto& from : collections) {
-            for (const auto& to : collections) {
-                if (from == to) continue;
-                const int n = Rules::PourCount(from->RulesTube(), to->RulesTube(),
-                                               to->setting->maxStackCount);
-                if (n <= 0) continue;
-                const int h = GetNextStateHash(from->PeekId(), n, from.Get(), to.Get());
-                if (std::find(next.begin(), next.end(), h) == next.end()) {
-                    next.push_back(h);
-                    ++count;
-                }
-            }
-        }
-    }
-    if (!loadLast) {
-        auto previous = stateDic.find(lastHash);
-        if (previous != stateDic.end()) {
-            std::vector<int>& next = previous->second;
-            next.erase(std::remove(next.begin(), next.end(), key), next.end());
-        }
-    }
-    lastHash = key;
-    return count > 0;
+Rules::Board Gameplay::CurrentBoard() const {
+    std::vector<Rules::Tube> tubes;
+    tubes.reserve(collections.size());
+    for (const auto& tube : collections) tubes.push_back(tube->RulesTube());
+    // Every tube shares one setting, so the first one's room is every one's. A capacity below
+    // zero refuses every pour just as zero does, and the board takes no negative one.
+    const int capacity = collections.empty()
+                             ? Rules::kDefaultCapacity
+                             : std::max(0, collections.front()->setting->maxStackCount);
+    return Rules::Board(std::move(tubes), capacity);
 }
 
 void Gameplay::CheckAddCollection(bool loadLast) {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "rules/Board.h"
+#include "rules/SuccessorMap.h"
 #include "core/water/Collections.h"
 #include "levels/table/LevelDataSave.h"
 #include "platform/engine/physics/LayerMask.h"
@@ -46,8 +47,8 @@ class Gameplay : public Component {
     std::vector<std::vector<int>> randColorIds;
     int backStep = 3;
     std::vector<Snapshot> histories;
-    std::unordered_map<int, std::vector<int>> stateDic;
-    int lastHash = 0;
+    // Stuck detection's map, with the hash of the board its last check looked at.
+    Rules::SuccessorMap stateDic;
     bool canAction = true;
     bool isWin = false;
     int addedPipe = 0;
@@ -65,11 +66,11 @@ class Gameplay : public Component {
     bool AddNewCollections();
     bool CheckAllCollections() const;
 
+    // The tubes' contents as the rules see them, in `collections` order, layers still in
+    // flight included.
+    Rules::Board CurrentBoard() const;
     // The hash stuck detection keeps for the current board.
-    int GetCurrentStateHash() const;
-    // The hash of a board state string as stuck detection computes it (FNV-1a, 32 bits), so
-    // equal strings always give equal hashes on every platform.
-    static int HashState(const std::string& state);
+    int GetCurrentStateHash() const { return CurrentBoard().StateHash(); }
 
   protected:
     void Awake() override;
@@ -88,9 +89,7 @@ class Gameplay : public Component {
     static std::vector<std::vector<int>> GetColorIds(const LevelDataSave& levelConfig);
     void Win();
     void CheckAddCollection(bool loadLast);
-    bool CheckNextState(bool loadLast);
-    int GetNextStateHash(int colorId, int colorCount, const Water::Collections* from,
-                         const Water::Collections* to) const;
+    bool CheckNextState(bool loadLast) { return stateDic.Check(CurrentBoard(), loadLast); }
     void LoadLastHistory();
 
     // Ends every pour, lift and landing of the outgoing board, so that nothing started on it

@@ -1,10 +1,36 @@
-// The board value: index-checked pours, the won test, state string and colour counts.
+// The board value: index-checked pours, the won test, state string and hash, colour counts.
 #include "rules/Board.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Colvane::Rules {
+
+int HashState(std::string_view state) noexcept {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : state) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+std::vector<ColorCount> ColorCounts(const std::vector<std::vector<int>>& lists) {
+    std::vector<ColorCount> counts;
+    for (const auto& layers : lists) {
+        for (int c : layers) {
+            auto it = std::find_if(counts.begin(), counts.end(),
+                                   [c](const ColorCount& cc) { return cc.color == c; });
+            if (it == counts.end()) {
+                counts.push_back({c, 1});
+            } else {
+                ++it->count;
+            }
+        }
+    }
+    return counts;
+}
 
 Board::Board(std::vector<Tube> tubes, int capacity)
     : tubes_(std::move(tubes)), capacity_(capacity) {
@@ -70,19 +96,7 @@ std::string Board::StateString() const {
 }
 
 std::vector<ColorCount> Board::ColorCounts() const {
-    std::vector<ColorCount> counts;
-    for (const auto& t : tubes_) {
-        for (int c : t.Layers()) {
-            auto it = std::find_if(counts.begin(), counts.end(),
-                                   [c](const ColorCount& cc) { return cc.color == c; });
-            if (it == counts.end()) {
-                counts.push_back({c, 1});
-            } else {
-                ++it->count;
-            }
-        }
-    }
-    return counts;
+    return Rules::ColorCounts(ColorLists());
 }
 
 }  // namespace Colvane::Rules

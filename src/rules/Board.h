@@ -1,8 +1,10 @@
 // A whole level's tubes as one copyable value: pours by index, the won test, the board state
-// string and colour counts. Tube order is the level's slot order and is never changed here.
+// string with its hash, and colour counts. Tube order is the level's slot order and is never
+// changed here.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/Tube.h"
@@ -14,6 +16,14 @@ struct ColorCount {
     int count = 0;
     bool operator==(const ColorCount&) const = default;
 };
+
+/// The hash stuck detection keys board states by: FNV-1a over the state string in 32 bits, so
+/// equal strings give equal hashes on every platform.
+int HashState(std::string_view state) noexcept;
+
+/// How often each colour occurs in lists of layers, in the order first met (list order, each
+/// bottom to top). Any id counts, negative ones included.
+std::vector<ColorCount> ColorCounts(const std::vector<std::vector<int>>& lists);
 
 class Board {
   public:
@@ -44,6 +54,8 @@ class Board {
     bool IsWon() const noexcept;
     /// The tubes' state strings joined in order, with no separator.
     std::string StateString() const;
+    /// HashState of StateString().
+    int StateHash() const { return HashState(StateString()); }
     /// How often each colour occurs, in the order first met (tube order, bottom to top).
     std::vector<ColorCount> ColorCounts() const;
 

@@ -256,10 +256,7 @@ void ExpectWinningLines(const std::string& out, const std::vector<LevelDataSave>
             EXPECT_TRUE(json["optimal"].get<bool>()) << line;
             EXPECT_EQ(json["bound"].get<std::size_t>(), moves.size());
         }
-        std::vector<std::vector<int>> lists;
-        for (const auto& tube : levels[level - 1].colorConfigs)
-            lists.emplace_back(tube.colorids.begin(), tube.colorids.end());
-        auto board = Colvane::Rules::Board::FromColorLists(lists);
+        auto board = Colvane::Rules::Board::FromColorLists(levels[level - 1].ColorLists());
         for (const auto& move : moves) {
             const std::string text = move.get<std::string>();
             const auto arrow = text.find("->");

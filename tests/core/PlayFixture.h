@@ -44,11 +44,7 @@ class PlayFixture : public ::testing::Test {
         host = std::make_unique<Host>(Content::SampleScene::kName);
         DataManager* data = DataManager::Instance();
         std::vector<LevelDataSave> table;
-        for (const Level& level : levels) {
-            LevelDataSave save;
-            for (const auto& tube : level) save.colorConfigs.push_back({tube});
-            table.push_back(save);
-        }
+        for (const Level& level : levels) table.push_back(LevelDataSave::FromColorLists(level));
         data->levelDataJson = LevelTable::Write(table);
         data->LoadLevelData();
         data->userData.CurrentLevel = current;

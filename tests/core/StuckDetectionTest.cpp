@@ -15,19 +15,18 @@ class StuckDetectionTest : public PlayFixture {
 
 TEST_F(StuckDetectionTest, BoardHashJoinsTheTubeStrings) {
     Play({{{1, 1}, {}}});
-    EXPECT_EQ(game().GetCurrentStateHash(), Colvane::Gameplay::Gameplay::HashState("11______"));
-    EXPECT_NE(Colvane::Gameplay::Gameplay::HashState("11______"),
-              Colvane::Gameplay::Gameplay::HashState("____11__"));
+    EXPECT_EQ(game().GetCurrentStateHash(), Colvane::Rules::HashState("11______"));
+    EXPECT_NE(Colvane::Rules::HashState("11______"), Colvane::Rules::HashState("____11__"));
 }
 
 TEST_F(StuckDetectionTest, RepeatingAMoveBackAndForthEndsInTheHint) {
     Play({{{1}, {}}});
     const int start = game().GetCurrentStateHash();
     EXPECT_FALSE(HintShown());
-    ASSERT_EQ(game().stateDic.at(start).size(), 1u);
+    ASSERT_EQ(game().stateDic.At(start).size(), 1u);
     PourAndSettle(0, 1);
     EXPECT_FALSE(HintShown());  // one way on: pouring back
-    EXPECT_TRUE(game().stateDic.at(start).empty());
+    EXPECT_TRUE(game().stateDic.At(start).empty());
     PourAndSettle(1, 0);
     EXPECT_TRUE(HintShown());  // back at the start, whose only move has been made
 }
@@ -41,7 +40,7 @@ TEST_F(StuckDetectionTest, SuccessorsAreTheLegalPours) {
     // Each filled tube may pour into either empty one; they cannot pour into each other.
     Play({{{3}, {4, 4}, {}, {}}});
     const int start = game().GetCurrentStateHash();
-    EXPECT_EQ(game().stateDic.at(start).size(), 4u);
+    EXPECT_EQ(game().stateDic.At(start).size(), 4u);
     EXPECT_FALSE(HintShown());
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <deque>
 #include <map>
-#include <random>
 #include <stdexcept>
 
 #include "solver/Solver.h"
+#include "support/RandomBoards.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ using Colvane::Search::SolveMode;
 using Colvane::Search::SolveOptions;
 using Colvane::Search::Solver;
 using Colvane::Search::SolveResult;
+using Support::RandomBoard;
 
 using Lists = std::vector<std::vector<int>>;
 
@@ -65,18 +66,6 @@ SolveOptions Mode(SolveMode mode) {
     SolveOptions o;
     o.mode = mode;
     return o;
-}
-
-// Colours 0..colors-1 four times each, shuffled over `colors` full tubes, then empty tubes.
-Board RandomBoard(int colors, int empty, unsigned seed) {
-    std::vector<int> layers;
-    for (int c = 0; c < colors; ++c) layers.insert(layers.end(), 4, c);
-    // Fisher-Yates with our own draws, so the boards do not depend on the library's shuffle.
-    std::mt19937 rng(seed);
-    for (size_t i = layers.size(); i > 1; --i) std::swap(layers[i - 1], layers[rng() % i]);
-    Lists lists(static_cast<size_t>(colors + empty));
-    for (size_t i = 0; i < layers.size(); ++i) lists[i / 4].push_back(layers[i]);
-    return Board::FromColorLists(lists);
 }
 
 struct SmallCase {

@@ -66,11 +66,7 @@ class PositionKeys {
 }  // namespace
 
 Rules::Board LevelGrade::BoardOf(const LevelDataSave& level) {
-    std::vector<std::vector<int>> lists;
-    lists.reserve(level.colorConfigs.size());
-    for (const auto& tube : level.colorConfigs)
-        lists.emplace_back(tube.colorids.begin(), tube.colorids.end());
-    return Rules::Board::FromColorLists(lists);
+    return Rules::Board::FromColorLists(level.ColorLists());
 }
 
 int LevelGrade::Difficulty(int length, int trapBits, uint64_t nodes) {

@@ -39,11 +39,8 @@ void SlotFaults(std::size_t r, int slot, const std::array<int32_t, LevelData::kL
 }
 
 bool Sorted(const LevelDataSave& level) {
-    std::vector<std::vector<int>> lists;
-    for (const auto& tube : level.colorConfigs)
-        lists.emplace_back(tube.colorids.begin(), tube.colorids.end());
     try {
-        return Colvane::Rules::Board::FromColorLists(lists).IsWon();
+        return Colvane::Rules::Board::FromColorLists(level.ColorLists()).IsWon();
     } catch (const std::invalid_argument&) {
         return false;  // a board the rules cannot hold is no sorted one
     }

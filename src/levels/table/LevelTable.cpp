@@ -5,7 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <unordered_map>
+
+#include "rules/Board.h"
 
 namespace {
 
@@ -210,13 +211,9 @@ std::vector<LevelTable::ColourCountFault> LevelTable::ColourCountFaults(
     const std::vector<LevelDataSave>& levels) {
     std::vector<ColourCountFault> faults;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        std::vector<int32_t> order;
-        std::unordered_map<int32_t, int> counts;
-        for (const auto& tube : levels[i].colorConfigs)
-            for (int32_t id : tube.colorids)
-                if (counts[id]++ == 0) order.push_back(id);
-        for (int32_t id : order)
-            if (counts[id] != kColorCount) faults.push_back({i, id, counts[id]});
+        for (const Colvane::Rules::ColorCount& c :
+             Colvane::Rules::ColorCounts(levels[i].ColorLists()))
+            if (c.count != kColorCount) faults.push_back({i, c.color, c.count});
     }
     return faults;
 }

@@ -16,11 +16,11 @@ void Shake_1::Leg(float startDelay) {
     const float from = moveX ? firstPos.x : firstPos.y;
     const float target = increase ? from + distance : from - distance;
     auto& tweens = TweenEngine::Instance();
-    Tween leg = moveX ? tweens.AnchorPosX(rect.Get(), target, duration)
-                      : tweens.AnchorPosY(rect.Get(), target, duration);
+    leg_ = moveX ? tweens.AnchorPosX(rect.Get(), target, duration)
+                 : tweens.AnchorPosY(rect.Get(), target, duration);
     // The element may outlive this component; the chain ends with the component.
     Ref<Shake_1> self(this);
-    leg.SetDelay(startDelay).OnComplete([self] {
+    leg_.SetDelay(startDelay).OnComplete([self] {
         if (self) self->Leg(self->delay);
     });
     increase = !increase;

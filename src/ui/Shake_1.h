@@ -5,6 +5,7 @@
 #include "platform/engine/base/Math.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Ref.h"
+#include "platform/engine/tween/Tween.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace Game::Common {
@@ -22,9 +23,13 @@ class Shake_1 : public Component {
 
     // Without an element set in the scene nothing swings.
     void Start() override;
+    // The element stops where it is; it may outlive the component.
+    void OnDestroy() override { leg_.Kill(); }
 
   private:
     void Leg(float startDelay);
+
+    Tween leg_;
 };
 
 }  // namespace Game::Common

@@ -11,6 +11,7 @@
 #include "common/Events.h"
 #include "common/Server.h"
 #include "platform/engine/scene/Resources.h"
+#include "ui/BasePopup.h"
 #include "ui/BaseScreen.h"
 #include "ui/Mask.h"
 #include "ui/PanelManager.h"
@@ -164,6 +165,11 @@ TEST_F(ScreenManagerTest, ScreenAndPanelManagersClearTheirChildrenAtCreationPopu
         host.Step(1);
         EXPECT_EQ(static_cast<bool>(kept), c.kept > 0);
     }
+}
+
+TEST_F(ScreenManagerTest, AModalPopupEnabledBeforeAnyPopupManagerIsAProgrammingError) {
+    GameObject* go = GameObject::CreateUI("Early", canvas->transform());
+    EXPECT_THROW(go->AddComponent<Game::UI::BasePopup>(), std::logic_error);
 }
 
 TEST_F(ScreenManagerTest, MaskPictureFollowsTheTutorialsOpacitySignalWhileEnabled) {

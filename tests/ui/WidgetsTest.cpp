@@ -126,6 +126,17 @@ TEST_F(WidgetsTest, Shake_1WithoutAnElementDoesNothing) {
     EXPECT_FLOAT_EQ(go->rectTransform()->anchoredPosition().x, 100);
 }
 
+TEST_F(WidgetsTest, Shake_1sChainEndsWithTheComponentAndLeavesTheElement) {
+    GameObject* go = MakeTarget("swing", {100, 0});
+    auto* shake = go->AddComponent<Shake_1>();
+    shake->rect = go->rectTransform();
+    shake->moveX = true;
+    host.Step(1 + 120);  // the first leg done, the second waiting in its pause
+    GameObject::Destroy(shake);
+    host.Step(400);
+    EXPECT_FLOAT_EQ(go->rectTransform()->anchoredPosition().x, -200);
+}
+
 TEST_F(WidgetsTest, ScaleOnEnableReplaysThePopInOnEveryEnable) {
     GameObject* go = MakeTarget("pop", {0, 0});
     go->AddComponent<ScaleOnEnable>();

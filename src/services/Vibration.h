@@ -19,6 +19,9 @@ class Vibration {
     static void VibratePeek();
     // The device that pulses reach; an empty action unplugs it.
     static void SetDevice(Action<int> pulse) { device_ = std::move(pulse); }
+    // Plugs in the program's haptics (Haptics::Current() at each pulse, prepared first): a
+    // phone's vibrator, or the desktop's log-only stand-in.
+    static void UseHaptics();
     // This service as the puzzle's haptics, for the scene to register (IHaptics::Register).
     static Colvane::Gameplay::IHaptics& Haptics();
 

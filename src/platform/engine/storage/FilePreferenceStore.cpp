@@ -1,5 +1,5 @@
-// FilePreferenceStore: POSIX write-flush-rename, with the folder flushed too so that the rename
-// itself survives a power cut.
+// FilePreferenceStore: every change replaces the file through AtomicFile; the folder's lock and
+// setting a bad file aside are this file's own.
 #include "platform/engine/storage/FilePreferenceStore.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/storage/AtomicFile.h"
 
 namespace {
 
@@ -46,28 +47,6 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -113,7 +92,7 @@ bool FilePreferenceStore::Lock() {
 void FilePreferenceStore::RemoveStaleTemporaries() {
     // mkostemp's names: the prefix and six characters. Only a writer of this folder makes them,
     // and the lock says there is none.
-    const std::string prefix = std::string(kFileName) + ".tmp-";
+    const std::string prefix = std::string(kFileName) + AtomicFile::kTemporarySuffix;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         const std::string name = entry.path().filename().string();
@@ -163,7 +142,7 @@ bool FilePreferenceStore::SetAside(const std::string& reason) {
     std::filesystem::path target = base;
     for (int n = 1;; ++n) {
         if (RenameNoReplace(path_, target)) {
-            SyncFolder(folder_);
+            AtomicFile::FlushFolder(folder_);
             Debug::LogError("preferences: " + path_.string() + " " + reason + "; set aside as " +
                             target.string() + ", starting from defaults");
             return true;
@@ -180,42 +159,16 @@ bool FilePreferenceStore::SetAside(const std::string& reason) {
 
 void FilePreferenceStore::Write() {
     if (!persistent_) return;
-    const std::string data = values_.DumpPretty(2) + "\n";
-    std::string tmp = path_.string() + ".tmp-XXXXXX";
-    const auto fail = [&](const std::string& what, int err) {
-        if (!failing_) {
-            Debug::LogError("preferences: cannot write " + path_.string() + " (" + what + ": " +
-                            ErrnoText(err) + "); the change is kept for this run only");
-        }
-        failing_ = true;
-    };
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fail("create temporary file", errno);
+    std::string error;
+    if (AtomicFile::Replace(path_, values_.DumpPretty(2) + "\n", error)) {
+        failing_ = false;
         return;
     }
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail("write temporary file", err);
-        return;
+    if (!failing_) {
+        Debug::LogError("preferences: cannot write " + path_.string() + " (" + error +
+                        "); the change is kept for this run only");
     }
-    // mkostemp makes the file private; preferences are the user's own anyway.
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail("close temporary file", err);
-        return;
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail("replace file", err);
-        return;
-    }
-    SyncFolder(folder_);
-    failing_ = false;
+    failing_ = true;
 }
 
 void FilePreferenceStore::SetInt(std::string_view key, int value) {

@@ -1,0 +1,54 @@
+// FileNotificationService: our local notifications. Channels and scheduled records are kept in
+// notifications.json in the data folder, replaced atomically on every change, so that the
+// `brimly notifications` command (or a system scheduler) can read what the game asked for.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/NotificationService.h"
+
+// A missing file is an empty schedule. A file that cannot be read or does not hold the
+// records logs one error line and counts as empty; the next change replaces it. A write that
+// fails logs one error line (then stays quiet until one succeeds) and keeps the change in
+// memory. An empty folder keeps everything in memory only.
+class FileNotificationService : public NotificationService {
+  public:
+    static constexpr const char* kFileName = "notifications.json";
+
+    struct Scheduled {
+        int id = 0;
+        std::string channelId;
+        Notification notification;
+        bool operator==(const Scheduled&) const = default;
+    };
+
+    explicit FileNotificationService(std::filesystem::path folder = {});
+
+    void RegisterNotificationChannel(const NotificationChannel& channel) override;
+    int SendNotification(const Notification& notification, const std::string& channelId) override;
+    void CancelAllNotifications() override;
+
+    const std::vector<NotificationChannel>& channels() const { return channels_; }
+    const std::vector<Scheduled>& scheduled() const { return scheduled_; }
+    // Empty for a service in memory only.
+    const std::filesystem::path& Path() const { return path_; }
+    // Why the file found at opening was not taken; empty when it was (or there was none).
+    const std::string& loadError() const { return loadError_; }
+
+    // The first fire at or after `now`; none for a one-off already past.
+    static std::optional<std::int64_t> NextFireTime(const Notification& n, std::int64_t now);
+
+  private:
+    void Load();
+    void Write();
+
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    std::vector<NotificationChannel> channels_;
+    std::vector<Scheduled> scheduled_;
+    std::string loadError_;
+    bool failing_ = false;
+};

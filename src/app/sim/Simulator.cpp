@@ -23,7 +23,10 @@
 #include "platform/engine/storage/MemoryPreferenceStore.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tween/TweenEngine.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/HouseAdNetwork.h"
 #include "screens/GameplayUI.h"
+#include "services/AdsManager.h"
 
 namespace Brimly::Sim {
 
@@ -79,6 +82,21 @@ Simulator::Simulator(std::shared_ptr<PreferenceStore> store)
 Simulator::~Simulator() {
     host_.reset();
     PreferenceStore::SetCurrent(previousStore_);
+    if (adsInstalled_) {
+        AdNetwork::SetCurrent(previousAds_);
+        Game::Common::AdsManager::appKey(previousAppKey_);
+    }
+}
+
+void Simulator::InstallAds(const SimOptions& options) {
+    // Without a data folder the run keeps the defaults, as its preferences stay in memory.
+    if (!options.dataDir) return;
+    auto network = std::make_shared<HouseAdNetwork>(
+        AdSettings::Load(*options.dataDir / AdSettings::kFileName));
+    previousAppKey_ = Game::Common::AdsManager::appKey();
+    Game::Common::AdsManager::appKey(network->settings().appKey);
+    previousAds_ = AdNetwork::SetCurrent(network);
+    adsInstalled_ = true;
 }
 
 std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::string& error,
@@ -106,6 +124,7 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
             store = std::make_shared<MemoryPreferenceStore>();
     }
     std::unique_ptr<Simulator> sim(new Simulator(std::move(store)));
+    sim->InstallAds(options);
     if (options.seed)
         Random::InitState(*options.seed);
     else

@@ -18,6 +18,8 @@
 
 class PreferenceStore;
 
+class AdNetwork;
+
 namespace Colvane::Gameplay {
 class Gameplay;
 namespace Water {
@@ -110,8 +112,14 @@ class Simulator {
     Colvane::Gameplay::Water::Collections* TubeAt(int index) const;
     void Press(Vector2 position);
 
+    // The house ad network as ads.json in the data folder sets it, for this run only.
+    void InstallAds(const SimOptions& options);
+
     std::shared_ptr<PreferenceStore> store_;
     std::shared_ptr<PreferenceStore> previousStore_;
+    bool adsInstalled_ = false;
+    std::shared_ptr<AdNetwork> previousAds_;
+    std::string previousAppKey_;
     // Torn down before the previous store comes back, so the scene's last words reach ours.
     std::unique_ptr<Host> host_;
     std::function<void()> observer_;

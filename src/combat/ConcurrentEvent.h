@@ -4,10 +4,45 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/base/Action.h"
+
+namespace ConcurrentEventDetail {
+
+#if defined(__cpp_lib_atomic_shared_ptr)
+template <class T>
+using AtomicShared = std::atomic<std::shared_ptr<T>>;
+#else
+// libc++ (the WebAssembly build) has no atomic<shared_ptr>: the two operations the event needs,
+// under a lock.
+template <class T>
+class AtomicShared {
+  public:
+    explicit AtomicShared(std::shared_ptr<T> value) : value_(std::move(value)) {}
+    std::shared_ptr<T> load() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        std::lock_guard lock(mutex_);
+        if (value_ == expected) {
+            value_ = std::move(desired);
+            return true;
+        }
+        expected = value_;
+        return false;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<T> value_;
+};
+#endif
+
+}  // namespace ConcurrentEventDetail
 
 // Each add or remove builds a new list and swaps it in with compare-and-swap, retrying when
 // another thread changed the list meanwhile. A dispatch calls the list it loaded when it began,
@@ -66,5 +101,5 @@ class ConcurrentEvent {
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> handlers_;
+    ConcurrentEventDetail::AtomicShared<const List> handlers_;
 };

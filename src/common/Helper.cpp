@@ -1,9 +1,9 @@
 // Helper: the free-standing helpers; the generator, waits and tables live for the whole process.
 #include "common/Helper.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -36,11 +36,17 @@ std::size_t SequenceLength(unsigned char lead) {
 
 // The key of a duration in the wait tables: equal durations share one key, as float equality
 // would say, except that every NaN shares one too (so NaN asks do not pile up entries).
+// (memcpy rather than std::bit_cast, which the web build's libc++ lacks.)
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 std::uint32_t WaitKey(float time) {
     if (time == 0.0f) return 0;
-    if (std::isnan(time))
-        return std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
-    return std::bit_cast<std::uint32_t>(time);
+    if (std::isnan(time)) return FloatBits(std::numeric_limits<float>::quiet_NaN());
+    return FloatBits(time);
 }
 
 template <class W>

@@ -1,6 +1,7 @@
 // Parsing of `brimly sim` command lines.
 #include "app/sim/CommandParser.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -44,14 +45,34 @@ Parsed<int> ParseIndex(std::string_view text) {
     return {value};
 }
 
+#if defined(__cpp_lib_to_chars)
+std::from_chars_result ReadDouble(std::string_view text, double& value) {
+    return std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+}
+#else
+// The web build's libc++ reads no floating point with from_chars: strtod then, in the C locale
+// that build always has, refusing the hex form from_chars would not read.
+std::from_chars_result ReadDouble(std::string_view text, double& value) {
+    const std::string copy(text);
+    if (copy.find_first_of("xX") != std::string::npos) return {text.data(), std::errc::invalid_argument};
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(copy.c_str(), &end);
+    const char* stop = text.data() + (end - copy.c_str());
+    if (end == copy.c_str()) return {text.data(), std::errc::invalid_argument};
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = read;
+    return {stop, std::errc()};
+}
+#endif
+
 // A plain decimal number ("2", "-1.5", "0.25", "1e-1"); no "inf", "nan" or hex.
 Parsed<double> ParseNumber(std::string_view text) {
     if (text.empty()) return {};
     const char first = text[0] == '-' ? (text.size() > 1 ? text[1] : '\0') : text[0];
     if (!((first >= '0' && first <= '9') || first == '.')) return {};
     double value = 0;
-    auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] = ReadDouble(text, value);
     if (end != text.data() + text.size()) return {};
     // Too small to be told from zero reads as zero; too large is out of range. from_chars
     // leaves the value alone then, so strtod (C locale) says which way it went.

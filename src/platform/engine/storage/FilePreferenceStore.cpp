@@ -36,11 +36,14 @@ std::string UtcStamp() {
 
 // Renames without replacing an existing file; false with errno EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot refuse to replace; check first instead.
+#endif
+    // The file system cannot refuse to replace (or the C library has no renameat2, as in the
+    // web build); check first instead.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;

@@ -1,0 +1,60 @@
+# The browser build (the `web` preset, made by scripts/web). Header-only nlohmann/json and stb
+# come from the machine's Debian packages through links in the build tree: the whole of
+# /usr/include would bring the host's C library into a WebAssembly build. SDL2 is the one
+# scripts/web built from Debian's source (SDL2_DIR); emscripten's own port would download it.
+
+set(BRIMLY_WEB_DIR ${CMAKE_BINARY_DIR}/web CACHE PATH "Where the page, .js, .wasm and .data go")
+
+set(web_headers ${CMAKE_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${web_headers})
+foreach(dir nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "web: /usr/include/${dir} is missing (scripts/web installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${web_headers}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_headers})
+add_library(brimly_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/StbImplementation.cpp)
+target_include_directories(brimly_web_stb SYSTEM PUBLIC ${web_headers}/stb)
+add_library(Stb::stb ALIAS brimly_web_stb)
+
+# libc++ of Debian's emscripten has coroutines only as <experimental/coroutine>.
+include(CheckIncludeFileCXX)
+set(CMAKE_REQUIRED_FLAGS -std=c++20)
+check_include_file_cxx(coroutine BRIMLY_HAVE_COROUTINE)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT BRIMLY_HAVE_COROUTINE)
+  target_include_directories(brimly_options SYSTEM INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web/include)
+  # clang 14 then warns, once per coroutine, that it takes the experimental traits.
+  target_compile_options(brimly_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()
+# A task awaiting another resumes it by symmetric transfer, a guaranteed tail call: WebAssembly
+# has those only with its tail-call feature (Chrome 112, Firefox 121, Safari 18.2 on).
+target_compile_options(brimly_options INTERFACE -mtail-call)
+target_link_options(brimly_options INTERFACE -mtail-call)
+
+# The game reports bad input by exceptions, so they are caught in the browser too (emscripten
+# turns catching off by default).
+target_compile_options(brimly_options INTERFACE -fexceptions)
+target_link_options(brimly_options INTERFACE -fexceptions)
+
+# The page: brimly.js, brimly.wasm, brimly.data (the font, at the path the desktop reads it
+# from) and our own index.html. The .js output, not emscripten's .html: its minifier fails on
+# Debian's emscripten 3.1.6.
+function(brimly_web_program)
+  add_executable(brimly-web app/web/main.cpp)
+  target_link_libraries(brimly-web PRIVATE brimly_content brimly_sdl)
+  set_target_properties(brimly-web PROPERTIES OUTPUT_NAME brimly SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${BRIMLY_WEB_DIR})
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  set(preload)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    list(APPEND preload "SHELL:--preload-file ${fonts}/${font}@${fonts}/${font}")
+  endforeach()
+  target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload})
+  set(page ${CMAKE_CURRENT_SOURCE_DIR}/app/web/index.html)
+  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${page})
+  add_custom_command(TARGET brimly-web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${BRIMLY_WEB_DIR}/index.html VERBATIM)
+endfunction()

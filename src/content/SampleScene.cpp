@@ -5,6 +5,9 @@
 #include <string>
 
 #include "common/FixedTouchField.h"
+#include "content/ProceduralPictures.h"
+#include "content/ScreenButtons.h"
+#include "content/SlotLayout.h"
 #include "content/ProceduralSounds.h"
 #include "content/TubeTemplate.h"
 #include "core/Gameplay.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
 #include "services/Vibration.h"
@@ -59,12 +63,50 @@ GameObject* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 pos
 }
 
 Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 position,
-            const char* text) {
-    GameObject* go = Box(name, parent, anchor, position, Vector2(600, 120));
+            const char* text, int fontSize = 64, Vector2 size = Vector2(900, 120)) {
+    GameObject* go = Box(name, parent, anchor, position, size);
     auto* label = go->AddComponent<Text>();
     label->text(text);
+    label->fontSize(fontSize);
+    label->fontStyle(FontStyle::Bold);
+    label->alignment(TextAnchor::MiddleCenter);
     label->raycastTarget(false);
     return label;
+}
+
+// A picture that takes no taps: icons, badges, glows.
+Image* Decoration(const char* name, Transform* parent, std::shared_ptr<Sprite> sprite, Vector2 anchor,
+                  Vector2 position, Vector2 size, Color color) {
+    auto* image = Box(name, parent, anchor, position, size)->AddComponent<Image>();
+    image->sprite(std::move(sprite));
+    image->color(color);
+    image->raycastTarget(false);
+    return image;
+}
+
+// A round-cornered button face in `color`, sliced from the shared panel picture.
+Button* RoundButton(const char* name, Transform* parent, Vector2 position, Color color,
+                    std::shared_ptr<Sprite> icon) {
+    GameObject* go = Box(name, parent, Vector2(0.5f, 0), position, Vector2(170, 170));
+    auto* face = go->AddComponent<Image>();
+    face->sprite(ProceduralPictures::Panel());
+    face->type(Image::Type::Sliced);
+    face->color(color);
+    auto* button = go->AddComponent<Button>();
+    if (icon)
+        Decoration("Icon", go->transform(), std::move(icon), Vector2(0.5f, 0.5f), Vector2(0, 0),
+                   Vector2(110, 110), Color::white());
+    return button;
+}
+
+void BuildBackdrop() {
+    GameObject* go = GameObject::Create("Backdrop");
+    go->transform()->position(Vector3(0, 0, 5));
+    // The picture is 2.7 x 4.8 units: this covers a portrait screen with a margin.
+    go->transform()->localScale(Vector3(3.7f, 3.7f, 1));
+    auto* backdrop = go->AddComponent<SpriteRenderer>();
+    backdrop->sprite(ProceduralPictures::Backdrop());
+    backdrop->sortingOrder(-100);
 }
 
 AudioSource* Speaker(GameObject* go, std::shared_ptr<AudioClip> clip) {
@@ -90,7 +132,8 @@ void BuildCamera() {
     auto* camera = go->AddComponent<Camera>();
     camera->orthographic(true);
     camera->orthographicSize(SampleScene::kCameraSize);
-    camera->backgroundColor(Color(0.11f, 0.13f, 0.2f, 1.0f));
+    // The backdrop's edge colour, for the sides of a wide window.
+    camera->backgroundColor(Color(0.09f, 0.09f, 0.22f, 1.0f));
 }
 
 void BuildDataManager() {
@@ -122,27 +165,47 @@ ScreenParts BuildCanvas() {
 
     GameObject* main = Panel("MainScreen", root->transform());
     Text* level =
-        Label("LevelText", main->transform(), Vector2(0.5f, 1), Vector2(0, -120), "Level: 1");
-    GameObject* add = Box("BtnAddCollection", main->transform(), Vector2(0.5f, 0),
-                          Vector2(300, 110), Vector2(160, 160));
-    add->AddComponent<Image>()->color(Color(0.3f, 0.75f, 0.45f, 1));
-    auto* addButton = add->AddComponent<Button>();
-    GameObject* hint = Box("AddCollectionTut", add->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0),
-                           Vector2(190, 190));
-    auto* hintImage = hint->AddComponent<Image>();
-    hintImage->color(Color(1, 0.95f, 0.4f, 0.6f));
-    hintImage->raycastTarget(false);
+        Label("LevelText", main->transform(), Vector2(0.5f, 1), Vector2(0, -120), "Level: 1", 76);
+    auto* addButton = RoundButton("BtnAddCollection", main->transform(), Vector2(300, 120),
+                                  Color(0.27f, 0.78f, 0.47f, 1), ProceduralPictures::PlusIcon());
+    GameObject* add = addButton->gameObject();
+    // The hint glows round the button: a child drawn before the icon, so the icon stays on top.
+    Image* hintImage = Decoration("AddCollectionTut", add->transform(), ProceduralPictures::Panel(),
+                                  Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(215, 215),
+                                  Color(1, 0.92f, 0.4f, 0.4f));
+    hintImage->type(Image::Type::Sliced);
+    GameObject* hint = hintImage->gameObject();
+    hint->transform()->SetSiblingIndex(0);
     hint->SetActive(false);
-    GameObject* undo =
-        Box("BtnUndo", main->transform(), Vector2(0.5f, 0), Vector2(-300, 110), Vector2(160, 160));
-    undo->AddComponent<Image>()->color(Color(0.35f, 0.55f, 0.9f, 1));
-    Text* steps =
-        Label("ReturnStepText", undo->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), "3");
+    auto* undoButton = RoundButton("BtnUndo", main->transform(), Vector2(-300, 120),
+                                   Color(0.33f, 0.56f, 0.95f, 1), ProceduralPictures::UndoIcon());
+    GameObject* undo = undoButton->gameObject();
+    Decoration("StepBadge", undo->transform(), ProceduralPictures::Disc(), Vector2(1, 1),
+               Vector2(-12, -12), Vector2(64, 64), Color(0.95f, 0.3f, 0.36f, 1));
+    Text* steps = Label("ReturnStepText", undo->transform(), Vector2(1, 1), Vector2(-12, -12), "3",
+                        40, Vector2(64, 64));
+
+    auto* resetButton = RoundButton("BtnReset", main->transform(), Vector2(0, 120),
+                                    Color(0.62f, 0.45f, 0.95f, 1), nullptr);
+    Label("Icon", resetButton->transform(), Vector2(0.5f, 0.5f), Vector2(0, 4), "\u21BB", 96,
+          Vector2(170, 170));
 
     GameObject* win = Panel("WinScreen", root->transform());
     win->AddComponent<Image>()->color(Color(0, 0, 0, 0.6f));
-    Text* wonLevel =
-        Label("TxtLevelWin", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 200), "Level: 1");
+    Label("TxtWell", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 560), "Well poured!", 96,
+          Vector2(1000, 140))
+        ->color(Color(1.0f, 0.9f, 0.45f, 1));
+    Text* wonLevel = Label("TxtLevelWin", win->transform(), Vector2(0.5f, 0.5f), Vector2(0, 430),
+                           "Level: 1", 72);
+    GameObject* nextObject = Box("BtnNext", win->transform(), Vector2(0.5f, 0), Vector2(0, 380),
+                                 Vector2(420, 150));
+    auto* nextFace = nextObject->AddComponent<Image>();
+    nextFace->sprite(ProceduralPictures::Panel());
+    nextFace->type(Image::Type::Sliced);
+    nextFace->color(Color(0.27f, 0.78f, 0.47f, 1));
+    auto* nextButton = nextObject->AddComponent<Button>();
+    Label("Label", nextObject->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), "Next", 64,
+          Vector2(420, 150));
     win->SetActive(false);
     // Covers the screen while the win sequence plays, so no tap reaches the tubes.
     GameObject* wait = Panel("WaitBg", root->transform());
@@ -160,8 +223,9 @@ ScreenParts BuildCanvas() {
     dontClick->AddComponent<Image>()->color(Color(0, 0, 0, 0.35f));
     dontClick->SetActive(false);
     tutorials->dontClick = dontClick;
-    Text* tip = Label("TutLv2", main->transform(), Vector2(0.5f, 1), Vector2(0, -260),
-                      "Tap a tube, then tap where to pour");
+    Text* tip = Label("TutLv2", main->transform(), Vector2(0.5f, 1), Vector2(0, -250),
+                      "Tap a tube, then tap where to pour", 44, Vector2(960, 100));
+    tip->fontStyle(FontStyle::Normal);
     tip->gameObject()->SetActive(false);
     tutorials->tutlv2 = tip->gameObject();
 
@@ -169,7 +233,8 @@ ScreenParts BuildCanvas() {
     auto* ui = uiObject->AddComponent<GameplayUI>();
     ui->audios.emplace_back(Speaker(uiObject, nullptr));
     ui->clips = ProceduralSounds::WinJingles();
-    ClickSound(addButton, Speaker(root, ProceduralSounds::Click()));
+    AudioSource* click = Speaker(root, ProceduralSounds::Click());
+    for (Button* b : {addButton, undoButton, resetButton, nextButton}) ClickSound(b, click);
     ui->mainScreen = main;
     ui->winScreen = win;
     ui->waitBg = wait;
@@ -180,19 +245,27 @@ ScreenParts BuildCanvas() {
     ui->btnAddCollection = addButton;
     ui->tutorials = tutorials;
     screen.ui = ui;
+    auto* buttons = uiObject->AddComponent<ScreenButtons>();
+    buttons->undo = undoButton;
+    buttons->addTube = addButton;
+    buttons->reset = resetButton;
+    buttons->next = nextButton;
     return screen;
 }
 
 void BuildPlayfield(FixedTouchField* touchField) {
     GameObject* go = GameObject::Create("Gameplay");
+    go->transform()->position(Vector3(0, SampleScene::kPlayfieldY, 0));
     auto* game = go->AddComponent<Colvane::Gameplay::Gameplay>();
     game->layers = LayerMask(1 << TubeTemplate::kLayer);
     game->touchField = touchField;
     game->collectionPrefab = TubeTemplate::Make(TubeTemplate::MakeSetting());
     for (int row = 0; row < SampleScene::kRows; ++row) {
         GameObject* anchor = GameObject::Create("Row" + std::to_string(row), go->transform());
-        anchor->transform()->position(
-            Vector3(0, SampleScene::kTopRowY - SampleScene::kRowSpacing * row, 0));
+        auto* rowLayout = anchor->AddComponent<SlotLayout>();
+        rowLayout->isRow = true;
+        rowLayout->rowSpacing = SampleScene::kRowSpacing;
+        anchor->transform()->localPosition(Vector3(0, -SampleScene::kRowSpacing * (row - 1), 0));
         game->layerPositions.emplace_back(anchor->transform());
         for (int k = 0; k < SampleScene::kSlotsPerRow; ++k) {
             GameObject* slot = GameObject::Create(
@@ -200,6 +273,7 @@ void BuildPlayfield(FixedTouchField* touchField) {
             const float x = SampleScene::kSlotSpacing *
                             (static_cast<float>(k) - (SampleScene::kSlotsPerRow - 1) / 2.0f);
             slot->transform()->localPosition(Vector3(x, 0, 0));
+            slot->AddComponent<SlotLayout>()->rowSpacing = SampleScene::kRowSpacing;
             game->spawnPositions.emplace_back(slot->transform());
         }
     }
@@ -212,6 +286,7 @@ void SampleScene::Build() {
     Colvane::Gameplay::IHaptics::Register(&Vibration::Haptics());
     BuildDataManager();
     BuildCamera();
+    BuildBackdrop();
     const ScreenParts screen = BuildCanvas();
     BuildPlayfield(screen.touchField);
 }

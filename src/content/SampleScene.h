@@ -12,8 +12,10 @@ class SampleScene {
     // World placement of the playfield, seen through an orthographic camera of size 8.
     static constexpr float kCameraSize = 8.0f;
     static constexpr float kSlotSpacing = 1.8f;
-    static constexpr float kRowSpacing = 4.4f;
-    static constexpr float kTopRowY = 4.4f;
+    // Shown rows are centred on kPlayfieldY (a little above the middle: the buttons below take
+    // more room than the level label above), shown slots in their row.
+    static constexpr float kRowSpacing = 3.9f;
+    static constexpr float kPlayfieldY = 0.4f;
 
     // Registers the scene builder (and the tube template) with the engine.
     static void Register();

@@ -14,6 +14,7 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/render/ParticleSystemRenderer.h"
 
 namespace Content {
 
@@ -89,6 +90,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     GameObject* body = Child("Body", root->transform(), Vector3::zero());
     auto* glass = body->AddComponent<MeshRenderer>();
     glass->size(Vector2(kGlassWidth, kGlassHeight));
+    glass->shape(MeshRenderer::Shape::Tube);
     glass->sharedMaterial(Flat("Glass", Color(0.85f, 0.93f, 1.0f, 0.35f)));
     tube->glass = glass;
 
@@ -102,6 +104,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     GameObject* cork = Child("Cork", body->transform(), Vector3(0, kGlassHeight / 2.0f + 0.1f, 0));
     auto* corkBody = cork->AddComponent<MeshRenderer>();
     corkBody->size(Vector2(kGlassWidth * 0.7f, 0.35f));
+    corkBody->shape(MeshRenderer::Shape::RoundedBox);
     corkBody->sharedMaterial(Flat("Cork", Hex(0x8B5A2B)));
     corkBody->sortingOrder(5);
     cork->SetActive(false);
@@ -114,13 +117,14 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     drop->main().loop = true;
     drop->main().duration = 1.0f;
     drop->main().startLifetime = MinMaxCurve(0.4f, 0.7f);
-    drop->main().startSpeed = MinMaxCurve(0.5f, 1.5f);
+    drop->main().startSpeed = MinMaxCurve(0.2f, 0.6f);
     drop->main().startSize = MinMaxCurve(0.06f, 0.12f);
-    drop->main().gravityModifier = 0.6f;
+    drop->main().gravityModifier = 1.2f;
     drop->emission().rateOverTime = 60.0f;
     drop->shape().angle = 10.0f;
     drop->shape().radius = 0.05f;
     drop->randomSeed(7);
+    drops->AddComponent<ParticleSystemRenderer>()->sortingOrder(6);
     tube->waterDrop = drop;
 
     // Its own child, so that its height can follow the liquid; not hit by taps.
@@ -144,6 +148,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     done->emission().bursts = {{0.0f, 24}};
     done->shape().angle = 60.0f;
     done->randomSeed(11);
+    sparkle->AddComponent<ParticleSystemRenderer>()->sortingOrder(7);
     tube->completedEffect = done;
     return root;
 }

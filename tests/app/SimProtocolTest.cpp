@@ -60,11 +60,12 @@ class SimProgram : public testing::Test {
         return path;
     }
 
-    Outcome Run(const std::string& args, const std::string& input = "") {
+    Outcome Run(const std::string& args, const std::string& input = "",
+                const std::string& environment = "") {
         const fs::path in = Write("stdin", input);
         const fs::path out = dir_ / "stdout";
         const fs::path err = dir_ / "stderr";
-        const std::string command = std::string(BRIMLY_BINARY_DIR "/src/app/brimly ") + args +
+        const std::string command = environment + BRIMLY_BINARY_DIR "/src/app/brimly " + args +
                                     " <" + in.string() + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(command.c_str());
         Outcome run;
@@ -206,13 +207,22 @@ TEST_F(SimProgram, DataFolderKeepsTheLevelBetweenRuns) {
     EXPECT_EQ(Parsed(second.out[0]).GetInt("level", -1), 2);
 }
 
-TEST_F(SimProgram, WithoutArgumentsRunsTheHeadlessDemonstration) {
-    const Outcome run = Run("");
+TEST_F(SimProgram, DemoRunsTheHeadlessDemonstration) {
+    const Outcome run = Run("demo");
     EXPECT_EQ(run.code, 0);
     ASSERT_EQ(run.out.size(), 1u);
     EXPECT_NE(run.out[0].find("headless"), std::string::npos) << run.out[0];
     EXPECT_NE(run.out[0].find("solver's pours"), std::string::npos) << run.out[0];
     EXPECT_EQ(run.out[0].find("stopped"), std::string::npos) << run.out[0];
+}
+
+TEST_F(SimProgram, WithoutADisplayTheGameSaysSoInOneLineAndFails) {
+    // No X server to reach: the window cannot open, whatever driver the caller's setting names.
+    const Outcome run = Run("", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.empty());
+    ASSERT_EQ(run.err.size(), 1u);
+    EXPECT_NE(run.err[0].find("no display"), std::string::npos) << run.err[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Soak: the first 200 shipped levels, each played for 300 s of game time by seeded random
 // taps (with the odd miss, undo and added tube) and random waits. After every frame each
-// colour's count must equal the level's; once settled no tube may be left busy.
+// colour's count must equal the level's (a random tap may press the win screen's next button:
+// from then on the new level's); once settled no tube may be left busy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
+#include "levels/DataManager.h"
 #include "platform/engine/base/Random.h"
 
 namespace {
@@ -39,7 +41,12 @@ void Soak(int level) {
     Counts expected{}, counts{};
     CountColours(*sim, expected);
     int badFrames = 0;
+    int playing = DataManager::Instance()->userData.CurrentLevel;
     sim->OnFrame([&] {
+        if (const int now = DataManager::Instance()->userData.CurrentLevel; now != playing) {
+            playing = now;
+            CountColours(*sim, expected);
+        }
         CountColours(*sim, counts);
         if (counts != expected && ++badFrames == 1)
             ADD_FAILURE() << "colour counts changed at t=" << sim->time();

@@ -1,10 +1,13 @@
-// Entry point of the game program: `brimly` plays (headless until a window exists), and
-// `brimly sim` drives the game from text on standard input.
+// Entry point of the game program: `brimly` plays in a window, `brimly demo` plays headless for
+// a while and says so in one line, `brimly sim` drives the game from text on standard input and
+// `brimly shot` does the same while drawing pictures of it.
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/front/Play.h"
+#include "app/front/Shot.h"
 #include "app/notifications/NotificationsCommand.h"
 #include "app/sim/HeadlessDemo.h"
 #include "app/sim/SimOptions.h"
@@ -40,15 +43,27 @@ int RunSim(const std::vector<std::string>& args) {
     return 0;
 }
 
+int RunShot(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = Brimly::Front::ShotOptions::Parse(args, error);
+    if (!options) {
+        Debug::LogError(error);
+        return kBadArguments;
+    }
+    return Brimly::Front::Shot::Run(*options, std::cin, std::cout);
+}
+
 int Run(const std::vector<std::string>& args) {
-    if (args.empty()) {
+    if (args.empty() || args[0].rfind("--", 0) == 0) return Brimly::Front::Play::Run(args);
+    if (args[0] == "demo") {
         std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;
         return 0;
     }
     if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    if (args[0] == "shot") return RunShot({args.begin() + 1, args.end()});
     if (args[0] == "notifications") return Brimly::Notifications::Run({args.begin() + 1, args.end()}, std::cout);
-    Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly, or " +
-                    Brimly::Sim::SimOptions::kUsage);
+    Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly [--level K] [--data-dir DIR], brimly demo, " +
+                    Brimly::Sim::SimOptions::kUsage + ", " + Brimly::Front::ShotOptions::kUsage + ", or brimly notifications");
     return kBadArguments;
 }
 

@@ -192,6 +192,13 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         return Error("press: unknown button " + Quoted(words[1]) +
                      " (next, reset, undo, add-tube)");
     }
+    if (name == "shot") {
+        if (args > 1) return Error("shot takes at most one argument (a PNG file), got " +
+                                   std::to_string(args) + " arguments");
+        command.kind = CommandKind::Shot;
+        if (args == 1) command.path = std::string(words[1]);
+        return Ok(command);
+    }
     struct Plain {
         std::string_view name;
         CommandKind kind;
@@ -204,7 +211,7 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         return Ok(command);
     }
     return Error("unknown command " + Quoted(name) +
-                 " (tap, tapxy, wait, settle, press, state, quit)");
+                 " (tap, tapxy, wait, settle, press, state, shot, quit)");
 }
 
 }  // namespace Brimly::Sim

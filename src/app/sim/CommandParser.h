@@ -7,7 +7,7 @@
 
 namespace Brimly::Sim {
 
-enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Quit };
+enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Quit };
 
 // The screen's buttons that `press` reaches.
 enum class Button { Next, Reset, Undo, AddTube };
@@ -18,6 +18,7 @@ struct Command {
     double x = 0, y = 0;  // tapxy: screen pixels, origin bottom left
     double seconds = 0;   // wait: game time
     Button button = Button::Next;
+    std::string path{};  // shot: the file to write, empty for the next numbered one
 };
 
 struct ParsedLine {

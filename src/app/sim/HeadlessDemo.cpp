@@ -14,7 +14,7 @@ namespace Brimly::Sim {
 
 namespace {
 
-constexpr const char* kPrefix = "brimly: headless (no window yet): ";
+constexpr const char* kPrefix = "brimly demo (headless): ";
 
 std::string Describe() {
     SimOptions options;

@@ -1,4 +1,4 @@
-// What `brimly` does until it has a window: shows that the engine and the game run, by playing
+// `brimly demo`: shows without a window that the engine and the game run, by playing
 // the solver's pours from the first level on for some seconds of game time, and says so in one
 // line.
 #pragma once

@@ -195,6 +195,9 @@ Json Simulator::Execute(const Command& command) {
             break;
         case CommandKind::State:
             return State();
+        case CommandKind::Shot:
+            if (!shot_) return refuse("shot: only `brimly shot` draws pictures");
+            return shot_(command.path);
         case CommandKind::Quit:
             break;
     }

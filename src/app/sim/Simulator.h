@@ -82,6 +82,10 @@ class Simulator {
     void StepFrame();
     // Called after every frame the simulator runs (tests check invariants there).
     void OnFrame(std::function<void()> observer) { observer_ = std::move(observer); }
+    // What `shot [FILE]` does: draws the frame as it stands and answers like any command. Without
+    // one (plain `brimly sim`, which draws nothing) `shot` is refused.
+    using ShotHandler = std::function<Json(const std::string& path)>;
+    void OnShot(ShotHandler handler) { shot_ = std::move(handler); }
 
     // No pour in flight (the controller can act) and no tube busy, except a selected tube
     // that has finished rising.
@@ -119,6 +123,7 @@ class Simulator {
     // Torn down before the previous store comes back, so the scene's last words reach ours.
     std::unique_ptr<Host> host_;
     std::function<void()> observer_;
+    ShotHandler shot_;
     double pressTime_ = 0;
 };
 

@@ -13,3 +13,4 @@ Material& Renderer::material() {
     }
     return *shared_;
 }
+

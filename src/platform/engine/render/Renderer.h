@@ -1,9 +1,11 @@
-// Renderer: the base of components that draw in the world. Its sorting order decides which of
-// two overlapping renderers is drawn on top (the higher one); the backend reads the rest from
-// the renderer's own kind.
+// Renderer: the base of components that draw in the world. Its sorting layer, then its sorting
+// order decide which of two overlapping renderers is drawn on top (the higher one); the backend
+// reads the rest from the renderer's own kind. Live renderers are listed per engine, so the
+// draw list needs no search of the scene.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/render/Material.h"
 #include "platform/engine/scene/Component.h"
@@ -13,6 +15,9 @@ class Renderer : public Component {
     // Every enabled sprite, mesh and liquid renderer, for the backend's draw list.
     using Registries = ComponentRegistries<Renderer>;
 
+    // Layers draw in rising id order (0 is "Default"); inside a layer, by sortingOrder.
+    int sortingLayerID() const { return sortingLayerID_; }
+    void sortingLayerID(int id) { sortingLayerID_ = id; }
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int order) { sortingOrder_ = order; }
 
@@ -30,6 +35,7 @@ class Renderer : public Component {
     bool isVisible() const { return isActiveAndEnabled(); }
 
   private:
+    int sortingLayerID_ = 0;
     int sortingOrder_ = 0;
     std::shared_ptr<Material> shared_;
     bool ownsMaterial_ = false;

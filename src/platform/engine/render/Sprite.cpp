@@ -1,10 +1,11 @@
-// Checks of a sprite's rectangle against its texture.
+// Checks of a sprite's rectangle and borders against its texture.
 #include "platform/engine/render/Sprite.h"
 
 #include <stdexcept>
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, Rect rect,
-                                       Vector2 pivot, float pixelsPerUnit, std::string name) {
+                                       Vector2 pivot, float pixelsPerUnit, std::string name,
+                                       SpriteBorder border) {
     if (!texture) throw std::invalid_argument("Sprite::Create: no texture");
     if (rect.xMin() < 0 || rect.yMin() < 0 || rect.xMax() > static_cast<float>(texture->width()) ||
         rect.yMax() > static_cast<float>(texture->height()))
@@ -12,7 +13,12 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture,
                                     texture->name() + "\"");
     if (!(pixelsPerUnit > 0.0f))
         throw std::invalid_argument("Sprite::Create: pixelsPerUnit must be above 0");
+    if (border.left < 0 || border.bottom < 0 || border.right < 0 || border.top < 0 ||
+        border.left + border.right > rect.width || border.bottom + border.top > rect.height)
+        throw std::invalid_argument("Sprite::Create: borders do not fit the rectangle of \"" +
+                                    texture->name() + "\"");
     std::shared_ptr<Sprite> s(new Sprite());
+    s->border_ = border;
     s->name_ = name.empty() ? texture->name() : std::move(name);
     s->texture_ = std::move(texture);
     s->rect_ = rect;

@@ -27,8 +27,19 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     pixels_[Index(x, y)] = c;
+    ++version_;
 }
 
 void Texture2D::Fill(Color c) {
     pixels_.assign(pixels_.size(), c);
+    ++version_;
+}
+
+void Texture2D::SetPixels(std::vector<Color> pixels) {
+    if (pixels.size() != pixels_.size())
+        throw std::invalid_argument("Texture2D \"" + name_ + "\": " +
+                                    std::to_string(pixels.size()) + " pixels for " +
+                                    std::to_string(width_) + " x " + std::to_string(height_));
+    pixels_ = std::move(pixels);
+    ++version_;
 }

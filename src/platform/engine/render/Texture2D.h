@@ -1,7 +1,9 @@
 // Texture2D: a picture as RGBA pixels, row 0 at the bottom; made in code (the game's pictures
-// are procedural) and read by the backend when it uploads it.
+// are procedural) and read by the backend when it uploads it. Every change of the pixels
+// raises version(), so a backend uploads again only a picture that changed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,11 @@ class Texture2D {
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     void Fill(Color c);
+    // Row by row from the bottom; throws std::invalid_argument unless width x height colours.
+    void SetPixels(std::vector<Color> pixels);
     const std::vector<Color>& pixels() const { return pixels_; }
+    // Starts at 1; every SetPixel, SetPixels and Fill adds one.
+    std::uint64_t version() const { return version_; }
 
   private:
     std::size_t Index(int x, int y) const;
@@ -29,4 +35,5 @@ class Texture2D {
     int width_;
     int height_;
     std::vector<Color> pixels_;
+    std::uint64_t version_ = 1;
 };

@@ -253,6 +253,7 @@ void Engine::Step(double dt) {
     Tick(lateUpdates_, &Component::LateUpdate);
 
     RunHooks(Phase::Draw);
+    RunHooks(Phase::Render);
     RunEndOfFrameTasks();
     RunHooks(Phase::EndOfFrame);
     RunDestruction();

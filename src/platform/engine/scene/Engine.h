@@ -26,7 +26,8 @@ class AsyncOperation;
 enum class Phase {
     Input,       // input events and UI pointer dispatch, before the start phase
     Tweens,      // after the frame tasks, before LateUpdate
-    Draw,        // after LateUpdate, before the end-of-frame tasks
+    Draw,        // after LateUpdate: the engine's own preparation (particles, canvas layout)
+    Render,      // after Draw, before the end-of-frame tasks: where a backend draws the frame
     EndOfFrame,  // after the end-of-frame tasks, before deferred destruction
 };
 
@@ -84,6 +85,8 @@ class Engine {
     // task, start, destruction or scene change and no hook called MarkActive. The front end
     // may skip drawing such frames.
     bool lastFrameActive() const { return lastFrameActive_; }
+    // The same for the frame running now, as far as it has got (a render hook reads it).
+    bool frameActive() const { return frameActive_; }
 
     // Application pause: on a change, calls OnApplicationPause(paused) on every awakened
     // component.

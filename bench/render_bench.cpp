@@ -1,0 +1,125 @@
+// Cost of drawing the game: the 14-tube level in the middle of a pour drawn whole by SDL's
+// software renderer at 540 x 960; the CPU side of the same frame at 1080 x 1920 as the
+// accelerated path pays it (draw list, batching, and handing SDL the geometry, without the
+// rasterising); and the draw calls per frame. Start-up to the first frame in a real window and
+// the idle window's CPU are measured under Xvfb (bench/README.md).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include "app/sim/Simulator.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/sdl/SceneDrawer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace {
+
+constexpr int kFourteenTubes = 254;  // a shipped level of 14 tubes in three rows
+
+// The level with its first legal pour 0.35 s under way (a glass leaning, drops falling).
+std::unique_ptr<Brimly::Sim::Simulator> MidPour(int width, int height) {
+    Brimly::Sim::SimOptions options;
+    options.seed = 1;
+    options.level = kFourteenTubes;
+    std::string error;
+    auto sim = Brimly::Sim::Simulator::Create(options, error);
+    if (!sim) return nullptr;
+    Screen::SetResolution(width, height);
+    const auto tubes = sim->Tubes();
+    for (int from = 0; from < sim->TubeCount(); ++from)
+        for (int to = 0; to < sim->TubeCount(); ++to) {
+            const auto& a = tubes[static_cast<std::size_t>(from)];
+            const auto& b = tubes[static_cast<std::size_t>(to)];
+            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back())) continue;
+            sim->Tap(from);
+            sim->Tap(to);
+            sim->Wait(0.35);
+            return sim;
+        }
+    return sim;
+}
+
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Target(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Target() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+void BM_SoftwareFrame14TubesMidPour540x960(benchmark::State& state) {
+    auto sim = MidPour(540, 960);
+    std::string error;
+    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    Target target(540, 960);
+    if (!sim || !target.renderer) {
+        state.SkipWithError("no sim or no software renderer");
+        return;
+    }
+    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    for (auto _ : state) {
+        renderer.DrawFrame();
+        SDL_RenderFlush(target.renderer);
+    }
+    state.counters["drawCalls"] = renderer.drawCalls();
+    state.counters["triangles"] = static_cast<double>(renderer.batch().indices().size() / 3);
+}
+BENCHMARK(BM_SoftwareFrame14TubesMidPour540x960)->Unit(benchmark::kMillisecond);
+
+// Draw list and batch only: what any backend pays before it talks to SDL.
+void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
+    auto sim = MidPour(1080, 1920);
+    std::string error;
+    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    if (!sim) {
+        state.SkipWithError("no sim");
+        return;
+    }
+    Sdl::SceneDrawer drawer(fonts.get());
+    Sdl::Batch batch;
+    DrawList list;
+    for (auto _ : state) {
+        DrawList::Build(list);
+        drawer.Build(list, batch);
+        benchmark::DoNotOptimize(batch.vertices().data());
+    }
+    state.counters["runs"] = static_cast<double>(batch.runs().size());
+    state.counters["vertices"] = static_cast<double>(batch.vertices().size());
+}
+BENCHMARK(BM_DrawListAndBatch1080x1920)->Unit(benchmark::kMicrosecond);
+
+// The same plus SDL_RenderGeometry for each run, queued but not rasterised: the frame's CPU cost
+// on the accelerated path up to the driver.
+void BM_FrameSubmission1080x1920(benchmark::State& state) {
+    auto sim = MidPour(1080, 1920);
+    std::string error;
+    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    Target target(1080, 1920);
+    if (!sim || !target.renderer) {
+        state.SkipWithError("no sim or no software renderer");
+        return;
+    }
+    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    renderer.DrawFrame();
+    SDL_RenderFlush(target.renderer);  // textures uploaded once, as in a running game
+    for (auto _ : state) {
+        renderer.DrawFrame();
+        state.PauseTiming();
+        // Throw the queued commands away unrasterised: a new renderer each time is too slow, so
+        // flush a cleared one instead, outside the timing.
+        SDL_RenderFlush(target.renderer);
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = renderer.drawCalls();
+}
+BENCHMARK(BM_FrameSubmission1080x1920)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

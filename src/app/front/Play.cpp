@@ -1,0 +1,35 @@
+// The windowed game: the game scene on an engine driven by the window's frames.
+#include "app/front/Play.h"
+
+#include "app/sim/SimOptions.h"
+#include "app/sim/Simulator.h"
+#include "platform/engine/storage/DataFolder.h"
+#include "platform/engine/base/Debug.h"
+#include "platform/sdl/Window.h"
+
+namespace Brimly::Front {
+
+int Play::Run(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = Sim::SimOptions::Parse(args, error);
+    if (!options) {
+        Debug::LogError(error + "; usage: brimly [--levels FILE] [--level K] [--data-dir DIR]");
+        return 2;
+    }
+    auto window = Sdl::Window::Open({}, error);
+    if (!window) {
+        Debug::LogError("brimly: " + error);
+        return 1;
+    }
+    if (!options->dataDir) options->dataDir = DataFolder();
+    // The sim's start-up is the game's: the store, the seed, the scene with its table and level.
+    // The window then drives the same engine with real frame times.
+    auto game = Sim::Simulator::Create(*options, error);
+    if (!game) {
+        Debug::LogError(error);
+        return 2;
+    }
+    return window->Run(game->host().engine());
+}
+
+}  // namespace Brimly::Front

@@ -1,0 +1,254 @@
+// Triangles, runs and feathered shapes of the batch.
+#include "platform/sdl/Batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Sdl {
+
+namespace {
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Vector2 Normalised(Vector2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    return len > 1e-6f ? v / len : Vector2(0, 0);
+}
+
+Vector2 Perp(Vector2 v) {
+    return {v.y, -v.x};
+}
+
+float SignedArea(std::span<const Vector2> p) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vector2 q = p[i], r = p[(i + 1) % p.size()];
+        a += q.x * r.y - r.x * q.y;
+    }
+    return a * 0.5f;
+}
+
+Color Transparent(Color c) {
+    return {c.r, c.g, c.b, 0.0f};
+}
+
+}  // namespace
+
+void Batch::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    runs_.clear();
+    current_ = {};
+}
+
+void Batch::Use(const TextureKey& key) {
+    if (!runs_.empty() && key == current_) return;
+    if (!runs_.empty() && runs_.back().indexCount == 0) {
+        runs_.back().texture = key;
+    } else {
+        runs_.push_back({key, static_cast<int>(indices_.size()), 0});
+    }
+    current_ = key;
+}
+
+int Batch::AddVertex(Vector2 p, Color c, Vector2 uv) {
+    vertices_.push_back({p.x, p.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+    return static_cast<int>(vertices_.size()) - 1;
+}
+
+void Batch::AddTriangle(int a, int b, int c) {
+    if (runs_.empty()) Use(current_);
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+    runs_.back().indexCount += 3;
+}
+
+void Batch::FillConvex(std::span<const Vector2> points, Color color) {
+    colors_.assign(points.size(), color);
+    FillConvex(points, colors_);
+}
+
+// The solid polygon, then for each outside edge a quad out to kFeather pixels whose outer side
+// is transparent; corners between two outside edges get a wedge so the band has no gaps.
+void Batch::FillConvex(std::span<const Vector2> points, std::span<const Color> colors,
+                       const std::vector<bool>& outer) {
+    const std::size_t n = points.size();
+    if (n < 3) return;
+    // Perp turns an edge to its right, which is outside for a counter-clockwise (positive) one.
+    const float outward = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
+    const int base = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < n; ++i) AddVertex(points[i], colors[i]);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        AddTriangle(base, base + static_cast<int>(i), base + static_cast<int>(i) + 1);
+    auto isOuter = [&](std::size_t i) { return outer.empty() || outer[i % n]; };
+    auto normal = [&](std::size_t i) {
+        return Normalised(Perp(points[(i + 1) % n] - points[i])) * (outward * kFeather);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!isOuter(i)) continue;
+        const std::size_t j = (i + 1) % n;
+        const Vector2 off = normal(i);
+        if (off.x == 0.0f && off.y == 0.0f) continue;
+        const int a = base + static_cast<int>(i), b = base + static_cast<int>(j);
+        const int ao = AddVertex(points[i] + off, Transparent(colors[i]));
+        const int bo = AddVertex(points[j] + off, Transparent(colors[j]));
+        AddTriangle(a, b, bo);
+        AddTriangle(a, bo, ao);
+        if (isOuter(j)) {
+            const Vector2 next = normal(j);
+            const int co = AddVertex(points[j] + next, Transparent(colors[j]));
+            AddTriangle(b, bo, co);
+        }
+    }
+}
+
+// A strip of four rails per point (outer feather, outer edge, inner edge, inner feather) with
+// mitred joints, so bends are seamless and no alpha piles up where segments meet.
+void Batch::Stroke(std::span<const Vector2> points, float width, Color color, bool closed) {
+    const std::size_t n = points.size();
+    if (n < 2) return;
+    const float half = width * 0.5f;
+    const Color clear = Transparent(color);
+    const float offsets[4] = {half + kFeather, half, -half, -half - kFeather};
+    const int base = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool first = i == 0 && !closed, last = i + 1 == n && !closed;
+        const Vector2 prev = points[(i + n - 1) % n], here = points[i], next = points[(i + 1) % n];
+        const Vector2 d0 = first ? Normalised(next - here) : Normalised(here - prev);
+        const Vector2 d1 = last ? d0 : Normalised(next - here);
+        const Vector2 n0 = Perp(d0), n1 = Perp(d1);
+        Vector2 m = Normalised(n0 + n1);
+        if (m.x == 0.0f && m.y == 0.0f) m = n0;
+        const float c = std::max(0.25f, Vector2::Dot(m, n0));  // 1 / miter length, limited
+        for (int k = 0; k < 4; ++k)
+            AddVertex(here + m * (offsets[k] / c), k == 0 || k == 3 ? clear : color);
+    }
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const int a = base + static_cast<int>(i) * 4;
+        const int b = base + static_cast<int>((i + 1) % n) * 4;
+        for (int k = 0; k < 3; ++k) {
+            AddTriangle(a + k, b + k, b + k + 1);
+            AddTriangle(a + k, b + k + 1, a + k + 1);
+        }
+    }
+}
+
+void Batch::Disc(Vector2 centre, float radius, Color color, bool soft) {
+    const int steps = std::clamp(static_cast<int>(radius * 1.5f), 8, 40);
+    if (soft) {
+        const int c = AddVertex(centre, color);
+        int prev = -1;
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(steps);
+            const int v = AddVertex(centre + Vector2(std::cos(a), std::sin(a)) * radius,
+                                    Transparent(color));
+            if (prev >= 0) AddTriangle(c, prev, v);
+            prev = v;
+        }
+        return;
+    }
+    std::vector<Vector2> pts;
+    Poly::Arc(pts, centre, radius, 0.0f, 2.0f * Mathf::PI * (1.0f - 1.0f / static_cast<float>(steps)),
+              steps - 1);
+    FillConvex(pts, color);
+}
+
+// Clipped to the target first (SDL's software renderer reads outside a texture for triangles
+// that reach far past the surface), then fanned round the centre: a pair of triangles that
+// forms a rectangle would become a scaled copy there, whose sampling differs from the
+// triangles' and leaves a seam across large magnified pictures.
+void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color) {
+    struct P {
+        Vector2 p, t;
+    };
+    std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
+    if (clip_.width > 0.0f && clip_.height > 0.0f) {
+        // Each edge of the clip rectangle as n . p <= d.
+        const Vector2 normals[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        const float limits[4] = {-clip_.xMin(), clip_.xMax(), -clip_.yMin(), clip_.yMax()};
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            std::vector<P> out;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const P& a = poly[i];
+                const P& b = poly[(i + 1) % poly.size()];
+                const float da = Vector2::Dot(normals[e], a.p) - limits[e];
+                const float db = Vector2::Dot(normals[e], b.p) - limits[e];
+                if (da <= 0.0f) out.push_back(a);
+                if ((da <= 0.0f) != (db <= 0.0f)) {
+                    const float t = da / (da - db);
+                    out.push_back({a.p + (b.p - a.p) * t, a.t + (b.t - a.t) * t});
+                }
+            }
+            poly.swap(out);
+        }
+    }
+    if (poly.size() < 3) return;
+    Vector2 cp, ct;
+    for (const P& q : poly) {
+        cp += q.p;
+        ct += q.t;
+    }
+    const float inv = 1.0f / static_cast<float>(poly.size());
+    const int c = AddVertex(cp * inv, color, ct * inv);
+    const int first = static_cast<int>(vertices_.size());
+    for (const P& q : poly) AddVertex(q.p, color, q.t);
+    const int n = static_cast<int>(poly.size());
+    for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
+}
+
+namespace Poly {
+
+void Arc(std::vector<Vector2>& out, Vector2 centre, float radius, float a0, float a1, int steps) {
+    steps = std::max(steps, 1);
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+        out.push_back(centre + Vector2(std::cos(a), std::sin(a)) * radius);
+    }
+}
+
+std::vector<Vector2> RoundedRect(Rect r, float radius, int stepsPerCorner) {
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(std::abs(r.width), std::abs(r.height)));
+    const float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
+    std::vector<Vector2> out;
+    if (radius <= 0.0f) return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const float h = Mathf::PI * 0.5f;
+    Arc(out, {x0 + radius, y0 + radius}, radius, 2 * h, 3 * h, stepsPerCorner);
+    Arc(out, {x1 - radius, y0 + radius}, radius, 3 * h, 4 * h, stepsPerCorner);
+    Arc(out, {x1 - radius, y1 - radius}, radius, 0, h, stepsPerCorner);
+    Arc(out, {x0 + radius, y1 - radius}, radius, h, 2 * h, stepsPerCorner);
+    return out;
+}
+
+void ClipHalfPlane(std::vector<Vector2>& points, std::vector<bool>& outer, Vector2 n, float d) {
+    const std::size_t count = points.size();
+    if (count == 0) return;
+    if (outer.size() != count) outer.assign(count, true);
+    std::vector<Vector2> p2;
+    std::vector<bool> o2;
+    auto inside = [&](Vector2 p) { return Vector2::Dot(n, p) <= d; };
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector2 a = points[i], b = points[(i + 1) % count];
+        const bool ina = inside(a), inb = inside(b);
+        if (ina) {
+            p2.push_back(a);
+            o2.push_back(outer[i]);
+        }
+        if (ina != inb) {
+            const float da = Vector2::Dot(n, a) - d, db = Vector2::Dot(n, b) - d;
+            const float t = da / (da - db);
+            p2.push_back(a + (b - a) * t);
+            // Leaving: the edge from here runs along the clip line. Entering: the rest of a-b.
+            o2.push_back(ina ? false : outer[i]);
+        }
+    }
+    points.swap(p2);
+    outer.swap(o2);
+}
+
+}  // namespace Poly
+
+}  // namespace Sdl

@@ -1,0 +1,94 @@
+// Batch: a frame's triangles for the SDL renderer, gathered into runs that share one texture so
+// each run is one SDL_RenderGeometry call. Pure C++ (the vertex has SDL_Vertex's layout), so the
+// shapes are built and tested without SDL.
+//
+// Positions are target pixels with the origin at the top left. Filled shapes get a feathered
+// border: a band about one pixel wide whose alpha falls to 0 outside the shape's edge, which
+// is what keeps diagonal edges smooth without multisampling.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/engine/base/Math.h"
+
+class Texture2D;
+
+namespace Sdl {
+
+struct Vertex {
+    float x = 0.0f, y = 0.0f;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0.0f, v = 0.0f;
+};
+
+// What a run samples: nothing (plain colour), a picture of the engine, or a glyph atlas page.
+struct TextureKey {
+    enum class Kind { None, Picture, Glyphs };
+    Kind kind = Kind::None;
+    const Texture2D* picture = nullptr;
+    int page = 0;
+    bool operator==(const TextureKey&) const = default;
+};
+
+struct Run {
+    TextureKey texture;
+    int firstIndex = 0;
+    int indexCount = 0;
+};
+
+class Batch {
+  public:
+    // Width of the feathered border, in pixels.
+    static constexpr float kFeather = 1.0f;
+
+    void Clear();
+    // Textured quads are cut to this rectangle (the target); an empty one cuts nothing.
+    void clip(Rect r) { clip_ = r; }
+    // Later triangles sample `key`; a change of key starts a new run.
+    void Use(const TextureKey& key);
+    int AddVertex(Vector2 p, Color c, Vector2 uv = {});
+    void AddTriangle(int a, int b, int c);
+
+    // A convex polygon (either winding) with a colour per point. `outer[i]` says whether the
+    // edge from point i to i + 1 is an outside edge that gets the feather (an edge shared with a
+    // neighbouring shape of the same picture does not, so no seam shows); empty means all.
+    void FillConvex(std::span<const Vector2> points, std::span<const Color> colors,
+                    const std::vector<bool>& outer = {});
+    void FillConvex(std::span<const Vector2> points, Color color);
+    // A band along an open or closed polyline, `width` pixels wide, feathered on both sides.
+    void Stroke(std::span<const Vector2> points, float width, Color color, bool closed);
+    // A disc whose alpha falls from `color` at the centre to 0 at the rim when soft, or a solid
+    // disc with a feathered rim.
+    void Disc(Vector2 centre, float radius, Color color, bool soft);
+    // A textured quad: corners and texture coordinates in the same order (a fan).
+    void Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color);
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Run>& runs() const { return runs_; }
+
+  private:
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Run> runs_;
+    TextureKey current_;
+    Rect clip_;
+    std::vector<Color> colors_;
+};
+
+// Convex polygon helpers for the shapes, in any 2D space.
+namespace Poly {
+// Points of an arc around `centre` from angle a0 to a1 (radians, counter-clockwise positive),
+// `steps` + 1 points including both ends, appended to `out`.
+void Arc(std::vector<Vector2>& out, Vector2 centre, float radius, float a0, float a1, int steps);
+// A rectangle with corners rounded by `radius` (clamped to half the shorter side),
+// counter-clockwise from the bottom left (y up).
+std::vector<Vector2> RoundedRect(Rect r, float radius, int stepsPerCorner = 6);
+// Keeps the part of a convex polygon on the side n . p <= d of a line, with per-edge outside
+// flags carried along (the clip line's edge is not outside).
+void ClipHalfPlane(std::vector<Vector2>& points, std::vector<bool>& outer, Vector2 n, float d);
+}  // namespace Poly
+
+}  // namespace Sdl

@@ -1,0 +1,477 @@
+// The shapes of the game's pictures: the glass, the liquid cut level by its surface, corks,
+// particles and the UI graphics, built in local units and mapped to target pixels.
+#include "platform/sdl/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/ParticleSystemRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace Sdl {
+
+namespace {
+
+constexpr float kPi = Mathf::PI;
+
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+Color Shade(Color c, float f) {
+    return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f),
+            std::clamp(c.b * f, 0.0f, 1.0f), c.a};
+}
+
+// Pixels per local unit of a mapping (its mean scale).
+float Scale(const Affine2D& m) {
+    return std::sqrt(std::abs(m.Determinant()));
+}
+
+// A glass's outline, y up, counter-clockwise from the top left: straight walls and a round
+// bottom, `inset` inside the outer edge.
+std::vector<Vector2> TubeOutline(Vector2 size, float inset) {
+    const float half = size.x * 0.5f;
+    const float r = half - inset;
+    const Vector2 centre(0.0f, -size.y * 0.5f + half);
+    std::vector<Vector2> out{{-r, size.y * 0.5f}};
+    Poly::Arc(out, centre, r, kPi, 2.0f * kPi, 20);
+    out.emplace_back(r, size.y * 0.5f);
+    return out;
+}
+
+float Area(const std::vector<Vector2>& p) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vector2 q = p[i], r = p[(i + 1) % p.size()];
+        a += q.x * r.y - r.x * q.y;
+    }
+    return std::abs(a) * 0.5f;
+}
+
+// Where the level line n . p = d lies when `fraction` of a w x h rectangle (centred) is below
+// it. While the line crosses both walls this is the line through the centre line at that
+// height; for steeper tilts it keeps the amount right where that rule would not.
+float LevelOffset(Vector2 n, Vector2 size, float fraction) {
+    const std::vector<Vector2> rect{{-size.x * 0.5f, -size.y * 0.5f}, {size.x * 0.5f, -size.y * 0.5f},
+                                    {size.x * 0.5f, size.y * 0.5f}, {-size.x * 0.5f, size.y * 0.5f}};
+    float lo = 1e9f, hi = -1e9f;
+    for (const Vector2& c : rect) {
+        lo = std::min(lo, Vector2::Dot(n, c));
+        hi = std::max(hi, Vector2::Dot(n, c));
+    }
+    if (fraction <= 0.0f) return lo;
+    if (fraction >= 1.0f) return hi;
+    if (std::abs(n.x) < 1e-6f) return (n.y > 0 ? 1.0f : -1.0f) * size.y * (fraction - 0.5f);
+    const float want = fraction * size.x * size.y;
+    for (int i = 0; i < 28; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        std::vector<Vector2> p = rect;
+        std::vector<bool> flags;
+        Poly::ClipHalfPlane(p, flags, n, mid);
+        (Area(p) < want ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+// The point where a ray from `p` (inside the unit square or on its edge) along `d` leaves it.
+Vector2 ExitUnitSquare(Vector2 p, Vector2 d) {
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (1.0f - p.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, -p.x / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (1.0f - p.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, -p.y / d.y);
+    return p + d * t;
+}
+
+float UnitsPerSpritePixel(const Image& image, const Sprite& sprite) {
+    float reference = 100.0f;
+    if (Canvas* c = image.canvas())
+        if (auto* scaler = c->rootCanvas()->gameObject()->GetComponent<CanvasScaler>())
+            reference = scaler->referencePixelsPerUnit();
+    return reference / sprite.pixelsPerUnit();
+}
+
+// Stops along one axis of a sliced picture: the borders keep their size unless together they
+// are longer than the element, when they shrink alike.
+void SliceStops(float from, float length, float a, float b, float (&out)[4]) {
+    const float f = a + b > length && a + b > 0.0f ? length / (a + b) : 1.0f;
+    out[0] = from;
+    out[1] = from + a * f;
+    out[2] = from + length - b * f;
+    out[3] = from + length;
+}
+
+}  // namespace
+
+void SceneDrawer::Map(const Affine2D& m, std::vector<Vector2>& points) const {
+    for (Vector2& p : points) p = Target(m.Apply(p));
+}
+
+void SceneDrawer::Fill(const Affine2D& m, std::vector<Vector2> local, Color color) {
+    if (color.a <= 0.0f) return;
+    Map(m, local);
+    batch_->FillConvex(local, color);
+}
+
+void SceneDrawer::Picture(const std::shared_ptr<const Texture2D>& texture) {
+    if (std::find(pictures_.begin(), pictures_.end(), texture) == pictures_.end())
+        pictures_.push_back(texture);
+    batch_->Use({TextureKey::Kind::Picture, texture.get(), 0});
+}
+
+void SceneDrawer::Build(const DrawList& list, Batch& batch) {
+    batch_ = &batch;
+    batch.Clear();
+    batch.clip(Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
+    pictures_.clear();
+    height_ = static_cast<float>(list.screenHeight);
+    clear_ = list.cameras.empty() ? Color::black() : list.cameras.front().background;
+    for (const CameraDrawList& view : list.cameras)
+        for (const WorldDrawItem& item : view.items) DrawItem(item, view);
+    for (const Canvas::DrawItem& ui : list.canvas) DrawGraphic(*ui.graphic);
+    batch_ = nullptr;
+}
+
+void SceneDrawer::DrawItem(const WorldDrawItem& item, const CameraDrawList& view) {
+    (void)view;
+    switch (item.kind) {
+        case WorldDrawItem::Kind::Mesh:
+            switch (item.mesh()->shape()) {
+                case MeshRenderer::Shape::Tube:
+                    DrawTube(item);
+                    break;
+                case MeshRenderer::Shape::RoundedBox:
+                    DrawBox(item, true);
+                    break;
+                case MeshRenderer::Shape::Box:
+                    DrawBox(item, false);
+                    break;
+            }
+            break;
+        case WorldDrawItem::Kind::Liquid:
+            DrawLiquid(item);
+            break;
+        case WorldDrawItem::Kind::Particles:
+            DrawParticles(item);
+            break;
+        case WorldDrawItem::Kind::Sprite:
+            DrawSprite(item);
+            break;
+    }
+}
+
+// Glass drawn over its liquid: a faint tint, a dark outer line and a bright wall, a rim round
+// the mouth, a highlight down the left wall and a shade down the right.
+void SceneDrawer::DrawTube(const WorldDrawItem& item) {
+    batch_->Use({});
+    const Affine2D& m = item.toScreen;
+    const Vector2 size = item.mesh()->size();
+    const float px = Scale(m);
+    const float w = size.x, h = size.y;
+    const Color tint = item.color;
+    Fill(m, TubeOutline(size, 0.02f * w), WithAlpha(tint, tint.a * 0.22f));
+
+    std::vector<Vector2> edge = TubeOutline(size, 0.012f * w);
+    Map(m, edge);
+    batch_->Stroke(edge, std::max(1.2f, 0.025f * w * px), Color(0.05f, 0.09f, 0.16f, 0.55f),
+                   false);
+    std::vector<Vector2> wall = TubeOutline(size, 0.055f * w);
+    Map(m, wall);
+    batch_->Stroke(wall, std::max(1.5f, 0.06f * w * px), WithAlpha(Shade(tint, 1.1f), 0.6f),
+                   false);
+
+    const float rimH = 0.05f * h;
+    Fill(m, Poly::RoundedRect(Rect(-0.56f * w, h * 0.5f - rimH * 0.7f, 1.12f * w, rimH), rimH * 0.5f),
+         Color(0.93f, 0.97f, 1.0f, 0.85f));
+    Fill(m, Poly::RoundedRect(Rect(-0.36f * w, -0.5f * h + 0.45f * w, 0.09f * w, 0.8f * h), 0.045f * w),
+         Color(1, 1, 1, 0.38f));
+    Fill(m, Poly::RoundedRect(Rect(0.27f * w, -0.5f * h + 0.5f * w, 0.07f * w, 0.72f * h), 0.035f * w),
+         Color(0.0f, 0.03f, 0.1f, 0.14f));
+}
+
+void SceneDrawer::DrawBox(const WorldDrawItem& item, bool rounded) {
+    batch_->Use({});
+    const Affine2D& m = item.toScreen;
+    const Vector2 s = item.mesh()->size();
+    const Rect r(-s.x * 0.5f, -s.y * 0.5f, s.x, s.y);
+    const float radius = rounded ? 0.3f * std::min(s.x, s.y) : 0.0f;
+    std::vector<Vector2> outline = Poly::RoundedRect(r, radius);
+    // Lighter at the top, darker at the bottom, with a band of shine: a cork, a block.
+    std::vector<Color> colors;
+    for (const Vector2& p : outline)
+        colors.push_back(Shade(item.color, 0.75f + 0.45f * (p.y - r.y) / s.y));
+    Map(m, outline);
+    batch_->FillConvex(outline, colors);
+    if (rounded)
+        Fill(m, Poly::RoundedRect(Rect(r.x + 0.12f * s.x, r.y + 0.6f * s.y, 0.76f * s.x, 0.16f * s.y),
+                                  0.08f * s.y),
+             Color(1, 1, 1, 0.22f * item.color.a));
+}
+
+// Each layer is the liquid's column (round at the bottom, as the glass) cut by lines at right
+// angles to the level surface's normal at the layer's bottom and top (LevelOffset);
+// the foam is one more band above the top layer. Only the column's own edges are feathered,
+// so no seam shows between layers.
+void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
+    const LiquidRenderer& liquid = *item.liquid();
+    const auto& layers = liquid.drawnLayers();
+    if (layers.empty()) return;
+    batch_->Use({});
+    const Affine2D& m = item.toScreen;
+    const Vector2 size = liquid.size();
+    const Vector3 n3 = liquid.LocalSurfaceNormal();
+    Vector2 n(n3.x, n3.y);
+    const float len = std::sqrt(n.x * n.x + n.y * n.y);
+    n = len > 1e-5f ? n / len : Vector2(0, 1);
+    const std::vector<Vector2> column = TubeOutline(size, 0.0f);
+    auto lineAt = [&](float fraction) { return LevelOffset(n, size, fraction); };
+
+    auto band = [&](float from, bool clipBelow, float to, Color color, float shade) {
+        std::vector<Vector2> pts = column;
+        std::vector<bool> outer(pts.size(), true);
+        outer.back() = false;  // the mouth of the column is never an edge of the liquid
+        Poly::ClipHalfPlane(pts, outer, n, to);
+        if (clipBelow) Poly::ClipHalfPlane(pts, outer, n * -1.0f, -from);
+        if (pts.size() < 3) return;
+        std::vector<Color> colors;
+        colors.reserve(pts.size());
+        for (const Vector2& p : pts)
+            colors.push_back(Shade(color, 1.0f + shade * (0.5f - (p.x / size.x + 0.5f))));
+        Map(m, pts);
+        batch_->FillConvex(pts, colors, outer);
+    };
+
+    const Color murk(0.32f, 0.3f, 0.3f, 1.0f);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const auto& l = layers[i];
+        Color c = Color::Lerp(l.color, murk, 0.6f * l.murkiness);
+        c.a = l.color.a * item.color.a;
+        band(lineAt(l.bottom), i > 0, lineAt(l.top), c, 0.22f);
+    }
+    const float pixels = Scale(m);
+    const float foam = std::max(liquid.drawnFoamThickness() * size.y, 3.0f / std::max(pixels, 1e-3f));
+    if (liquid.drawnFoamThickness() > 0.0f) {
+        Color c = Color::Lerp(layers.back().color, Color::white(), 0.55f);
+        c.a = 0.95f * item.color.a;
+        const float top = lineAt(liquid.level());
+        band(top, true, top + foam, c, 0.1f);
+    }
+}
+
+void SceneDrawer::DrawParticles(const WorldDrawItem& item) {
+    const ParticleSystem* system = item.particles()->system();
+    if (!system) return;
+    batch_->Use({});
+    const float px = Scale(item.toScreen);
+    for (const Particle& p : system->particles()) {
+        const float life = p.startLifetime > 0.0f ? p.remainingLifetime / p.startLifetime : 1.0f;
+        Color c = p.color * item.color;
+        c.a *= std::clamp(life * 3.0f, 0.0f, 1.0f);
+        if (c.a <= 0.0f) continue;
+        const Vector2 at = Target(item.toScreen.Apply(Vector2(p.position.x, p.position.y)));
+        const float r = std::max(1.0f, p.size * 0.5f * px);
+        batch_->Disc(at, r * 2.2f, WithAlpha(c, c.a * 0.25f), true);
+        batch_->Disc(at, r, c, false);
+        batch_->Disc(at + Vector2(-0.3f * r, -0.3f * r), r * 0.35f, Color(1, 1, 1, 0.5f * c.a), true);
+    }
+}
+
+void SceneDrawer::DrawSprite(const WorldDrawItem& item) {
+    const SpriteRenderer& r = *item.sprite();
+    const Sprite& s = *r.sprite();
+    const auto& tex = s.texture();
+    Picture(tex);
+    const Vector2 size = s.size();
+    const Vector2 lo(-s.pivot().x * size.x, -s.pivot().y * size.y);
+    const Rect sr = s.rect();
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    float u0 = sr.xMin() / tw, u1 = sr.xMax() / tw;
+    float v0 = 1.0f - sr.yMin() / th, v1 = 1.0f - sr.yMax() / th;  // the texture's rows go up
+    if (r.flipX()) std::swap(u0, u1);
+    if (r.flipY()) std::swap(v0, v1);
+    const Affine2D& m = item.toScreen;
+    const Vector2 corners[4] = {Target(m.Apply(lo)), Target(m.Apply(lo + Vector2(size.x, 0))),
+                                Target(m.Apply(lo + size)), Target(m.Apply(lo + Vector2(0, size.y)))};
+    const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    batch_->Quad(corners, uv, item.color);
+}
+
+void SceneDrawer::DrawGraphic(const Graphic& graphic) {
+    if (auto* image = dynamic_cast<const Image*>(&graphic)) DrawImage(*image);
+    else if (auto* text = dynamic_cast<const Text*>(&graphic)) DrawText(*text);
+}
+
+void SceneDrawer::DrawImage(const Image& image) {
+    const Color color = image.drawColor();
+    const RectTransform* rt = image.rectTransform();
+    if (color.a <= 0.0f || !rt) return;
+    const Rect r = rt->rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    const auto corners = rt->GetWorldCorners();
+    // Rect units to screen pixels.
+    const Vector2 bl(corners[0].x, corners[0].y);
+    const Vector2 ax = (Vector2(corners[3].x, corners[3].y) - bl) / r.width;
+    const Vector2 ay = (Vector2(corners[1].x, corners[1].y) - bl) / r.height;
+    const Affine2D m{bl - ax * r.x - ay * r.y, ax, ay};
+    auto at = [&](float x, float y) { return Target(m.Apply(Vector2(x, y))); };
+
+    const Sprite* sprite = image.sprite().get();
+    if (!sprite) {
+        batch_->Use({});
+        if (image.type() == Image::Type::Filled && image.fillAmount() < 1.0f) {
+            // A plain filled image still fills.
+        } else {
+            std::vector<Vector2> quad{{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()},
+                                      {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+            Map(m, quad);
+            batch_->FillConvex(quad, color);
+            return;
+        }
+    } else {
+        Picture(sprite->texture());
+    }
+    const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
+    const Rect sr = sprite ? sprite->rect() : Rect(0, 0, 1, 1);
+    const float tw = tex ? static_cast<float>(tex->width()) : 1.0f;
+    const float th = tex ? static_cast<float>(tex->height()) : 1.0f;
+    auto uvOf = [&](float sx, float sy) { return Vector2(sx / tw, 1.0f - sy / th); };
+    // A quad of rect units [x0, x1] x [y0, y1] showing sprite pixels [s0, s1] x [t0, t1].
+    auto quad = [&](float x0, float y0, float x1, float y1, float s0, float t0, float s1,
+                    float t1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const Vector2 c[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+        const Vector2 uv[4] = {uvOf(s0, t0), uvOf(s1, t0), uvOf(s1, t1), uvOf(s0, t1)};
+        batch_->Quad(c, uv, color);
+    };
+    const SpriteBorder b = sprite ? sprite->border() : SpriteBorder{};
+    const float unit = sprite ? UnitsPerSpritePixel(image, *sprite) : 1.0f;
+    switch (image.type()) {
+        case Image::Type::Simple:
+            quad(r.xMin(), r.yMin(), r.xMax(), r.yMax(), sr.xMin(), sr.yMin(), sr.xMax(), sr.yMax());
+            return;
+        case Image::Type::Sliced:
+        case Image::Type::Tiled: {
+            float xs[4], ys[4];
+            SliceStops(r.xMin(), r.width, b.left * unit, b.right * unit, xs);
+            SliceStops(r.yMin(), r.height, b.bottom * unit, b.top * unit, ys);
+            const float ss[4] = {sr.xMin(), sr.xMin() + b.left, sr.xMax() - b.right, sr.xMax()};
+            const float ts[4] = {sr.yMin(), sr.yMin() + b.bottom, sr.yMax() - b.top, sr.yMax()};
+            const bool tiled = image.type() == Image::Type::Tiled;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    if (!(tiled && i == 1 && j == 1)) {
+                        quad(xs[i], ys[j], xs[i + 1], ys[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1]);
+                        continue;
+                    }
+                    // The middle repeats at the sprite's own size, the last tiles cut short.
+                    const float tileW = std::max((ss[2] - ss[1]) * unit, 1.0f);
+                    const float tileH = std::max((ts[2] - ts[1]) * unit, 1.0f);
+                    for (float y = ys[1]; y < ys[2] - 1e-3f; y += tileH)
+                        for (float x = xs[1]; x < xs[2] - 1e-3f; x += tileW) {
+                            const float x1 = std::min(x + tileW, xs[2]);
+                            const float y1 = std::min(y + tileH, ys[2]);
+                            quad(x, y, x1, y1, ss[1], ts[1], ss[1] + (x1 - x) / unit,
+                                 ts[1] + (y1 - y) / unit);
+                        }
+                }
+            return;
+        }
+        case Image::Type::Filled:
+            break;
+    }
+    const float f = image.fillAmount();
+    if (f <= 0.0f) return;
+    const int origin = image.fillOrigin();
+    switch (image.fillMethod()) {
+        case Image::FillMethod::Horizontal: {
+            const float cut = r.width * f, scut = sr.width * f;
+            if (origin == Image::Right)
+                quad(r.xMax() - cut, r.yMin(), r.xMax(), r.yMax(), sr.xMax() - scut, sr.yMin(), sr.xMax(), sr.yMax());
+            else
+                quad(r.xMin(), r.yMin(), r.xMin() + cut, r.yMax(), sr.xMin(), sr.yMin(), sr.xMin() + scut, sr.yMax());
+            return;
+        }
+        case Image::FillMethod::Vertical: {
+            const float cut = r.height * f, scut = sr.height * f;
+            if (origin == Image::Top)
+                quad(r.xMin(), r.yMax() - cut, r.xMax(), r.yMax(), sr.xMin(), sr.yMax() - scut, sr.xMax(), sr.yMax());
+            else
+                quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + cut, sr.xMin(), sr.yMin(), sr.xMax(), sr.yMin() + scut);
+            return;
+        }
+        default:
+            break;
+    }
+    // Radial fills sweep from a pivot (the centre, an edge's middle or a corner) in the unit
+    // square of the element, starting at the origin's side.
+    Vector2 pivot(0.5f, 0.5f);
+    float start = 0.0f, span = 2.0f * kPi;
+    const int o = ((origin % 4) + 4) % 4;
+    if (image.fillMethod() == Image::FillMethod::Radial360) {
+        const float starts[4] = {-0.5f * kPi, kPi, 0.5f * kPi, 0.0f};  // bottom, left, top, right
+        start = starts[o];
+    } else if (image.fillMethod() == Image::FillMethod::Radial180) {
+        const Vector2 pivots[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        const float starts[4] = {kPi, 0.5f * kPi, 0.0f, -0.5f * kPi};
+        pivot = pivots[o];
+        start = starts[o];
+        span = kPi;
+    } else {
+        const Vector2 pivots[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const float starts[4] = {0.5f * kPi, 0.0f, -0.5f * kPi, kPi};
+        pivot = pivots[o];
+        start = starts[o];
+        span = 0.5f * kPi;
+    }
+    const float dir = image.fillClockwise() ? -1.0f : 1.0f;
+    const int steps = std::max(2, static_cast<int>(std::ceil(f * span / (kPi / 36.0f))));
+    auto point = [&](Vector2 unitPoint) {
+        const Vector2 local(r.xMin() + unitPoint.x * r.width, r.yMin() + unitPoint.y * r.height);
+        const Vector2 tuv = uvOf(sr.xMin() + unitPoint.x * sr.width, sr.yMin() + unitPoint.y * sr.height);
+        return batch_->AddVertex(Target(m.Apply(local)), color, tuv);
+    };
+    const int centre = point(pivot);
+    int prev = -1;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = start + dir * span * f * static_cast<float>(i) / static_cast<float>(steps);
+        const int v = point(ExitUnitSquare(pivot, Vector2(std::cos(a), std::sin(a))));
+        if (prev >= 0) batch_->AddTriangle(centre, prev, v);
+        prev = v;
+    }
+}
+
+void SceneDrawer::DrawText(const Text& text) {
+    if (!fonts_ || text.text().empty()) return;
+    const RectTransform* rt = text.rectTransform();
+    if (!rt) return;
+    const auto corners = rt->GetWorldCorners();
+    const Vector2 a = Target(Vector2(corners[1].x, corners[1].y));  // top left
+    const Vector2 c = Target(Vector2(corners[3].x, corners[3].y));  // bottom right
+    const Rect box(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y));
+    const TextSettings settings = TextSettings::From(text);
+    if (settings.color.a <= 0.0f) return;
+    const Canvas* canvas = text.canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const TextLayoutResult laid = fonts_->Layout(text.text(), settings, box, scale);
+    for (const GlyphQuad& q : laid.quads) {
+        batch_->Use({TextureKey::Kind::Glyphs, nullptr, q.page});
+        const Rect d = q.dest;
+        const Vector2 cs[4] = {{d.x, d.y}, {d.x + d.width, d.y}, {d.x + d.width, d.y + d.height},
+                               {d.x, d.y + d.height}};
+        const Vector2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        batch_->Quad(cs, uv, q.color);
+    }
+}
+
+}  // namespace Sdl

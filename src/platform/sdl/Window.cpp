@@ -1,0 +1,182 @@
+// Window, renderer and frame loop of the desktop game.
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace Sdl {
+
+struct Window::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlInput input;
+    PointerMapping mapping;
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The reference size scaled to `share` of the display's usable height, kept inside its width.
+void StartSize(const WindowOptions& o, int& w, int& h) {
+    SDL_Rect usable{0, 0, o.referenceWidth / 2, o.referenceHeight / 2};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    float scale = o.displayShare * static_cast<float>(usable.h) / static_cast<float>(o.referenceHeight);
+    scale = std::min(scale, 0.95f * static_cast<float>(usable.w) / static_cast<float>(o.referenceWidth));
+    if (!(scale > 0.0f)) scale = 0.5f;
+    w = std::max(1, static_cast<int>(std::lround(static_cast<float>(o.referenceWidth) * scale)));
+    h = std::max(1, static_cast<int>(std::lround(static_cast<float>(o.referenceHeight) * scale)));
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    const double started = Now();
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->sdl_ = std::make_unique<Sdl>();
+    w->options_ = options;
+    w->openedAt_ = started;
+    int width = 0, height = 0;
+    StartSize(options, width, height);
+    w->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->sdl_->window) {
+        error = std::string("no display: cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    w->sdl_->renderer = SDL_CreateRenderer(w->sdl_->window, -1, flags);
+    if (!w->sdl_->renderer) {
+        Debug::Log(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                   "); drawing in software");
+        w->sdl_->renderer = SDL_CreateRenderer(w->sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->sdl_->renderer) {
+        error = std::string("no display: cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::string fontError;
+    w->fonts_ = FontLibrary::Open(FontLibrary::DefaultDirectory(), fontError);
+    if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
+    w->audio_ = std::make_unique<SdlAudio>();
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
+    return w;
+}
+
+Window::~Window() = default;
+
+void Window::SyncScreen() {
+    int pw = 1, ph = 1, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+    SDL_GetWindowSize(sdl_->window, &ww, &wh);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+    Screen::SetResolution(pw, ph);
+    float ddpi = 0.0f;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window));
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0)
+        Screen::dpi(ddpi * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)));
+    sdl_->mapping.pixelsPerPointX = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+    sdl_->mapping.pixelsPerPointY = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+    sdl_->mapping.screenWidth = pw;
+    sdl_->mapping.screenHeight = ph;
+    redraw_ = true;
+}
+
+// Drawn in the engine's render phase, so end-of-frame tasks see the frame drawn; skipped when
+// the frame did nothing and nothing asks for a redraw.
+bool Window::DrawIfNeeded(Engine& engine) {
+    if (!redraw_ && !engine.frameActive()) return false;
+    redraw_ = false;
+    renderer_->DrawFrame();
+    drewThisFrame_ = true;
+    return true;
+}
+
+int Window::Run(Engine& engine) {
+    SyncScreen();
+    const int hook = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
+    engine.maximumDeltaTime(options_.maxFrameStep);
+    double last = Now();
+    bool running = true;
+    bool busy = true;
+    while (running && !engine.quitRequested()) {
+        SDL_Event e;
+        bool have = false;
+        if (busy) {
+            have = SDL_PollEvent(&e) != 0;
+        } else {
+            // At rest: sleep until an event or the engine's next due time, whichever is first.
+            const double due = engine.SecondsUntilDue();
+            if (due == Engine::kNever)
+                have = SDL_WaitEvent(&e) != 0;
+            else if (due > 0.0)
+                have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;
+            else
+                have = SDL_PollEvent(&e) != 0;
+        }
+        bool input = false;
+        while (have) {
+            switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
+                case SdlInput::Effect::Quit:
+                    running = false;
+                    break;
+                case SdlInput::Effect::Resized:
+                    SyncScreen();
+                    break;
+                case SdlInput::Effect::Exposed:
+                case SdlInput::Effect::Resumed:
+                    redraw_ = true;
+                    break;
+                case SdlInput::Effect::Input:
+                    input = true;
+                    break;
+                default:
+                    break;
+            }
+            have = SDL_PollEvent(&e) != 0;
+        }
+        if (!running) break;
+        // The engine cuts a long frame itself and passes over time in which nothing was due.
+        const double now = Now();
+        const double dt = std::max(0.0, now - last);
+        last = now;
+        drewThisFrame_ = false;
+        engine.Step(dt);
+        if (drewThisFrame_) {
+            SDL_RenderPresent(sdl_->renderer);
+            if (framesDrawn_++ == 0) firstFrame_ = Now() - openedAt_;
+        }
+        audio_->Update(engine);
+        busy = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    }
+    engine.RemovePhaseHook(hook);
+    return 0;
+}
+
+}  // namespace Sdl

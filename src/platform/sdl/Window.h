@@ -1,0 +1,67 @@
+// Window: the game in a desktop window. Opens a resizable, high-density aware window sized for
+// a portrait reference resolution scaled to fit the display (about 80 % of its height), an
+// accelerated renderer with vsync (the software one when there is none), the font library and
+// the audio device, and runs frames on an engine: events, one Engine::Step, drawing in the
+// engine's render phase, audio. When a frame did nothing and no input waits, nothing is drawn
+// and the loop sleeps in SDL_WaitEventTimeout until an event or the next due time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Engine;
+
+namespace Sdl {
+
+class FontLibrary;
+class SdlAudio;
+class SdlRenderer;
+
+struct WindowOptions {
+    std::string title = "Brimly";
+    int referenceWidth = 1080;
+    int referenceHeight = 1920;
+    float displayShare = 0.8f;  // of the display's usable height
+    bool vsync = true;
+    // The longest frame step: after a stall (a minimised window) the game does not leap.
+    double maxFrameStep = 0.1;
+};
+
+class Window {
+  public:
+    // Initialises SDL video and opens the window; on failure nothing is open and `error` holds
+    // one line ("no display: ...").
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Puts the window's size and density into the current engine's Screen.
+    void SyncScreen();
+    // Frames on `engine` until the window closes or the game quits. Answers the exit code.
+    int Run(Engine& engine);
+
+    // Seconds from Open to the first presented frame (0 before it).
+    double firstFrameSeconds() const { return firstFrame_; }
+    int framesDrawn() const { return framesDrawn_; }
+    SdlRenderer& renderer() { return *renderer_; }
+
+  private:
+    Window() = default;
+    bool DrawIfNeeded(Engine& engine);
+
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    WindowOptions options_;
+    double openedAt_ = 0.0;
+    double firstFrame_ = 0.0;
+    int framesDrawn_ = 0;
+    bool redraw_ = true;
+    bool drewThisFrame_ = false;
+};
+
+}  // namespace Sdl

@@ -1,0 +1,237 @@
+// Pictures of the game scene drawn the way `brimly shot` draws them (SDL's software renderer
+// into a surface, no display), probed at the places the scene says things are: the layers'
+// colours, a level surface in a tilted glass, the lifted tube, the level label, every tube on
+// screen at other window sizes, and the files `brimly shot` writes.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "app/front/Shot.h"
+#include "app/sim/SimSession.h"
+#include "app/sim/Simulator.h"
+#include "core/Gameplay.h"
+#include "core/water/Collections.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/TextLayout.h"
+#include "screens/GameplayUI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Brimly::Sim::Simulator;
+using Colvane::Gameplay::Gameplay;
+using Colvane::Gameplay::Water::Collections;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+int Distance(Rgb a, Color c) {
+    return std::abs(a.r - static_cast<int>(c.r * 255)) + std::abs(a.g - static_cast<int>(c.g * 255)) +
+           std::abs(a.b - static_cast<int>(c.b * 255));
+}
+
+// The game scene at a screen size after a script, with its picture.
+class Frame {
+  public:
+    Frame(int level, const std::string& script, int width = 1080, int height = 1920) {
+        Brimly::Sim::SimOptions options;
+        options.seed = 1;
+        options.level = level;
+        std::string error;
+        sim_ = Simulator::Create(options, error);
+        if (!sim_) throw std::runtime_error(error);
+        Screen::SetResolution(width, height);
+        Brimly::Sim::SimSession session(*sim_);
+        std::istringstream in(script);
+        std::ostringstream out;
+        session.Run(in, out);
+        fonts_ = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+        picture_ = Sdl::Screenshot::Capture(fonts_.get(), error);
+        if (picture_.width != width) throw std::runtime_error(error);
+    }
+
+    // Pixel at a screen point (origin bottom left, as the engine counts).
+    Rgb At(Vector2 screen) const {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, picture_.width - 1);
+        const int y = std::clamp(picture_.height - 1 - static_cast<int>(screen.y), 0, picture_.height - 1);
+        const std::uint8_t* p = &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Vector2 ToScreen(Vector3 world) const {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    Collections& Tube(int i) const { return *Gameplay::Instance()->collections[static_cast<std::size_t>(i)].Get(); }
+    int Tubes() const { return sim_->TubeCount(); }
+    const Sdl::Picture& picture() const { return picture_; }
+    Simulator& sim() { return *sim_; }
+
+  private:
+    std::unique_ptr<Simulator> sim_;
+    std::unique_ptr<Sdl::FontLibrary> fonts_;
+    Sdl::Picture picture_;
+};
+
+// The palette entry nearest to a pixel.
+int NearestColour(const Collections& tube, Rgb px) {
+    int best = -1, bestDistance = 1 << 30;
+    for (int id = 0; id < static_cast<int>(tube.setting->colors.size()); ++id) {
+        const int d = Distance(px, tube.setting->GetColor(id));
+        if (d < bestDistance) bestDistance = d, best = id;
+    }
+    return best;
+}
+
+TEST(ShotPicture, EveryLayerShowsItsColourWhereTheLayerIs) {
+    for (int level : {2, 40, 254}) {
+        Frame f(level, "");
+        const auto tubes = f.sim().Tubes();
+        for (int i = 0; i < f.Tubes(); ++i) {
+            const auto& liquid = *static_cast<const LiquidRenderer*>(f.Tube(i).liquid.Get());
+            const float h = liquid.size().y;
+            for (std::size_t k = 0; k < tubes[static_cast<std::size_t>(i)].size(); ++k) {
+                const float y = -h / 2 + (static_cast<float>(k) + 0.5f) / 4.0f * h;
+                const Vector2 at = f.ToScreen(liquid.transform()->TransformPoint(Vector3(0.1f, y, 0)));
+                EXPECT_EQ(NearestColour(f.Tube(i), f.At(at)), tubes[static_cast<std::size_t>(i)][k])
+                    << "level " << level << " tube " << i << " layer " << k;
+            }
+        }
+    }
+}
+
+bool Liquid(Rgb p) {
+    return p.r > p.g + 60 && p.r > p.b + 40;  // level 1's red, also under the glass's shine
+}
+
+TEST(ShotPicture, ATiltedGlassKeepsItsSurfaceLevel) {
+    // Level 1: the first tube pours into the second; half a second in it leans well over.
+    Frame f(0, "tap 0\ntap 1\nwait 0.45\n");
+    const Transform* body = f.Tube(0).transform()->GetChild(0);
+    const float tilt = body->localEulerAngles().z;
+    ASSERT_GT(std::abs(Mathf::DeltaAngle(0.0f, tilt)), 30.0f) << "the glass does not lean";
+    // Columns across the pouring glass, left of the target: the first liquid pixel from the
+    // top below the glass's centre is the surface. Across the middle of the pool it is flat.
+    const Vector2 centre = f.ToScreen(f.Tube(0).transform()->position());
+    const Vector2 target = f.ToScreen(f.Tube(1).transform()->position());
+    const float unit = f.ToScreen(Vector3(1, 0, 0)).x - f.ToScreen(Vector3(0, 0, 0)).x;
+    std::vector<int> tops;
+    for (int x = static_cast<int>(centre.x - 2.0f * unit); x < static_cast<int>(target.x - 0.6f * unit); ++x)
+        for (int y = static_cast<int>(centre.y); y > 0; --y)
+            if (Liquid(f.At(Vector2(static_cast<float>(x), static_cast<float>(y))))) {
+                tops.push_back(y);
+                break;
+            }
+    ASSERT_GT(tops.size(), 20u);
+    const std::size_t quarter = tops.size() / 4;
+    const auto [lo, hi] = std::minmax_element(tops.begin() + static_cast<long>(quarter), tops.end() - static_cast<long>(quarter));
+    EXPECT_LE(*hi - *lo, 2) << "the surface runs from " << *lo << " to " << *hi;
+}
+
+// The topmost bright rim pixel in a tube's column (screen y, origin bottom left).
+int RimTop(const Frame& f, int tube) {
+    // From a little above the tallest lift down, below the level label.
+    const Vector2 c = f.ToScreen(f.Tube(tube).transform()->position());
+    const float unit = f.ToScreen(Vector3(0, 1, 0)).y - f.ToScreen(Vector3(0, 0, 0)).y;
+    for (int y = static_cast<int>(c.y + 2.6f * unit); y > 0; --y) {
+        const Rgb p = f.At(Vector2(c.x, static_cast<float>(y)));
+        if (p.r > 200 && p.g > 200 && p.b > 200) return y;
+    }
+    return -1;
+}
+
+TEST(ShotPicture, TheSelectedTubeIsDrawnHigherThanTheRest) {
+    Frame f(2, "tap 1\nsettle\n");
+    ASSERT_EQ(f.sim().Selected(), 1);
+    const int lifted = RimTop(f, 1);
+    EXPECT_GT(lifted, RimTop(f, 0) + 20);
+    EXPECT_GT(lifted, RimTop(f, 2) + 20);
+    EXPECT_EQ(RimTop(f, 0), RimTop(f, 2));
+}
+
+TEST(ShotPicture, TheLevelLabelIsDrawnInItsRectangle) {
+    Frame f(4, "");
+    const auto corners = GameplayUI::Instance()->levelText->rectTransform()->GetWorldCorners();
+    int inside = 0, below = 0;
+    const float height = corners[1].y - corners[0].y;
+    for (float y = corners[0].y; y < corners[1].y; y += 1.0f)
+        for (float x = corners[0].x; x < corners[3].x; x += 1.0f) {
+            const auto bright = [&](float yy) {
+                const Rgb p = f.At(Vector2(x, yy));
+                return p.r > 200 && p.g > 200 && p.b > 200;
+            };
+            inside += bright(y);
+            below += bright(y - 1.5f * height);
+        }
+    EXPECT_GT(inside, 2000) << "no text where \"Level: 5\" stands";
+    EXPECT_EQ(below, 0);
+}
+
+TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1440, 1080}}) {
+        Frame f(254, "tap 3\nsettle\n", w, h);
+        ASSERT_EQ(f.Tubes(), 14);
+        for (int i = 0; i < f.Tubes(); ++i)
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {-1.6f, 1.7f}) {
+                    const Vector2 p = f.ToScreen(f.Tube(i).transform()->TransformPoint(Vector3(dx, dy, 0)));
+                    EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h)
+                        << w << "x" << h << " tube " << i << " corner at " << p.x << ", " << p.y;
+                }
+        // What was submitted stays on the target, feathering aside.
+        Sdl::SceneDrawer drawer(nullptr);
+        Sdl::Batch batch;
+        drawer.Build(DrawList::Build(), batch);
+        for (const Sdl::Vertex& v : batch.vertices())
+            ASSERT_TRUE(v.x >= -2 && v.y >= -2 && v.x <= w + 2 && v.y <= h + 2)
+                << w << "x" << h << ": a vertex at " << v.x << ", " << v.y;
+        EXPECT_LT(f.picture().drawCalls, 30);
+    }
+}
+
+TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
+    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    auto options = Brimly::Front::ShotOptions::Parse(
+        {"--out", (dir / "pour.png").string(), "--size", "360x640", "--level", "0"}, error);
+    ASSERT_TRUE(options) << error;
+    std::istringstream script("tap 0\ntap 1\nshot\nwait 0.3\nshot\nshot " + (dir / "named.png").string() + "\n");
+    std::ostringstream answers;
+    EXPECT_EQ(Brimly::Front::Shot::Run(*options, script, answers), 0);
+    for (const char* name : {"pour.png", "pour-1.png", "pour-2.png", "named.png"}) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load((dir / name).string().c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << name;
+        stbi_image_free(pixels);
+        EXPECT_EQ(w, 360) << name;
+        EXPECT_EQ(h, 640) << name;
+    }
+    EXPECT_NE(answers.str().find("\"drawCalls\""), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(ShotProgram, RefusesBadOptionsInOneLine) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--size", "10x10"},
+                                          {"--out", "a.png", "--size", "0x5"},
+                                          {"--out", "a.png", "--size", "wide"},
+                                          {"--out", "a.png", "one", "two"},
+                                          {"--out", "a.png", "--level", "x"}}) {
+        std::string error;
+        EXPECT_FALSE(Brimly::Front::ShotOptions::Parse(args, error));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_EQ(error.rfind("shot: ", 0), 0u) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The batch: one run per texture change, feathered edges that fade to nothing outside a shape
+// and only on its outside edges, seamless strokes, clipped textured quads, and half-plane
+// clipping that keeps track of which edges are the shape's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine/render/Texture2D.h"
+#include "platform/sdl/Batch.h"
+
+namespace {
+
+using Sdl::Batch;
+using Sdl::TextureKey;
+
+const std::vector<Vector2> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+TEST(Batch, StartsARunOnlyWhenTheTextureChanges) {
+    Texture2D picture(2, 2);
+    Batch b;
+    b.FillConvex(kSquare, Color::red());
+    b.FillConvex(kSquare, Color::blue());
+    b.Use({TextureKey::Kind::Picture, &picture, 0});
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vector2 corners[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    b.Quad(corners, uv, Color::white());
+    b.Use({TextureKey::Kind::Picture, &picture, 0});
+    b.Quad(corners, uv, Color::white());
+    b.Use({});
+    b.FillConvex(kSquare, Color::red());
+    ASSERT_EQ(b.runs().size(), 3u);
+    EXPECT_EQ(b.runs()[1].texture.picture, &picture);
+    int indices = 0;
+    for (const auto& run : b.runs()) {
+        EXPECT_EQ(run.firstIndex, indices);
+        indices += run.indexCount;
+    }
+    EXPECT_EQ(indices, static_cast<int>(b.indices().size()));
+}
+
+TEST(Batch, FeathersOnlyTheOutsideEdgesOutToTransparent) {
+    const std::vector<Color> colors(4, Color::green());
+    for (bool allOuter : {true, false}) {
+        Batch b;
+        b.FillConvex(kSquare, colors, allOuter ? std::vector<bool>{} : std::vector<bool>{true, false, false, false});
+        float minY = 0, maxX = 0;
+        int clear = 0;
+        for (const auto& v : b.vertices()) {
+            minY = std::min(minY, v.y);
+            maxX = std::max(maxX, v.x);
+            if (v.a == 0) {
+                ++clear;
+                EXPECT_TRUE(v.x < 0 || v.x > 10 || v.y < 0 || v.y > 10) << "a clear vertex inside";
+            } else {
+                EXPECT_EQ(v.a, 255);
+            }
+        }
+        EXPECT_FLOAT_EQ(minY, -Batch::kFeather);  // the bottom edge always
+        EXPECT_FLOAT_EQ(maxX, allOuter ? 10 + Batch::kFeather : 10.0f);
+        EXPECT_GE(clear, 2);
+    }
+}
+
+TEST(Batch, StrokesAreOneStripWithoutOverlapAtBends) {
+    Batch b;
+    const std::vector<Vector2> line{{0, 0}, {10, 0}, {10, 10}};
+    b.Stroke(line, 2.0f, Color::white(), false);
+    EXPECT_EQ(b.vertices().size(), 12u);  // four rails per point
+    EXPECT_EQ(b.indices().size(), 2u * 3u * 6u);
+    // The outer corner of the bend is mitred: (11 + feather) on both axes, not rounded off.
+    float best = 0;
+    for (const auto& v : b.vertices()) best = std::max(best, std::min(v.x, -v.y));
+    EXPECT_NEAR(best, 1.0f + Batch::kFeather, 1e-4f);
+}
+
+TEST(Batch, TexturedQuadsAreCutToTheClipRectangleWithTheirPictureCoordinates) {
+    Batch b;
+    b.clip(Rect(0, 0, 100, 100));
+    const Vector2 corners[4] = {{-100, 0}, {100, 0}, {100, 100}, {-100, 100}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    b.Quad(corners, uv, Color::white());
+    for (const auto& v : b.vertices()) {
+        EXPECT_GE(v.x, 0.0f);
+        EXPECT_NEAR(v.u, 0.5f + v.x / 200.0f, 1e-5f);  // the mapping is kept
+    }
+    const Vector2 outside[4] = {{200, 0}, {300, 0}, {300, 100}, {200, 100}};
+    const auto before = b.vertices().size();
+    b.Quad(outside, uv, Color::white());
+    EXPECT_EQ(b.vertices().size(), before);
+}
+
+TEST(Poly, ClippingKeepsTheSideAndMarksTheCutEdge) {
+    std::vector<Vector2> p = kSquare;
+    std::vector<bool> outer;
+    Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), 4.0f);  // keep y <= 4
+    ASSERT_EQ(p.size(), 4u);
+    for (const Vector2& q : p) EXPECT_LE(q.y, 4.0f + 1e-5f);
+    EXPECT_EQ(std::count(outer.begin(), outer.end(), false), 1);
+    // The edge that runs along the cut is the one marked.
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (!outer[i]) {
+            EXPECT_FLOAT_EQ(p[i].y, 4.0f);
+            EXPECT_FLOAT_EQ(p[(i + 1) % p.size()].y, 4.0f);
+        }
+    Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), -1.0f);
+    EXPECT_TRUE(p.empty());
+}
+
+}  // namespace

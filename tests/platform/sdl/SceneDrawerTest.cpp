@@ -1,0 +1,145 @@
+// The scene drawer's geometry: a tilted liquid's surface is level on screen, filled images
+// stop at their amount, sliced images keep their borders, alpha groups reach the vertices;
+// the SDL renderer submits one call per run and uploads a picture again only when it changed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/sdl/SceneDrawer.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace {
+
+class SceneDrawerTest : public ::testing::Test {
+  protected:
+    SceneDrawerTest() {
+        Screen::SetResolution(400, 800);
+        GameObject* go = GameObject::Create("camera");
+        go->transform()->position(Vector3(0, 0, -10));
+        auto* camera = go->AddComponent<Camera>();
+        camera->orthographic(true);
+        camera->orthographicSize(4.0f);  // 100 pixels per unit
+    }
+    const Sdl::Batch& Draw() {
+        Sdl::SceneDrawer drawer(nullptr);
+        drawer.Build(DrawList::Build(), batch);
+        return batch;
+    }
+    Image* UiImage(Vector2 size) {
+        if (!canvas) {
+            canvas = GameObject::CreateUI("canvas")->AddComponent<Canvas>();
+        }
+        GameObject* go = GameObject::CreateUI("image", canvas->transform());
+        go->rectTransform()->sizeDelta(size);
+        return go->AddComponent<Image>();
+    }
+
+    Engine engine;
+    Canvas* canvas = nullptr;
+    Sdl::Batch batch;
+};
+
+TEST_F(SceneDrawerTest, ATiltedLiquidHasALevelSurfaceOnScreen) {
+    for (float tilt : {0.0f, -35.0f, 50.0f}) {
+        GameObject* glass = GameObject::Create("glass");
+        glass->transform()->localEulerAngles(Vector3(0, 0, tilt));
+        auto* liquid = glass->AddComponent<LiquidRenderer>();
+        liquid->size(Vector2(0.8f, 2.8f));
+        liquid->layer(0) = {Color::red(), 0.25f, 0.0f};
+        liquid->layer(1) = {Color::blue(), 0.25f, 0.0f};
+        liquid->ApplyLayers();
+        const Sdl::Batch& b = Draw();
+        // The solid vertices at the liquid's top are all on one screen row.
+        float top = 1e9f;
+        for (const auto& v : b.vertices())
+            if (v.a == 255) top = std::min(top, v.y);
+        int onTop = 0;
+        for (const auto& v : b.vertices())
+            if (v.a == 255 && std::abs(v.y - top) < 0.01f) ++onTop;
+        EXPECT_GE(onTop, 2) << "tilt " << tilt;
+        GameObject::Destroy(glass);
+        engine.Step(0.01);
+    }
+}
+
+TEST_F(SceneDrawerTest, AFilledImageStopsAtItsAmount) {
+    Image* image = UiImage(Vector2(200, 100));
+    image->type(Image::Type::Filled);
+    image->fillMethod(Image::FillMethod::Horizontal);
+    image->sprite(Sprite::Create(std::make_shared<Texture2D>(8, 8)));
+    for (float amount : {0.25f, 0.5f, 1.0f}) {
+        image->fillAmount(amount);
+        const Sdl::Batch& b = Draw();
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& v : b.vertices()) {
+            lo = std::min(lo, v.x);
+            hi = std::max(hi, v.x);
+        }
+        EXPECT_NEAR(hi - lo, 200.0f * amount, 0.01f);
+    }
+}
+
+TEST_F(SceneDrawerTest, ASlicedImageKeepsItsBordersAtTheirSize) {
+    Image* image = UiImage(Vector2(400, 120));
+    image->type(Image::Type::Sliced);
+    image->sprite(Sprite::Create(std::make_shared<Texture2D>(96, 96), Rect(0, 0, 96, 96), {0.5f, 0.5f},
+                                 100.0f, "panel", {40, 40, 40, 40}));
+    const Sdl::Batch& b = Draw();
+    std::set<int> xs;
+    for (const auto& v : b.vertices()) xs.insert(static_cast<int>(std::lround(v.x)));
+    const int left = static_cast<int>(std::lround(200.0f - 200.0f));  // the canvas is the screen
+    for (int x : {left, left + 40, left + 360, left + 400}) EXPECT_TRUE(xs.contains(x)) << x;
+}
+
+TEST_F(SceneDrawerTest, CanvasGroupAlphaReachesTheVertices) {
+    Image* image = UiImage(Vector2(50, 50));
+    image->color(Color(1, 1, 1, 0.8f));
+    canvas->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    const Sdl::Batch& b = Draw();
+    int solid = 0;
+    for (const auto& v : b.vertices())
+        if (v.a > 0) {
+            EXPECT_EQ(v.a, 102);  // 0.8 x 0.5
+            ++solid;
+        }
+    EXPECT_EQ(solid, 4);
+}
+
+TEST_F(SceneDrawerTest, TheRendererMakesOneCallPerRunAndUploadsOnlyChangedPictures) {
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+    sprite->sprite(Sprite::Create(texture));
+    UiImage(Vector2(30, 30));  // a plain rectangle: another run
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 800, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    {
+        Sdl::SdlRenderer renderer(r, nullptr);
+        EXPECT_EQ(renderer.DrawFrame(), 2);
+        EXPECT_EQ(renderer.DrawFrame(), 2);
+        EXPECT_EQ(renderer.uploads(), 1);
+        texture->SetPixel(0, 0, Color::red());
+        renderer.DrawFrame();
+        EXPECT_EQ(renderer.uploads(), 2);
+        EXPECT_EQ(static_cast<int>(renderer.batch().runs().size()), renderer.drawCalls());
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace

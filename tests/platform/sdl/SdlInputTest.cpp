@@ -1,0 +1,126 @@
+// SDL's events as the engine's input: the mouse is pointer -1 with the window's point scale and
+// the bottom-left origin, fingers get small ids in landing order, Escape and the back key are
+// the back key, the wheel scrolls, and focus loss or minimising pauses until focus returns.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/input/Input.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace {
+
+using Sdl::SdlInput;
+
+class SdlInputTest : public ::testing::Test {
+  protected:
+    SdlInputTest() {
+        mapping.pixelsPerPointX = mapping.pixelsPerPointY = 2.0f;  // a high-density window
+        mapping.screenWidth = 200;
+        mapping.screenHeight = 400;
+    }
+    SdlInput::Effect Send(SDL_Event e) { return input.Handle(e, engine, mapping); }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    }
+    static SDL_Event Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    Engine engine;
+    SdlInput input;
+    Sdl::PointerMapping mapping;
+};
+
+TEST_F(SdlInputTest, TheMouseIsPointerMinusOneInScreenPixelsFromTheBottomLeft) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 50));
+    engine.Step(0.01);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(20, 300, 0));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 10, 50));
+    engine.Step(0.01);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    SDL_Event echo = Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
+    echo.button.which = SDL_TOUCH_MOUSEID;  // a touch's mouse echo is not a second press
+    EXPECT_EQ(Send(echo), SdlInput::Effect::None);
+}
+
+TEST_F(SdlInputTest, FingersGetTheLowestFreeIdInLandingOrder) {
+    Send(Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
+    Send(Finger(SDL_FINGERDOWN, 77, 0.1f, 0.1f));
+    engine.Step(0.01);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 300));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    Send(Finger(SDL_FINGERUP, 9001, 0.5f, 0.25f));
+    engine.Step(0.01);
+    engine.Step(0.01);
+    Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    engine.Step(0.01);
+    bool reused = false;
+    for (const Touch& t : Input::touches()) reused = reused || (t.fingerId == 0 && t.phase == TouchPhase::Began);
+    EXPECT_TRUE(reused);
+}
+
+TEST_F(SdlInputTest, EscapeAndTheBackKeyAreTheBackKeyAndRepeatsAreDropped) {
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        Send(Key(SDL_KEYDOWN, k));
+        SDL_Event repeat = Key(SDL_KEYDOWN, k);
+        repeat.key.repeat = 1;
+        EXPECT_EQ(Send(repeat), SdlInput::Effect::None);
+        engine.Step(0.01);
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+        Send(Key(SDL_KEYUP, k));
+        engine.Step(0.01);
+    }
+}
+
+TEST_F(SdlInputTest, TheWheelIsTheScrollAxis) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    Send(e);
+    engine.Step(0.01);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+}
+
+TEST_F(SdlInputTest, FocusLossAndMinimisingPauseAndFocusResumes) {
+    EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_FOCUS_LOST)), SdlInput::Effect::Paused);
+    EXPECT_TRUE(engine.paused());
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(engine.paused());
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(engine.paused());
+    Send(Window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_SIZE_CHANGED)), SdlInput::Effect::Resized);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(Send(quit), SdlInput::Effect::Quit);
+}
+
+}  // namespace

@@ -108,6 +108,10 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
             o[3] = Byte(col.a);
         }
     SDL_UpdateTexture(c.texture, nullptr, rgba.data(), w * 4);
+    // An opaque picture (the backdrop) needs no blending, which the software renderer skips.
+    bool opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     c.source = picture;
     c.version = picture->version();
     ++uploads_;

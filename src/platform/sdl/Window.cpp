@@ -170,7 +170,13 @@ int Window::Run(Engine& engine) {
         engine.Step(dt);
         if (drewThisFrame_) {
             SDL_RenderPresent(sdl_->renderer);
-            if (framesDrawn_++ == 0) firstFrame_ = Now() - openedAt_;
+            if (framesDrawn_++ == 0) {
+                firstFrame_ = Now() - openedAt_;
+                std::string line = "window: first frame ";
+                line += std::to_string(std::lround(firstFrame_ * 1000.0));
+                line += " ms after opening";
+                Debug::Log(line);
+            }
         }
         audio_->Update(engine);
         busy = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;

@@ -170,10 +170,10 @@ ScreenParts BuildCanvas() {
                                   Color(0.27f, 0.78f, 0.47f, 1), ProceduralPictures::PlusIcon());
     GameObject* add = addButton->gameObject();
     // The hint glows round the button: a child drawn before the icon, so the icon stays on top.
-    Image* hintImage = Decoration("AddCollectionTut", add->transform(), ProceduralPictures::Panel(),
-                                  Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(215, 215),
-                                  Color(1, 0.92f, 0.4f, 0.4f));
-    hintImage->type(Image::Type::Sliced);
+    // A round halo rather than a square: it reads as light, not as a second button.
+    Image* hintImage = Decoration("AddCollectionTut", add->transform(), ProceduralPictures::Disc(),
+                                  Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(230, 230),
+                                  Color(1, 0.93f, 0.45f, 0.55f));
     GameObject* hint = hintImage->gameObject();
     hint->transform()->SetSiblingIndex(0);
     hint->SetActive(false);

@@ -166,17 +166,15 @@ ScreenParts BuildCanvas() {
     GameObject* main = Panel("MainScreen", root->transform());
     Text* level =
         Label("LevelText", main->transform(), Vector2(0.5f, 1), Vector2(0, -120), "Level: 1", 76);
-    auto* addButton = RoundButton("BtnAddCollection", main->transform(), Vector2(300, 120),
-                                  Color(0.27f, 0.78f, 0.47f, 1), ProceduralPictures::PlusIcon());
-    GameObject* add = addButton->gameObject();
-    // The hint glows round the button: a child drawn before the icon, so the icon stays on top.
-    // A round halo rather than a square: it reads as light, not as a second button.
-    Image* hintImage = Decoration("AddCollectionTut", add->transform(), ProceduralPictures::Disc(),
-                                  Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(230, 230),
+    // The hint glows round the extra-tube button: a round halo made just before it, at the same
+    // place, so the button's face and icon are drawn over it rather than tinted by it.
+    Image* hintImage = Decoration("AddCollectionTut", main->transform(), ProceduralPictures::Disc(),
+                                  Vector2(0.5f, 0), Vector2(300, 120), Vector2(230, 230),
                                   Color(1, 0.93f, 0.45f, 0.55f));
     GameObject* hint = hintImage->gameObject();
-    hint->transform()->SetSiblingIndex(0);
     hint->SetActive(false);
+    auto* addButton = RoundButton("BtnAddCollection", main->transform(), Vector2(300, 120),
+                                  Color(0.27f, 0.78f, 0.47f, 1), ProceduralPictures::PlusIcon());
     auto* undoButton = RoundButton("BtnUndo", main->transform(), Vector2(-300, 120),
                                    Color(0.33f, 0.56f, 0.95f, 1), ProceduralPictures::UndoIcon());
     GameObject* undo = undoButton->gameObject();

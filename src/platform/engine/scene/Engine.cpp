@@ -62,6 +62,15 @@ class PhaseErrors {
   public:
     explicit PhaseErrors(const char* phase) : phase_(phase) {}
     void Catch() { Add(std::current_exception()); }
+    // Runs one member's turn of the phase, keeping what it throws.
+    template <class F>
+    void Run(F&& turn) {
+        try {
+            turn();
+        } catch (...) {
+            Catch();
+        }
+    }
     void Add(std::exception_ptr error) {
         if (!first_) {
             first_ = std::move(error);
@@ -281,11 +290,7 @@ void Engine::RunStartPhase() {
         for (Component* c : batch) {
             if (!c || !c->enabledActive_ || c->started_) continue;
             c->started_ = true;
-            try {
-                c->Start();
-            } catch (...) {
-                errors.Catch();
-            }
+            errors.Run([c] { c->Start(); });
             if (c->enabledActive_) AddTicks(c);
         }
         if (starts_.items.empty()) {
@@ -372,11 +377,7 @@ void Engine::Tick(TickList& list, void (Component::*tick)()) {
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list.items[i];
             if (!c) continue;
-            try {
-                (c->*tick)();
-            } catch (...) {
-                errors.Catch();
-            }
+            errors.Run([c, tick] { (c->*tick)(); });
         }
     }
     if (list.dirty) list.Compact();
@@ -829,11 +830,7 @@ void Engine::RunTaskPhase() {
                     break;
             }
             if (!ready) continue;
-            try {
-                ResumeTask(r);
-            } catch (...) {
-                errors.Catch();
-            }
+            errors.Run([this, r] { ResumeTask(r); });
         }
     }
     CompactTaskLists();
@@ -850,11 +847,7 @@ void Engine::RunEndOfFrameTasks() {
         for (std::size_t i = 0; i < n; ++i) {
             TaskRecord* r = endOfFrameTasks_[i];
             if (!r) continue;
-            try {
-                ResumeTask(r);
-            } catch (...) {
-                errors.Catch();
-            }
+            errors.Run([this, r] { ResumeTask(r); });
         }
     }
     CompactTaskLists();

@@ -2,14 +2,24 @@
 // when the list runs dry below `upper` no win that short exists. Why that holds:
 // - Symmetry. A state is its tubes sorted, so boards that differ only in tube order (empty
 //   tubes included) are one state; the pour rule does not care where a tube stands.
-// - Pruning. Only pours whose result is a state already listed are left out: into a second
-//   empty tube (the same state as into the first), and a whole tube into an empty one (the
-//   state itself). No other pour is skipped, partial ones included.
+// - Pruning. Pours whose result is a state already listed are left out: into a second empty
+//   tube (the same state as into the first), and a whole tube into an empty one (the state
+//   itself). Partial pours are kept.
+// - Forced pours (tubes of four only). Take a colour of four layers that lies only in top
+//   runs, fills at least one tube alone and tops at most one tube holding another colour.
+//   Nothing else can be poured onto it, so its layers stay in top runs, and a tube of it
+//   alone always remains (the mixed tube has room for three of it at most). Strike its layers
+//   from every state of any win and set them, complete, in place of one of its pure tubes:
+//   the win's other pours still apply one for one and still win. That win poured the colour
+//   at least t - 1 times (t the tubes it tops: a pour frees at most one of them), and
+//   collecting it onto a pure tube takes exactly t - 1 pours; so such a pour is the first of
+//   a shortest win, and when one exists it is the state's only child. Solvability and every
+//   distance are kept.
 // - Heuristic. A pour joins at most one pair of neighbouring runs, so the runs beyond one per
 //   complete tube of the end are a bound; a colour that must end in more tubes than show it
 //   at the bottom also needs, for each tube missing, a pour into an empty tube, which joins
-//   nothing. No pour lowers this bound by more than one, so it is consistent: each state is
-//   closed once, at its true distance, and f never falls along a path.
+//   nothing. No pour lowers this bound by more than one, so it is consistent (on the pruned
+//   graph too): each state is closed once, at its true distance.
 // The open list is one bucket of states per f; within a bucket the newest state comes first,
 // which dives towards a goal once the last f is reached. Only children that could beat
 // `upper` pours (the fast phase's answer) are stored.
@@ -110,6 +120,16 @@ class KeyStore {
     std::vector<std::uint64_t> spare_;  // the next table while growing; kept for the next growth
 };
 
+// How one colour lies on a state: whether a layer of it is buried under another colour, and the
+// tubes it tops, pure or not.
+struct Holders {
+    bool buried;
+    std::uint8_t tubes;
+    std::uint8_t pure;
+    std::uint8_t mixed;
+    std::uint8_t mixedAt;  // the last tube it tops that holds another colour
+};
+
 // Everything a search needs that outlives one call.
 struct Workspace {
     KeyStore keys;
@@ -120,6 +140,7 @@ struct Workspace {
     std::vector<std::uint64_t> codes;
     std::vector<std::uint64_t> child;
     std::vector<Candidate> cands;
+    std::vector<Holders> holders;  // by internal colour
 
     std::size_t Bytes() const {
         std::size_t b = keys.Bytes() + cost.capacity() * sizeof(Cost) +
@@ -149,6 +170,9 @@ class Shortest {
         ws_.key.resize(static_cast<std::size_t>(board.Words()));
         ws_.codes.resize(static_cast<std::size_t>(board.Tubes()));
         ws_.child.resize(static_cast<std::size_t>(board.Tubes()));
+        const Layout& lay = board.Lay();
+        ws_.holders.assign(static_cast<std::size_t>(lay.colors) + 1, Holders{});
+        force_ = lay.capacity == Rules::kFullTube;
     }
 
     Phase Run() {
@@ -222,6 +246,7 @@ class Shortest {
         cands.clear();
         board_.Expand(ws_.codes.data(), h, true, cands);
         out_.generated += cands.size();
+        if (force_) KeepForced(cands);
         const int cg = g + 1;
         for (const Candidate& m : cands) {
             const int cf = cg + m.h;
@@ -247,6 +272,50 @@ class Shortest {
         }
     }
 
+    // When some colour of four layers lies only in top runs, tops at most one tube that holds
+    // another colour, and fills at least one tube alone, a pour of it onto such a pure tube is
+    // the first pour of a shortest win (see the head comment); the children shrink to it.
+    void KeepForced(std::vector<Candidate>& cands) {
+        const std::uint64_t* codes = ws_.codes.data();
+        Holders* col = ws_.holders.data();
+        const int n = board_.Tubes();
+        for (int i = 0; i < n; ++i) {
+            const TubeInfo t = PackedBoard<B>::Info(codes[i]);
+            if (t.count == 0) continue;
+            for (int k = 0; k < t.count - t.run; ++k) col[PackedBoard<B>::Layer(codes[i], k)].buried = true;
+            Holders& h = col[t.top];
+            ++h.tubes;
+            if (t.run == t.count) {
+                ++h.pure;
+            } else {
+                ++h.mixed;
+                h.mixedAt = static_cast<std::uint8_t>(i);
+            }
+        }
+        const std::vector<int>& need = board_.Lay().need;
+        std::size_t keep = cands.size();
+        for (std::size_t k = 0; k < cands.size() && keep == cands.size(); ++k) {
+            const Candidate& m = cands[k];
+            const TubeInfo a = PackedBoard<B>::Info(codes[m.from]);
+            const TubeInfo b = PackedBoard<B>::Info(codes[m.to]);
+            const Holders& h = col[a.top];
+            if (h.buried || h.tubes < 2 || h.mixed > 1 || h.pure < 1 ||
+                need[static_cast<std::size_t>(a.top)] != 1)
+                continue;
+            if (b.count == 0 || b.run != b.count || m.n != a.run) continue;
+            if (h.mixed == 1 && m.from != h.mixedAt) continue;
+            keep = k;
+        }
+        for (int i = 0; i < n; ++i) {
+            col[PackedBoard<B>::Info(codes[i]).top] = Holders{};
+            for (int k = 0; k < PackedBoard<B>::Count(codes[i]); ++k)
+                col[PackedBoard<B>::Layer(codes[i], k)].buried = false;
+        }
+        if (keep == cands.size()) return;
+        const Candidate m = cands[keep];
+        cands.assign(1, m);
+    }
+
     Workspace& ws_;
     PackedBoard<B>& board_;
     const std::uint64_t* start_;
@@ -255,6 +324,7 @@ class Shortest {
     Phase out_;
     std::uint32_t goal_ = UINT32_MAX;
     bool budget_ = false;
+    bool force_ = false;  // forced pours hold only for tubes of four
 };
 
 }  // namespace

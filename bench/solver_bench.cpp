@@ -2,7 +2,8 @@
 // colours with two empty tubes, 12 and 13 colours with one (mostly unsolvable, so these time
 // the proofs), and the shipped level table; each class solved in fast and in shortest mode.
 // One benchmark per class and mode; the counters give the per-level median, mean and largest
-// time, the largest heap in use during one solve, and what was solved and proven.
+// time (tables warm, as in a game that asks again and again), the largest heap one solve
+// takes from cold tables, and what was solved and proven.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -106,8 +107,16 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     }
     SolveOptions options;
     options.mode = mode;
-    std::vector<double> ms;
+    // Memory first, each level from cold tables: the searches keep theirs between calls.
     double peakBytes = 0;
+    for (const Board& b : levels) {
+        Solver::ReleaseMemory();
+        const long long before = heapNow.load();
+        heapPeak = before;
+        benchmark::DoNotOptimize(Solver::Solve(b, options).length);
+        peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
+    }
+    std::vector<double> ms;
     double nodes = 0;
     double length = 0;
     double optimal = 0;
@@ -115,14 +124,11 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     double unsolvable = 0;
     for (auto _ : state) {
         for (const Board& b : levels) {
-            const long long before = heapNow.load();
-            heapPeak = before;
             const auto t0 = std::chrono::steady_clock::now();
             const auto r = Solver::Solve(b, options);
             const auto t1 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(r.length);
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
             nodes += static_cast<double>(r.nodes);
             length += r.solvable ? r.length : 0;
             optimal += r.optimal ? 1 : 0;

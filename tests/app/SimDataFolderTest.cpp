@@ -196,8 +196,9 @@ TEST_F(SimDataFolder, TemporaryFilesOfAKilledWriterAreRemovedAtOpening) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(data_)) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.tmp-Ab12Cd", "prefs.json.bak",
-                                              "prefs.json.tmp-longer-name"}));
+    // What stays is the player's, and the run's analytics log.
+    EXPECT_EQ(left, (std::vector<std::string>{"analytics.jsonl", "notes.tmp-Ab12Cd",
+                                              "prefs.json.bak", "prefs.json.tmp-longer-name"}));
 }
 
 }  // namespace

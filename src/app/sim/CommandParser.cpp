@@ -204,14 +204,14 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         CommandKind kind;
     };
     for (const Plain& p : {Plain{"settle", CommandKind::Settle}, Plain{"state", CommandKind::State},
-                           Plain{"quit", CommandKind::Quit}}) {
+                           Plain{"quit", CommandKind::Quit}, Plain{"hint", CommandKind::Hint}}) {
         if (name != p.name) continue;
         if (auto bad = arity(0, "no arguments")) return *bad;
         command.kind = p.kind;
         return Ok(command);
     }
     return Error("unknown command " + Quoted(name) +
-                 " (tap, tapxy, wait, settle, press, state, shot, quit)");
+                 " (tap, tapxy, wait, settle, press, state, shot, hint, quit)");
 }
 
 }  // namespace Brimly::Sim

@@ -7,7 +7,7 @@
 
 namespace Brimly::Sim {
 
-enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Quit };
+enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Quit, Hint };
 
 // The screen's buttons that `press` reaches.
 enum class Button { Next, Reset, Undo, AddTube };

@@ -8,6 +8,7 @@
 
 #include "content/SampleScene.h"
 #include "core/Gameplay.h"
+#include "core/Hint.h"
 #include "core/water/Collections.h"
 #include "levels/DataManager.h"
 #include "levels/table/LevelFile.h"
@@ -198,6 +199,8 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Shot:
             if (!shot_) return refuse("shot: only `brimly shot` draws pictures");
             return shot_(command.path);
+        case CommandKind::Hint:
+            return HintAnswer();
         case CommandKind::Quit:
             break;
     }
@@ -280,6 +283,14 @@ std::string Simulator::Press(Button button) {
         }
     }
     return "";
+}
+
+Json Simulator::HintAnswer() {
+    if (!Settle()) return Json::Object().Set("hint", Json()).Set("why", "the board did not settle");
+    const Colvane::Gameplay::HintAnswer hint =
+        Colvane::Gameplay::Hint::For(gameplay().CurrentBoard());
+    if (!hint.found) return Json::Object().Set("hint", Json()).Set("why", hint.why);
+    return Json::Object().Set("from", hint.from).Set("to", hint.to);
 }
 
 Gameplay& Simulator::gameplay() const {

@@ -77,6 +77,9 @@ class Simulator {
     // every slot taken (add-tube).
     std::string Press(Button button);
     Json State() const;
+    // Settles, then {"from":i,"to":j}: the first pour of a shortest solution of the board
+    // (the fast search's past the hint's budget), or {"hint":null,"why":...}.
+    Json HintAnswer();
 
     // One frame of the host's step; runs the frame observer afterwards.
     void StepFrame();

@@ -14,8 +14,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace Colvane::Search {
@@ -227,14 +225,28 @@ template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveO
 
 // ---------------------------------------------------------------------------------------------
 // The engine for the game's own boards: capacity four, at most 64 tubes and 255 colours.
+//
+// Depth first from the start, best sibling first, each state entered once. A state is the
+// multiset of its tubes, known by a 64-bit hash: the sum of its tubes' hashes, so tube order
+// does not count and a pour changes two terms. Each tube is one 32-bit code (a byte a layer,
+// bottom layer lowest), and what listing the moves reads of it (layers, top colour, top run,
+// per colour the tubes with room under it) is kept up to date pour by pour, so neither a move
+// nor its undo copies the board.
+//
+// A move relocates the whole top run of one tube: onto one tube showing its colour, spread
+// over several when no one of them has room for all of it, or into the first empty tube.
+// Moves that pour only part of a run are needed only by a few boards; they are listed only
+// when the search without them has found nothing, in a second search that lists everything.
+// Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
+// never goes into an empty one (that is the same state).
 
 namespace {
 
-// Each tube is one 32-bit code, a byte a layer, bottom layer in the low byte; 0 is empty.
 constexpr int kLayers = Rules::kFullTube;
-constexpr int kMaskTubes = 64;
+constexpr int kMaxEngineTubes = 64;  // tube sets are 64-bit masks
+constexpr int kMaxEngineColors = 255;
 constexpr std::uint32_t kOnes = 0x01010101u;
-constexpr std::uint8_t kSplit = 0xFF;  // `to` of a move that spreads a run over several tubes
+constexpr std::uint8_t kSpread = 0xFF;  // `to` of a move that spreads a run over several tubes
 
 inline int CountOf(std::uint32_t code) {
     return (std::bit_width(code) + 7) >> 3;
@@ -252,6 +264,14 @@ inline int RunOf(std::uint32_t code, int count, int top) {
     return y == 0 ? count : std::countl_zero(y) >> 3;
 }
 
+// Runs in a tube of count > 0 layers: one, plus one per neighbouring pair that differs.
+inline int RunsOf(std::uint32_t code, int count) {
+    int runs = 1;
+    for (int k = 1; k < count; ++k)
+        runs += ((code >> (8 * k)) & 0xFFu) != ((code >> (8 * (k - 1))) & 0xFFu) ? 1 : 0;
+    return runs;
+}
+
 inline std::uint32_t Removed(std::uint32_t code, int count, int n) {
     return code & ((1u << (8 * (count - n))) - 1u);
 }
@@ -265,14 +285,17 @@ inline bool Settled(std::uint32_t code) {
     return code == 0 || (code & 0xFFu) * kOnes == code;
 }
 
-// A state's hash is the sum of its tubes' hashes, so tube order does not count and a pour
-// changes two terms. Two different states share a hash with odds of about one in 2^64 per
-// pair, far below anything a search of millions of states meets.
+// Two different states share a hash with odds of about one in 2^64 per pair, far below
+// anything a search of millions of states meets.
 inline std::uint64_t TubeHash(std::uint32_t code) {
     std::uint64_t h = (code + 0x632BE59BD9B4E019ull) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
     return h ^ (h >> 32);
+}
+
+inline std::uint64_t Bit(int i) {
+    return 1ull << i;
 }
 
 // Hashes of the states already entered: open addressing over a table that lives as long as
@@ -329,21 +352,24 @@ class SeenSet {
     std::size_t mask_ = 0;
 };
 
-// A move from one state: a single pour, or a run spread over the same-coloured tubes.
+// A move from one state, with its place among its siblings (lowest first).
 struct Step {
     std::uint8_t from;
-    std::uint8_t to;    // kSplit for the spread
-    std::uint32_t key;  // order among siblings, lowest first
+    std::uint8_t to;  // kSpread for the spread
+    std::uint16_t key;
 };
 
-// Sibling order: pours that move part of a run last, then by the change in the bound, then by
-// what the target becomes (complete, one colour, mixed, a new tube).
-constexpr std::uint32_t Key(int dh, int tie, bool partial) {
-    return static_cast<std::uint32_t>((partial ? 1 << 8 : 0) | (dh + 4) << 3 | tie);
-}
+// Sibling order, best first. A move that completes a tube; a tube of one colour poured into
+// another one; a run onto a tube of its own colour alone; a tube of one colour onto a mixed
+// tube (it frees a tube); a run onto a mixed tube; a spread; a run into an empty tube, first
+// of a colour that lacks a tube to end in; last, part of a run.
+enum Kind : int { kFills, kPureOnPure, kOnPure, kPureOnMixed, kOnMixed, kSpreads, kStarts,
+                  kIntoEmpty, kPart };
 
-inline std::uint64_t Bit(int i) {
-    return 1ull << i;
+// Within a kind, a run is better moved when the colour it uncovers shows on another tube, and
+// a new tube better started with a colour that shows on top of many others.
+constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0) {
+    return static_cast<std::uint16_t>(kind << 4 | uncovers << 2 | gathers);
 }
 
 class FourLayer {
@@ -360,15 +386,15 @@ class FourLayer {
         std::uint32_t path;  // pours on the path when the frame was entered
         bool child;
     };
-    enum class End { Found, Exhausted, Cut, Limit };
+    enum class End { Found, Exhausted, Cut };
 
     void Reset();
-    int Heuristic() const;
+    int Bound() const { return runs_ - finalRuns_ + missing_; }
     int StartMoves() const;
-    End Search(const SolveOptions& options, std::uint64_t limit, Phase& out);
-    std::uint32_t Noise(int from, int to) const;
+    End Search(const SolveOptions& options, Phase& out);
     void Enter(Phase& out);
     void List();
+    std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
     void Set(int tube, std::uint32_t code);
     void Pour(int from, int to, int n);
@@ -378,21 +404,29 @@ class FourLayer {
     std::vector<std::uint32_t> start_;
     std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
     std::vector<int> need_;      // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;          // complete tubes at the end
     bool fours_ = true;          // every colour comes in fours, so a win may exist
-    bool partials_ = false;      // whether pours that move part of a run are listed
-    bool lean_ = false;
-    std::uint64_t variant_ = 0;
-    // The current state, and what listing reads of it, kept up to date pour by pour.
-    std::array<std::uint32_t, kMaskTubes> code_{};
-    std::array<std::uint8_t, kMaskTubes> count_{};
-    std::array<std::uint8_t, kMaskTubes> top_{};
-    std::array<std::uint8_t, kMaskTubes> run_{};
-    std::array<std::uint64_t, kMaskTubes> tubeHash_{};
-    std::vector<std::uint64_t> open_;  // per top colour, the tubes with room; 0: empty tubes
-    std::vector<int> bottoms_;         // per colour, the tubes it is the bottom layer of
-    std::vector<int> tops_;            // per colour, the tubes it is the top layer of
+    bool partials_ = false;      // whether moves that pour part of a run are listed
+
+    // The current state.
+    std::array<std::uint32_t, kMaxEngineTubes> code_{};
+    std::array<std::uint8_t, kMaxEngineTubes> count_{};
+    std::array<std::uint8_t, kMaxEngineTubes> top_{};
+    std::array<std::uint8_t, kMaxEngineTubes> run_{};
+    std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
+    // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
+    // the top or the bottom of, and the layers of its top runs.
+    std::vector<std::uint64_t> open_;
+    std::vector<int> tops_;
+    std::vector<int> bottoms_;
+    std::vector<int> topLayers_;
     std::uint64_t hash_ = 0;
     int unsettled_ = 0;  // tubes neither empty nor complete
+    // The lower bound on pours left: runs above one per complete tube of the end, plus a pour
+    // into an empty tube for each complete tube a colour lacks a bottom for.
+    int runs_ = 0;
+    int missing_ = 0;
+
     SeenSet seen_;
     std::vector<Frame> frames_;
     std::vector<Step> steps_;
@@ -400,7 +434,7 @@ class FourLayer {
 };
 
 bool FourLayer::Load(const Rules::Board& board) {
-    if (board.Capacity() != kLayers || board.TubeCount() > kMaskTubes) return false;
+    if (board.Capacity() != kLayers || board.TubeCount() > kMaxEngineTubes) return false;
     n_ = board.TubeCount();
     start_.assign(static_cast<std::size_t>(n_), 0);
     external_.assign(1, Rules::kNoColor);
@@ -413,7 +447,7 @@ bool FourLayer::Load(const Rules::Board& board) {
             const auto at = std::find(external_.begin() + 1, external_.end(), layers[k]);
             const auto id = static_cast<std::size_t>(at - external_.begin());
             if (at == external_.end()) {
-                if (id > 255) return false;
+                if (id > kMaxEngineColors) return false;
                 external_.push_back(layers[k]);
                 need_.push_back(0);
             }
@@ -423,9 +457,11 @@ bool FourLayer::Load(const Rules::Board& board) {
         start_[static_cast<std::size_t>(t)] = code;
     }
     fours_ = true;
+    finalRuns_ = 0;
     for (int& c : need_) {
         fours_ = fours_ && c % kLayers == 0;
         c /= kLayers;
+        finalRuns_ += c;
     }
     return true;
 }
@@ -433,41 +469,25 @@ bool FourLayer::Load(const Rules::Board& board) {
 // Puts the start on the board, with everything kept alongside it.
 void FourLayer::Reset() {
     open_.assign(need_.size(), 0);
-    bottoms_.assign(need_.size(), 0);
     tops_.assign(need_.size(), 0);
+    bottoms_.assign(need_.size(), 0);
+    topLayers_.assign(need_.size(), 0);
     hash_ = 0;
     unsettled_ = 0;
+    runs_ = 0;
+    missing_ = finalRuns_;
     for (int t = 0; t < n_; ++t) {
-        code_[static_cast<std::size_t>(t)] = 0;
-        count_[static_cast<std::size_t>(t)] = 0;
-        top_[static_cast<std::size_t>(t)] = 0;
-        run_[static_cast<std::size_t>(t)] = 0;
-        tubeHash_[static_cast<std::size_t>(t)] = TubeHash(0);
+        const auto i = static_cast<std::size_t>(t);
+        code_[i] = 0;
+        count_[i] = 0;
+        top_[i] = 0;
+        run_[i] = 0;
+        tubeHash_[i] = TubeHash(0);
         open_[0] |= Bit(t);
-        hash_ += TubeHash(0);
-        Set(t, start_[static_cast<std::size_t>(t)]);
+        hash_ += tubeHash_[i];
+        Set(t, start_[i]);
     }
     path_.clear();
-}
-
-// The same bound as the packed board's: runs above one per complete tube of the end, plus a
-// pour into an empty tube for each complete tube a colour lacks a bottom for.
-int FourLayer::Heuristic() const {
-    int runs = 0;
-    for (int t = 0; t < n_; ++t) {
-        const std::uint32_t code = code_[static_cast<std::size_t>(t)];
-        const int count = count_[static_cast<std::size_t>(t)];
-        runs += count > 0 ? 1 : 0;
-        for (int k = 1; k < count; ++k)
-            runs += ((code >> (8 * k)) & 0xFFu) != ((code >> (8 * (k - 1))) & 0xFFu) ? 1 : 0;
-    }
-    int finalRuns = 0;
-    int missing = 0;
-    for (std::size_t c = 1; c < need_.size(); ++c) {
-        finalRuns += need_[c];
-        missing += std::max(0, need_[c] - bottoms_[c]);
-    }
-    return runs - finalRuns + missing;
 }
 
 int FourLayer::StartMoves() const {
@@ -485,19 +505,28 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     const std::uint32_t was = code_[t];
     if (count_[t] < kLayers) open_[top_[t]] &= ~Bit(tube);
     if (was != 0) {
-        --bottoms_[was & 0xFFu];
+        const std::size_t b = was & 0xFFu;
+        missing_ += bottoms_[b] <= need_[b] ? 1 : 0;
+        --bottoms_[b];
         --tops_[top_[t]];
+        topLayers_[top_[t]] -= run_[t];
+        runs_ -= RunsOf(was, count_[t]);
     }
     const int count = CountOf(code);
     const int top = TopOf(code, count);
+    const int run = RunOf(code, count, top);
     code_[t] = code;
     count_[t] = static_cast<std::uint8_t>(count);
     top_[t] = static_cast<std::uint8_t>(top);
-    run_[t] = static_cast<std::uint8_t>(RunOf(code, count, top));
+    run_[t] = static_cast<std::uint8_t>(run);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
     if (code != 0) {
-        ++bottoms_[code & 0xFFu];
+        const std::size_t b = code & 0xFFu;
+        ++bottoms_[b];
+        missing_ -= bottoms_[b] <= need_[b] ? 1 : 0;
         ++tops_[static_cast<std::size_t>(top)];
+        topLayers_[static_cast<std::size_t>(top)] += run;
+        runs_ += RunsOf(code, count);
     }
     const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
@@ -526,13 +555,21 @@ void FourLayer::UndoTo(std::size_t pours) {
     }
 }
 
+// The hash of the state a single pour leads to, without making it.
+std::uint64_t FourLayer::HashAfter(const Step& s) const {
+    const int n = std::min<int>(run_[s.from], kLayers - count_[s.to]);
+    const std::uint32_t a = Removed(code_[s.from], count_[s.from], n);
+    const std::uint32_t b = Added(code_[s.to], count_[s.to], top_[s.from], n);
+    return hash_ - tubeHash_[s.from] - tubeHash_[s.to] + TubeHash(a) + TubeHash(b);
+}
+
 void FourLayer::Apply(const Step& s) {
     const int run = run_[s.from];
-    if (s.to != kSplit) {
+    if (s.to != kSpread) {
         Pour(s.from, s.to, std::min(run, kLayers - count_[s.to]));
         return;
     }
-    // Tubes holding only the colour first, so that the run buries as little as it can.
+    // Tubes of the colour alone first, so that the run buries as little as it can.
     const std::uint64_t targets = open_[top_[s.from]] & ~open_[0] & ~Bit(s.from);
     int left = run;
     for (int pass = 0; pass < 2 && left > 0; ++pass) {
@@ -547,31 +584,9 @@ void FourLayer::Apply(const Step& s) {
     }
 }
 
-static int* Ranks() {
-    static int r[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    static bool init = [] {
-        if (const char* e = std::getenv("S12_RANK"))
-            for (int k = 0; k < 9 && e[k]; ++k) r[k] = e[k] - '0';
-        return true;
-    }();
-    (void)init;
-    return r;
-}
-static int Sub() {
-    static int v = std::getenv("S12_SUB") ? std::atoi(std::getenv("S12_SUB")) : 0;
-    return v;
-}
-
 void FourLayer::List() {
-    const int* rank = Ranks();
-    const int sub = Sub();
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
-    std::array<int, 256> onTop;
-    if (sub & 2) {
-        for (std::size_t c = 0; c < need_.size(); ++c) onTop[c] = 0;
-        for (int i = 0; i < n_; ++i) onTop[top_[static_cast<std::size_t>(i)]] += run_[static_cast<std::size_t>(i)];
-    }
     for (int i = 0; i < n_; ++i) {
         const auto a = static_cast<std::size_t>(i);
         const int count = count_[a];
@@ -581,53 +596,40 @@ void FourLayer::List() {
         const bool pure = run == count;
         if (pure && count == kLayers && need_[c] == 1) continue;  // complete, and alone
         const auto from = static_cast<std::uint8_t>(i);
-        int exposed = 0;
-        if (!pure && (sub & 1)) {
-            const auto d = static_cast<std::size_t>((code_[a] >> (8 * (count - run - 1))) & 0xFFu);
-            exposed = tops_[d] > 0 ? 0 : 1;
+        int uncovers = 0;
+        if (!pure) {
+            const std::size_t below = (code_[a] >> (8 * (count - run - 1))) & 0xFFu;
+            uncovers = tops_[below] > 0 ? 0 : 1;
         }
         int room = 0;
         bool whole = false;
-        bool completes = false;
+        bool fills = false;
         const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
-        if (lean_) {
-            for (std::uint64_t m = targets; m != 0; m &= m - 1) {
-                const auto b = static_cast<std::size_t>(std::countr_zero(m));
-                room += kLayers - count_[b];
-                completes = completes || (run_[b] == count_[b] && count_[b] + run >= kLayers);
-            }
-            if (targets != 0 && room >= run) {
-                steps_.push_back({from, kSplit, static_cast<std::uint32_t>(rank[completes ? 0 : pure ? 1 : 2] << 12 | exposed << 8)});
-            } else if (firstEmpty >= 0 && !pure) {
-                const int kind = bottoms_[c] < need_[c] ? 6 : 7;
-                steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
-                              static_cast<std::uint32_t>(rank[kind] << 12 | exposed << 10)});
-            }
-            continue;
-        }
         for (std::uint64_t m = targets; m != 0; m &= m - 1) {
             const int j = std::countr_zero(m);
             const auto b = static_cast<std::size_t>(j);
             const int space = kLayers - count_[b];
             const int moved = std::min(run, space);
-            const bool partial = moved < run;
-            const bool pureB = run_[b] == count_[b];
-            const bool fills = pureB && count_[b] + moved == kLayers;
+            const bool part = moved < run;
+            const bool alone = run_[b] == count_[b];
+            const bool completes = alone && count_[b] + moved == kLayers;
             room += space;
-            whole = whole || !partial;
-            completes = completes || fills;
-            if (partial && !partials_) continue;
-            const int kind = partial ? 8 : fills ? 0 : pureB ? (pure ? 1 : 2) : (pure ? 3 : 4);
-            steps_.push_back({from, static_cast<std::uint8_t>(j),
-                              static_cast<std::uint32_t>(rank[kind] << 12 | exposed << 8) | Noise(i, j)});
+            whole = whole || !part;
+            fills = fills || completes;
+            if (part && !partials_) continue;
+            const Kind kind = part        ? kPart
+                              : completes ? kFills
+                              : alone     ? (pure ? kPureOnPure : kOnPure)
+                                          : (pure ? kPureOnMixed : kOnMixed);
+            steps_.push_back({from, static_cast<std::uint8_t>(j), Key(kind, uncovers)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
-            steps_.push_back({from, kSplit, static_cast<std::uint32_t>(rank[completes ? 0 : 5] << 12 | exposed << 8) | Noise(i, kSplit)});
+            steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
         if (firstEmpty >= 0 && !pure) {
-            const int kind = bottoms_[c] < need_[c] ? 6 : 7;
-            const int more = (sub & 2) ? 3 - std::min(3, onTop[c] - run) : 0;
+            const int others = topLayers_[c] - run;
             steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
-                              static_cast<std::uint32_t>(rank[kind] << 12 | exposed << 10 | more << 8) | Noise(i, firstEmpty)});
+                              Key(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                                  3 - std::min(3, others))});
         }
     }
 }
@@ -641,17 +643,7 @@ void FourLayer::Enter(Phase& out) {
     out.generated += end - begin;
 }
 
-// Depth first from the start, best sibling first, every state once.
-std::uint32_t FourLayer::Noise(int from, int to) const {
-    if (variant_ == 0) return 0;
-    std::uint64_t h = (hash_ ^ (variant_ * 0x9E3779B97F4A7C15ull)) + static_cast<std::uint64_t>(from * 256 + to);
-    h *= 0xD6E8FEB86659FD93ull;
-    static const int amp = std::getenv("S12_AMP") ? std::atoi(std::getenv("S12_AMP")) : 0;
-    return static_cast<std::uint32_t>(h >> 56) + (static_cast<std::uint32_t>((h >> 20) % static_cast<std::uint64_t>(amp + 1)) << 12);
-}
-
-FourLayer::End FourLayer::Search(const SolveOptions& options, std::uint64_t limit, Phase& out) {
-    const std::uint64_t first = out.nodes;
+FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
     if (!path_.empty()) Reset();
     seen_.Clear();
     frames_.clear();
@@ -672,23 +664,21 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, std::uint64_t limi
             if (steps_[i].key < steps_[best].key) best = i;
         std::swap(steps_[best], steps_[f.next]);
         const Step s = steps_[f.next++];
-        Apply(s);
-        if (!seen_.Insert(hash_)) {
-            UndoTo(f.path);
-            continue;
+        if (s.to != kSpread) {
+            // Most repeats are caught before the pour is made.
+            if (!seen_.Insert(HashAfter(s))) continue;
+            Apply(s);
+        } else {
+            Apply(s);
+            if (!seen_.Insert(hash_)) {
+                UndoTo(f.path);
+                continue;
+            }
         }
         f.child = true;
-        if (unsettled_ == 0) {
-            if (std::getenv("S12_TRACE")) {
-                for (std::size_t d = 0; d < frames_.size(); ++d)
-                    if (frames_[d].next - frames_[d].begin > 1) std::fprintf(stderr, "d%zu:%u/%u ", d, frames_[d].next - frames_[d].begin, frames_[d].end - frames_[d].begin);
-                std::fprintf(stderr, "\n");
-            }
-            return End::Found;
-        }
+        if (unsettled_ == 0) return End::Found;
         if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates)
             return End::Cut;
-        if (out.nodes - first >= limit) return End::Limit;
         Enter(out);
     }
     return End::Exhausted;
@@ -704,25 +694,14 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
         r.optimal = true;
         return;
     }
-    const int h0 = Heuristic();
+    const int h0 = Bound();
     r.bound = h0;
     Phase out;
-    // Whole runs only first: seldom is part of a run needed, and leaving those pours out
-    // shrinks every dead end. Only when that finds nothing does the full search run.
     partials_ = false;
-    lean_ = !std::getenv("S12_NOLEAN");
-    End end = End::Limit;
-    if (lean_) {
-        end = Search(options, UINT64_MAX, out);
-        lean_ = false;
-        if (end == End::Exhausted) end = End::Limit;
-    }
-    static const std::uint64_t limit0 = std::getenv("S12_L") ? std::atoi(std::getenv("S12_L")) : 1000000;
-    std::uint64_t limit = limit0;
-    for (variant_ = 0; end == End::Limit; ++variant_, limit *= 2) end = Search(options, limit, out);
+    End end = Search(options, out);
     if (end == End::Exhausted) {
         partials_ = true;
-        end = Search(options, UINT64_MAX, out);
+        end = Search(options, out);
     }
     r.nodes = out.nodes;
     r.generated = out.generated;

@@ -699,13 +699,14 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     Phase out;
     partials_ = false;
     End end = Search(options, out);
+    r.stored = seen_.Size();
     if (end == End::Exhausted) {
         partials_ = true;
         end = Search(options, out);
+        r.stored += seen_.Size();
     }
     r.nodes = out.nodes;
     r.generated = out.generated;
-    r.stored = seen_.Size();
     r.deadEnds = out.deadEnds;
     if (end == End::Found) {
         r.solvable = true;

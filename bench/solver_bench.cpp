@@ -1,12 +1,18 @@
-// Solver speed per class of level: seeded random deals (6, 9, 12, 13 and 20 colours with two
-// empty tubes, 50 each) and the shipped level table, each solved in fast and in shortest mode.
-// Each level is timed on its own, the search call alone; a level's time is its median over the
-// iterations, and each row reports the median, mean and largest of those over its set.
+// Solver speed and memory per class of level: seeded random deals of 6, 9, 12, 13 and 20
+// colours with two empty tubes, 12 and 13 colours with one (mostly unsolvable, so these time
+// the proofs), and the shipped level table; each class solved in fast and in shortest mode.
+// One benchmark per class and mode; the counters give the per-level median, mean and largest
+// time, the largest heap taken during one solve, and what was solved and proven.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,36 +20,48 @@
 #include "solver/Solver.h"
 #include "support/RandomBoards.h"
 
+// Heap in use, and its peak since the last reset, counted by the global allocation functions.
+namespace {
+std::atomic<long long> heapNow{0};
+std::atomic<long long> heapPeak{0};
+
+void* Allocate(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    const long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
+    long long peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void Release(void* p) noexcept {
+    if (p == nullptr) return;
+    heapNow -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
 namespace {
 
 using Colvane::Rules::Board;
 using Colvane::Search::SolveMode;
 using Colvane::Search::SolveOptions;
 using Colvane::Search::Solver;
-using Colvane::Search::SolveResult;
 
 constexpr int kRandomLevels = 50;
 constexpr unsigned kFirstSeed = 1000;
 
-struct RandomClass {
-    int colors;
-    int empty;
-};
-
-// The classes the solver is measured on; a new class is one more row.
-constexpr RandomClass kClasses[] = {{6, 2}, {9, 2}, {12, 2}, {13, 2}, {20, 2}};
-
-struct ModeRow {
-    const char* name;
-    SolveMode mode;
-};
-
-constexpr ModeRow kModes[] = {{"fast", SolveMode::Fast}, {"shortest", SolveMode::Shortest}};
-
-std::vector<Board> RandomLevels(const RandomClass& c) {
+std::vector<Board> RandomLevels(int colors, int empty) {
     std::vector<Board> v;
     for (int i = 0; i < kRandomLevels; ++i)
-        v.push_back(Support::RandomBoard(c.colors, c.empty, kFirstSeed + static_cast<unsigned>(i)));
+        v.push_back(Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
     return v;
 }
 
@@ -81,7 +99,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Times each level per iteration; the counters describe the levels, not the iterations.
+// A level's time is its median over the iterations, so that a moment the machine gave to
+// another program does not count as the level's; the set's median, mean and largest are taken
+// over those.
 void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMode mode) {
     if (levels.empty()) {
         state.SkipWithError("no levels");
@@ -90,58 +110,90 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     SolveOptions options;
     options.mode = mode;
     std::vector<std::vector<double>> ms(levels.size());
-    std::vector<SolveResult> last(levels.size());
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            last[i] = Solver::Solve(levels[i], options);
-            const auto t1 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(last[i].length);
-            ms[i].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-    }
-    std::vector<double> perLevel;
+    double peakBytes = 0;
     double nodes = 0;
     double length = 0;
     double optimal = 0;
     double solved = 0;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        perLevel.push_back(Median(ms[i]));
-        nodes += static_cast<double>(last[i].nodes);
-        length += last[i].solvable ? last[i].length : 0;
-        optimal += last[i].optimal ? 1 : 0;
-        solved += last[i].solvable ? 1 : 0;
+    double unsolvable = 0;
+    double runs = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const long long before = heapNow.load();
+            heapPeak = before;
+            const auto t0 = std::chrono::steady_clock::now();
+            const auto r = Solver::Solve(levels[i], options);
+            const auto t1 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(r.length);
+            peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
+            ms[i].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            nodes += static_cast<double>(r.nodes);
+            length += r.solvable ? r.length : 0;
+            optimal += r.optimal ? 1 : 0;
+            solved += r.solvable ? 1 : 0;
+            unsolvable += !r.solvable && r.decided ? 1 : 0;
+            ++runs;
+        }
     }
+    std::vector<double> perLevel;
+    for (const auto& times : ms) perLevel.push_back(Median(times));
     double total = 0;
     for (double x : perLevel) total += x;
-    const auto count = static_cast<double>(levels.size());
-    state.counters["levels"] = count;
+    state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["median_ms"] = Median(perLevel);
-    state.counters["mean_ms"] = total / count;
+    state.counters["mean_ms"] = total / static_cast<double>(perLevel.size());
     state.counters["max_ms"] = *std::max_element(perLevel.begin(), perLevel.end());
-    state.counters["nodes"] = nodes / count;
+    state.counters["peak_kb"] = peakBytes / 1024;
+    state.counters["nodes"] = nodes / runs;
     state.counters["moves"] = solved > 0 ? length / solved : 0;
-    state.counters["solved"] = solved / count;
-    state.counters["optimal"] = optimal / count;
+    state.counters["solved"] = solved / runs;
+    state.counters["unsolvable"] = unsolvable / runs;
+    state.counters["optimal"] = optimal / runs;
 }
 
-void Register(const std::string& name, std::vector<Board> levels, const ModeRow& m) {
-    benchmark::RegisterBenchmark((name + "/" + m.name).c_str(),
-                                 [levels = std::move(levels), mode = m.mode](benchmark::State& s) {
-                                     SolveAll(s, levels, mode);
-                                 })
-        ->Unit(benchmark::kMillisecond);
+struct LevelClass {
+    const char* name;
+    std::vector<Board> (*make)();
+};
+
+const LevelClass kClasses[] = {
+    {"6+2", [] { return RandomLevels(6, 2); }},   {"9+2", [] { return RandomLevels(9, 2); }},
+    {"12+2", [] { return RandomLevels(12, 2); }}, {"13+2", [] { return RandomLevels(13, 2); }},
+    {"20+2", [] { return RandomLevels(20, 2); }}, {"12+1", [] { return RandomLevels(12, 1); }},
+    {"13+1", [] { return RandomLevels(13, 1); }}, {"shipped", ShippedLevels},
+};
+
+struct ModeName {
+    const char* name;
+    SolveMode mode;
+};
+
+const ModeName kModes[] = {{"Fast", SolveMode::Fast}, {"Shortest", SolveMode::Shortest}};
+
+// The levels of class `ci`, made on first use so that a filtered run makes only its own.
+const std::vector<Board>& Levels(std::size_t ci) {
+    static std::vector<std::vector<Board>> made(std::size(kClasses));
+    if (made[ci].empty()) made[ci] = kClasses[ci].make();
+    return made[ci];
+}
+
+// Benchmarks named mode/class, e.g. "Shortest/13+2"; --benchmark_filter picks rows.
+void RegisterAll() {
+    for (const ModeName& m : kModes) {
+        for (std::size_t ci = 0; ci < std::size(kClasses); ++ci) {
+            const SolveMode mode = m.mode;
+            benchmark::RegisterBenchmark(
+                (std::string(m.name) + "/" + kClasses[ci].name).c_str(),
+                [mode, ci](benchmark::State& s) { SolveAll(s, Levels(ci), mode); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const ModeRow& m : kModes) {
-        for (const RandomClass& c : kClasses)
-            Register("Random/" + std::to_string(c.colors) + "+" + std::to_string(c.empty),
-                     RandomLevels(c), m);
-        Register("Shipped", ShippedLevels(), m);
-    }
+    RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

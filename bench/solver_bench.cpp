@@ -2,14 +2,14 @@
 // colours with two empty tubes, 12 and 13 colours with one (mostly unsolvable, so these time
 // the proofs), and the shipped level table; each class solved in fast and in shortest mode.
 // One benchmark per class and mode; the counters give the per-level median, mean and largest
-// time (tables warm, as in a game that asks again and again), the largest heap one solve
-// takes from cold tables, and what was solved and proven.
+// time (processor time, tables warm as in a game that asks again and again), the largest heap
+// one solve takes from cold tables, and what was solved and proven.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -95,11 +95,22 @@ std::vector<Board> ShippedLevels() {
     return v;
 }
 
+// Processor time of this thread in ms: on a machine shared with other work, a solve is not
+// charged for the time the scheduler gave to someone else.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
 
+// A level's time is its median over the iterations, so that a moment the machine gave to
+// another program does not count as the level's; the set's median, mean and largest are taken
+// over those.
 void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMode mode) {
     if (levels.empty()) {
         state.SkipWithError("no levels");
@@ -116,33 +127,36 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
         benchmark::DoNotOptimize(Solver::Solve(b, options).length);
         peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
     }
-    std::vector<double> ms;
+    std::vector<std::vector<double>> ms(levels.size());
     double nodes = 0;
     double length = 0;
     double optimal = 0;
     double solved = 0;
     double unsolvable = 0;
+    double runs = 0;
     for (auto _ : state) {
-        for (const Board& b : levels) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const auto r = Solver::Solve(b, options);
-            const auto t1 = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const double t0 = ThreadMs();
+            const auto r = Solver::Solve(levels[i], options);
+            const double t1 = ThreadMs();
             benchmark::DoNotOptimize(r.length);
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            ms[i].push_back(t1 - t0);
             nodes += static_cast<double>(r.nodes);
             length += r.solvable ? r.length : 0;
             optimal += r.optimal ? 1 : 0;
             solved += r.solvable ? 1 : 0;
             unsolvable += !r.solvable && r.decided ? 1 : 0;
+            ++runs;
         }
     }
-    const double runs = static_cast<double>(ms.size());
+    std::vector<double> perLevel;
+    for (const auto& times : ms) perLevel.push_back(Median(times));
     double total = 0;
-    for (double x : ms) total += x;
+    for (double x : perLevel) total += x;
     state.counters["levels"] = static_cast<double>(levels.size());
-    state.counters["median_ms"] = Median(ms);
-    state.counters["mean_ms"] = total / runs;
-    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["median_ms"] = Median(perLevel);
+    state.counters["mean_ms"] = total / static_cast<double>(perLevel.size());
+    state.counters["max_ms"] = *std::max_element(perLevel.begin(), perLevel.end());
     state.counters["peak_kb"] = peakBytes / 1024;
     state.counters["nodes"] = nodes / runs;
     state.counters["moves"] = solved > 0 ? length / solved : 0;

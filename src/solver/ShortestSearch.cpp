@@ -120,16 +120,6 @@ class KeyStore {
     std::vector<std::uint64_t> spare_;  // the next table while growing; kept for the next growth
 };
 
-// How one colour lies on a state: whether a layer of it is buried under another colour, and the
-// tubes it tops, pure or not.
-struct Holders {
-    bool buried;
-    std::uint8_t tubes;
-    std::uint8_t pure;
-    std::uint8_t mixed;
-    std::uint8_t mixedAt;  // the last tube it tops that holds another colour
-};
-
 // Everything a search needs that outlives one call.
 struct Workspace {
     KeyStore keys;
@@ -140,7 +130,6 @@ struct Workspace {
     std::vector<std::uint64_t> codes;
     std::vector<std::uint64_t> child;
     std::vector<Candidate> cands;
-    std::vector<Holders> holders;  // by internal colour
 
     std::size_t Bytes() const {
         std::size_t b = keys.Bytes() + cost.capacity() * sizeof(Cost) +
@@ -170,9 +159,7 @@ class Shortest {
         ws_.key.resize(static_cast<std::size_t>(board.Words()));
         ws_.codes.resize(static_cast<std::size_t>(board.Tubes()));
         ws_.child.resize(static_cast<std::size_t>(board.Tubes()));
-        const Layout& lay = board.Lay();
-        ws_.holders.assign(static_cast<std::size_t>(lay.colors) + 1, Holders{});
-        force_ = lay.capacity == Rules::kFullTube;
+        force_ = board.Lay().capacity == Rules::kFullTube;
     }
 
     Phase Run() {
@@ -272,48 +259,36 @@ class Shortest {
         }
     }
 
-    // When some colour of four layers lies only in top runs, tops at most one tube that holds
-    // another colour, and fills at least one tube alone, a pour of it onto such a pure tube is
-    // the first pour of a shortest win (see the head comment); the children shrink to it.
-    void KeepForced(std::vector<Candidate>& cands) {
+    // A pour of a colour onto a tube of it alone, when the colour has four layers, lies only in
+    // top runs and tops at most one tube holding another colour (the source, if any), is the
+    // first pour of a shortest win (see the head comment); the children shrink to it.
+    void KeepForced(std::vector<Candidate>& cands) const {
         const std::uint64_t* codes = ws_.codes.data();
-        Holders* col = ws_.holders.data();
-        const int n = board_.Tubes();
-        for (int i = 0; i < n; ++i) {
-            const TubeInfo t = PackedBoard<B>::Info(codes[i]);
-            if (t.count == 0) continue;
-            for (int k = 0; k < t.count - t.run; ++k) col[PackedBoard<B>::Layer(codes[i], k)].buried = true;
-            Holders& h = col[t.top];
-            ++h.tubes;
-            if (t.run == t.count) {
-                ++h.pure;
-            } else {
-                ++h.mixed;
-                h.mixedAt = static_cast<std::uint8_t>(i);
-            }
-        }
         const std::vector<int>& need = board_.Lay().need;
-        std::size_t keep = cands.size();
-        for (std::size_t k = 0; k < cands.size() && keep == cands.size(); ++k) {
-            const Candidate& m = cands[k];
-            const TubeInfo a = PackedBoard<B>::Info(codes[m.from]);
+        for (const Candidate& m : cands) {
             const TubeInfo b = PackedBoard<B>::Info(codes[m.to]);
-            const Holders& h = col[a.top];
-            if (h.buried || h.tubes < 2 || h.mixed > 1 || h.pure < 1 ||
-                need[static_cast<std::size_t>(a.top)] != 1)
-                continue;
-            if (b.count == 0 || b.run != b.count || m.n != a.run) continue;
-            if (h.mixed == 1 && m.from != h.mixedAt) continue;
-            keep = k;
+            if (b.count == 0 || b.run != b.count) continue;
+            const TubeInfo a = PackedBoard<B>::Info(codes[m.from]);
+            if (m.n != a.run || need[static_cast<std::size_t>(a.top)] != 1) continue;
+            if (!Collectable(a.top, m.from)) continue;
+            const Candidate keep = m;
+            cands.assign(1, keep);
+            return;
         }
-        for (int i = 0; i < n; ++i) {
-            col[PackedBoard<B>::Info(codes[i]).top] = Holders{};
-            for (int k = 0; k < PackedBoard<B>::Count(codes[i]); ++k)
-                col[PackedBoard<B>::Layer(codes[i], k)].buried = false;
+    }
+
+    // Whether colour `c` lies only in top runs and tops no tube holding another colour
+    // but `from`.
+    bool Collectable(int c, int from) const {
+        const std::uint64_t* codes = ws_.codes.data();
+        for (int i = 0; i < board_.Tubes(); ++i) {
+            const TubeInfo t = PackedBoard<B>::Info(codes[i]);
+            for (int k = 0; k < t.count - t.run; ++k) {
+                if (PackedBoard<B>::Layer(codes[i], k) == c) return false;
+            }
+            if (t.top == c && t.run != t.count && i != from) return false;
         }
-        if (keep == cands.size()) return;
-        const Candidate m = cands[keep];
-        cands.assign(1, m);
+        return true;
     }
 
     Workspace& ws_;

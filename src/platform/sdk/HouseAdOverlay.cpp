@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/engine/ui/Button.h"
@@ -39,6 +44,53 @@ Text* AddLabel(GameObject* go, const std::string& text, int fontSize) {
     label->alignment(TextAnchor::MiddleCenter);
     label->raycastTarget(false);
     return label;
+}
+
+// The overlay draws its own pictures: it belongs to the platform layer, below the game's art.
+// Each is white, tinted by its image, with edges smoothed over one pixel.
+std::shared_ptr<Sprite> Paint(int size, const char* name, const std::function<float(float, float)>& distance) {
+    auto texture = std::make_shared<Texture2D>(size, size, name);
+    std::vector<Color> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    const float half = static_cast<float>(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = distance(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            pixels[static_cast<std::size_t>(y * size + x)] = {1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f)};
+        }
+    texture->SetPixels(std::move(pixels));
+    return Sprite::Create(std::move(texture), name);
+}
+
+constexpr int kRingSize = 240;
+constexpr float kRingWidth = 18.0f;
+
+const std::shared_ptr<Sprite>& RingPicture() {
+    static const std::shared_ptr<Sprite> sprite = Paint(kRingSize, "AdRing", [](float x, float y) {
+        const float outer = kRingSize / 2.0f - 2.0f;
+        return std::abs(std::hypot(x, y) - (outer - kRingWidth / 2.0f)) - kRingWidth / 2.0f;
+    });
+    return sprite;
+}
+
+const std::shared_ptr<Sprite>& DiscPicture() {
+    static const std::shared_ptr<Sprite> sprite =
+        Paint(96, "AdDisc", [](float x, float y) { return std::hypot(x, y) - 46.0f; });
+    return sprite;
+}
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+const std::shared_ptr<Sprite>& CrossPicture() {
+    static const std::shared_ptr<Sprite> sprite = Paint(48, "AdCross", [](float x, float y) {
+        constexpr float arm = 15.0f, half = 3.5f;
+        return std::min(SegmentDistance(x, y, -arm, -arm, arm, arm),
+                        SegmentDistance(x, y, -arm, arm, arm, -arm)) - half;
+    });
+    return sprite;
 }
 
 }  // namespace
@@ -75,9 +127,18 @@ void HouseAdOverlay::Build() {
     Place(message, {0.5f, 0.3f}, {0.0f, 0.0f}, {600.0f, 60.0f});
     message_ = AddLabel(message, kRewardedMessage, 28);
 
+    // The whole ring faintly, and over it the part of the countdown that has run.
+    GameObject* track = GameObject::CreateUI("RingTrack", screen->transform());
+    Place(track, {0.5f, 0.55f}, {0.0f, 0.0f}, {240.0f, 240.0f});
+    Image* trackImage = track->AddComponent<Image>();
+    trackImage->sprite(RingPicture());
+    trackImage->color({1.0f, 1.0f, 1.0f, 0.12f});
+    trackImage->raycastTarget(false);
+
     GameObject* ring = GameObject::CreateUI("Ring", screen->transform());
     Place(ring, {0.5f, 0.55f}, {0.0f, 0.0f}, {240.0f, 240.0f});
     Image* ringImage = ring->AddComponent<Image>();
+    ringImage->sprite(RingPicture());
     ringImage->type(Image::Type::Filled);
     ringImage->fillMethod(Image::FillMethod::Radial360);
     ringImage->fillOrigin(2);  // from the top, as a clock hand starts
@@ -92,13 +153,17 @@ void HouseAdOverlay::Build() {
 
     GameObject* close = GameObject::CreateUI("Close", screen->transform());
     Place(close, {1.0f, 1.0f}, {-70.0f, -70.0f}, {96.0f, 96.0f});
-    close->AddComponent<Image>()->color({1.0f, 1.0f, 1.0f, 0.25f});
+    Image* closeFace = close->AddComponent<Image>();
+    closeFace->sprite(DiscPicture());
+    closeFace->color({1.0f, 1.0f, 1.0f, 0.22f});
     Button* button = close->AddComponent<Button>();
     button->onClick().Add(Action<>(this, &HouseAdOverlay::Close));
     close_ = button;
-    GameObject* cross = GameObject::CreateUI("Label", close->transform());
-    Place(cross, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 96.0f});
-    AddLabel(cross, "X", 48);
+    GameObject* cross = GameObject::CreateUI("Cross", close->transform());
+    Place(cross, {0.5f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f});
+    Image* crossImage = cross->AddComponent<Image>();
+    crossImage->sprite(CrossPicture());
+    crossImage->raycastTarget(false);
 
     screen_ = screen;
     screen->SetActive(false);

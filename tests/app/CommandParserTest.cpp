@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GoodCase{"tap 3", CommandKind::Tap, 3},
                     GoodCase{"  tap\t12  ", CommandKind::Tap, 12},
                     GoodCase{"tap 0\r", CommandKind::Tap, 0},
+                    GoodCase{"where 4", CommandKind::Where, 4},
                     GoodCase{"tapxy 540 -12.5", CommandKind::TapXY, 0, 540, -12.5},
                     GoodCase{"wait 2.05", CommandKind::Wait, 0, 0, 0, 2.05},
                     GoodCase{"wait 0", CommandKind::Wait, 0, 0, 0, 0},
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"wait -1", "not a number"}, BadCase{"wait nan", "not a number"},
                     BadCase{"wait 0x10", "not a number"}, BadCase{"wait 3601", "at most 3600"},
                     BadCase{"settle now", "no arguments"}, BadCase{"state 1", "no arguments"},
-                    BadCase{"press", "one argument"},
+                    BadCase{"press", "one argument"}, BadCase{"where", "one argument"},
+                    BadCase{"where x", "where: \"x\" is not a tube index"},
                     BadCase{"press fly", "unknown button \"fly\""},
                     BadCase{"tap \xff\xfe", "\"??\""}));
 

@@ -7,14 +7,14 @@
 
 namespace Brimly::Sim {
 
-enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Quit };
+enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Where, Quit };
 
 // The screen's buttons that `press` reaches.
 enum class Button { Next, Reset, Undo, AddTube };
 
 struct Command {
     CommandKind kind = CommandKind::State;
-    int index = 0;        // tap: the tube's index in the controller's list
+    int index = 0;        // tap, where: the tube's index in the controller's list
     double x = 0, y = 0;  // tapxy: screen pixels, origin bottom left
     double seconds = 0;   // wait: game time
     Button button = Button::Next;

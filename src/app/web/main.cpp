@@ -4,6 +4,8 @@
 // localStorage), and window.brimly.sim(line) answers `brimly sim` commands on the live game.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/base/Json.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
@@ -46,6 +49,12 @@ struct WebGame {
     std::unique_ptr<SimSession> session;
     int screenWidth = 0, screenHeight = 0;
     std::string answer;
+    // Since the page last asked (window.brimly.frames()): animation frames, the frames drawn
+    // among them, and the time the drawn ones took from events to present.
+    long turns = 0;
+    long drawn = 0;
+    double drawnSeconds = 0.0;
+    double longestDrawn = 0.0;
 };
 
 WebGame* theGame = nullptr;
@@ -77,8 +86,17 @@ void Frame(void* arg) {
     auto& g = *static_cast<WebGame*>(arg);
     try {
         Engine& engine = g.game->host().engine();
+        const int drawnBefore = g.window->framesDrawn();
+        const double started = emscripten_get_now();
         const bool going = g.window->Frame(engine, false);
         SyncSafeArea(g);
+        ++g.turns;
+        if (g.window->framesDrawn() != drawnBefore) {
+            const double took = (emscripten_get_now() - started) / 1000.0;
+            ++g.drawn;
+            g.drawnSeconds += took;
+            g.longestDrawn = std::max(g.longestDrawn, took);
+        }
         if (!going) {
             // The game quit (the quit prompt): the page stays, the game stops.
             g.window->End(engine);
@@ -154,6 +172,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brimly_sim(const char* line) {
         theGame->answer = R"({"ok":false,"error":"internal error"})";
     }
     return theGame->answer.c_str();
+}
+
+// window.brimly.frames(): the counts since the last call, then starts counting afresh.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brimly_frames() {
+    if (!theGame) return "{}";
+    WebGame& g = *theGame;
+    const double mean = g.drawn > 0 ? g.drawnSeconds / static_cast<double>(g.drawn) : 0.0;
+    g.answer = Json::Object()
+                   .Set("turns", static_cast<int>(g.turns))
+                   .Set("drawn", static_cast<int>(g.drawn))
+                   .Set("drawnMeanMs", std::round(mean * 1e6) / 1e3)
+                   .Set("drawnLongestMs", std::round(g.longestDrawn * 1e6) / 1e3)
+                   .Dump();
+    g.turns = g.drawn = 0;
+    g.drawnSeconds = g.longestDrawn = 0.0;
+    return g.answer.c_str();
 }
 
 int main() {

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "levels/DataManager.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/TweenEngine.h"
 
 namespace {
-DataManager& Data() { return DataManager::Required("Tutorials"); }
+DataManager& Data() {
+    return DataManager::Required("Tutorials");
+}
 constexpr float kHandScale = 1.2f;
 constexpr float kHandPulse = 0.5f;
 }  // namespace
@@ -70,6 +73,9 @@ void Tutorials::LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collecti
 }
 
 void Tutorials::RegisterObject(int id, const GameObject* target) {
+    if (!target)
+        throw std::invalid_argument("Tutorials::RegisterObject: no target for step " +
+                                    std::to_string(id));
     objectIds[id] = target->GetInstanceID();
 }
 
@@ -77,6 +83,9 @@ void Tutorials::HandTutorial(Vector3, GameObject* tut) {
     if (!tut || tut->transform()->childCount() == 0) return;
     Transform* hand = tut->transform()->GetChild(0);
     if (hand->gameObject()->name() != "Hand") return;
+    // A reset of the first level prepares it again: the hand already pulsing keeps its pulse
+    // rather than gaining a second one that fights it.
+    if (TweenEngine::Instance().IsTweening(hand)) return;
     TweenEngine::Instance().Scale(hand, kHandScale, kHandPulse).SetLoops(-1, LoopType::Restart);
 }
 

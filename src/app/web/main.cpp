@@ -14,6 +14,8 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
+#include "core/Gameplay.h"
+#include "core/HintKey.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/render/Screen.h"
@@ -142,13 +144,16 @@ int Start() {
         return 1;
     }
     Application::platform(RuntimePlatform::Web);
-    Application::SetURLOpener(&BrowserPage::OpenInNewTab);
+    // A keyboard, where there is one: H shows the hint, as in the desktop window.
+    game->gameplay().gameObject()->AddComponent<Colvane::Gameplay::HintKey>();
     // Lives as long as the page: the browser calls Frame after main has returned.
     theGame = new WebGame;
     theGame->window = std::move(window);
     theGame->game = std::move(game);
     theGame->session = std::make_unique<SimSession>(*theGame->game);
     theGame->window->Begin(theGame->game->host().engine());
+    // After Begin, which installs the desktop's opener.
+    Application::SetURLOpener(&BrowserPage::OpenInNewTab);
     SyncSafeArea(*theGame);
     brimly_page_ready();
     // 0 frames per second: the browser's animation frame paces the loop.

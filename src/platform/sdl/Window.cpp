@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlAudio.h"
@@ -130,6 +131,11 @@ int Window::Run(Engine& engine) {
 void Window::Begin(Engine& engine) {
     SyncScreen();
     hook_ = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
+    // The store page (the rating prompt) opens in the desktop's browser.
+    Application::SetURLOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            Debug::LogError("could not open " + url + ": " + SDL_GetError());
+    });
     engine.maximumDeltaTime(options_.maxFrameStep);
     last_ = Now();
     busy_ = true;
@@ -138,6 +144,7 @@ void Window::Begin(Engine& engine) {
 void Window::End(Engine& engine) {
     if (hook_ >= 0) engine.RemovePhaseHook(hook_);
     hook_ = -1;
+    Application::SetURLOpener({});
 }
 
 bool Window::Frame(Engine& engine, bool mayWait) {

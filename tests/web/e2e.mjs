@@ -41,8 +41,8 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   state = await h.waitFor(page, "the win", (s) => s.won === true);
   assert.deepEqual(state.tubes, [[], [0, 0, 0, 0]]);
   // The win screen comes 2 s after the win's last effect.
-  state = await h.waitFor(page, "the win screen", (s) => s.screen === undefined || s.screen === "win", 10);
-  if (state.screen === undefined) await page.waitForTimeout(3000);
+  await h.waitFor(page, "the win screen", (s) => s.screen === "win", 10);
+  await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(shots, "web-phone-won.png") });
 
   assert.equal((await h.sim(page, "press next")).ok, true);
@@ -102,11 +102,12 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   await h.inGame(page);
   await page.waitForTimeout(300);
   await page.screenshot({ path: path.join(shots, "web-desktop.png") });
+  await page.keyboard.press("Escape");
+  // The game took it as the back key: the quit prompt's event is in the analytics log.
+  await page.waitForFunction(() => (localStorage.getItem("brimly:analytics.jsonl") || "").includes('"name":"ShowPopupQuitApp"'),
+    null, { timeout: 5000 });
   await h.tapTube(page, 1, false);
   await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
-  await page.keyboard.press("Escape");
-  const state = await h.waitFor(page, "the quit prompt", (s) => s.popups === undefined || s.popups.includes("PopupQuit"), 5);
-  if (state.popups !== undefined) await page.screenshot({ path: path.join(shots, "web-desktop-quit.png") });
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -14,25 +14,16 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
-#include "core/Gameplay.h"
-#include "core/HintKey.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/sdk/AnalyticsService.h"
-#include "platform/sdk/EventLog.h"
-#include "platform/sdk/FileNotificationService.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/HttpClient.h"
-#include "platform/sdk/LocalSocialSdk.h"
-#include "platform/sdk/NotificationService.h"
-#include "platform/sdk/SocialSdk.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/FetchHttpClient.h"
-#include "platform/web/WebAnalytics.h"
 #include "platform/web/WebHaptics.h"
 #include "services/InternetConnection.h"
 
@@ -42,7 +33,8 @@ using Brimly::Sim::SimOptions;
 using Brimly::Sim::SimSession;
 using Brimly::Sim::Simulator;
 
-// storage.js makes this folder and keeps its files in localStorage.
+// storage.js makes this folder and keeps its files in localStorage: the preferences, the
+// analytics log, the reminders and ads.json, as in a desktop data folder.
 constexpr const char* kDataFolder = "/data";
 
 struct WebGame {
@@ -112,12 +104,9 @@ void Frame(void* arg) {
     }
 }
 
-// The services of the SDK kinds as the page has them, before the scene asks for them.
+// The page's own services of the SDK kinds, before the scene asks for them. The simulator's
+// start-up installs the rest over the data folder (analytics, reminders, house ads).
 void InstallServices() {
-    auto log = std::make_shared<EventLog>(kDataFolder);
-    AnalyticsService::SetCurrent(std::make_shared<WebAnalytics>(log));
-    SocialSdk::SetCurrent(std::make_shared<LocalSocialSdk>(log));
-    NotificationService::SetCurrent(std::make_shared<FileNotificationService>(kDataFolder));
     Haptics::SetCurrent(std::make_shared<WebHaptics>());
     HttpClient::SetCurrent(std::make_shared<FetchHttpClient>());
     // A page may read only answers its own server allows: the probe asks the page's server.
@@ -144,8 +133,6 @@ int Start() {
         return 1;
     }
     Application::platform(RuntimePlatform::Web);
-    // A keyboard, where there is one: H shows the hint, as in the desktop window.
-    game->gameplay().gameObject()->AddComponent<Colvane::Gameplay::HintKey>();
     // Lives as long as the page: the browser calls Frame after main has returned.
     theGame = new WebGame;
     theGame->window = std::move(window);

@@ -26,9 +26,10 @@ struct WindowOptions {
     bool vsync = true;
     // The longest frame step: after a stall (a minimised window) the game does not leap.
     double maxFrameStep = 0.1;
-    // A desktop window that loses focus pauses the game; a page does so only when it is hidden
-    // (its focus goes to the address bar or the developer tools while the game stays in view).
-    bool pauseOnFocusLoss = true;
+    // The game pauses when its window is minimised or hidden. Focus alone does not pause it:
+    // coming back from a pause opens the settings popup, which a click on another window and
+    // back should not do, and a puzzle at rest costs nothing while it waits.
+    bool pauseOnFocusLoss = false;
 };
 
 class Window {

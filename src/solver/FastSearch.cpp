@@ -366,10 +366,11 @@ struct Step {
 enum Kind : int { kFills, kPureOnPure, kOnPure, kPureOnMixed, kOnMixed, kSpreads, kStarts,
                   kIntoEmpty, kPart };
 
-// Within a kind, a run is better moved when the colour it uncovers shows on another tube, and
-// a new tube better started with a colour that shows on top of many others.
-constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0) {
-    return static_cast<std::uint16_t>(kind << 4 | uncovers << 2 | gathers);
+// Within a kind, a run is better moved when the colour it uncovers shows on another tube, a
+// new tube better started with a colour that shows on top of many others, and a run better
+// poured onto a low tube from a high one.
+constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0, int heights = 0) {
+    return static_cast<std::uint16_t>(kind << 8 | uncovers << 6 | gathers << 4 | heights);
 }
 
 class FourLayer {
@@ -389,7 +390,7 @@ class FourLayer {
     enum class End { Found, Exhausted, Cut };
 
     void Reset();
-    int Bound() const { return runs_ - finalRuns_ + missing_; }
+    int Bound() const;
     int StartMoves() const;
     End Search(const SolveOptions& options, Phase& out);
     void Enter(Phase& out);
@@ -413,19 +414,17 @@ class FourLayer {
     std::array<std::uint8_t, kMaxEngineTubes> count_{};
     std::array<std::uint8_t, kMaxEngineTubes> top_{};
     std::array<std::uint8_t, kMaxEngineTubes> run_{};
+    std::array<std::uint8_t, kMaxEngineTubes> below_{};  // the colour under the top run, or 0
+    std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
     std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
     // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
     // the top or the bottom of, and the layers of its top runs.
-    std::vector<std::uint64_t> open_;
-    std::vector<int> tops_;
-    std::vector<int> bottoms_;
-    std::vector<int> topLayers_;
+    std::array<std::uint64_t, kMaxEngineColors + 1> open_{};
+    std::array<int, kMaxEngineColors + 1> tops_{};
+    std::array<int, kMaxEngineColors + 1> bottoms_{};
+    std::array<int, kMaxEngineColors + 1> topLayers_{};
     std::uint64_t hash_ = 0;
     int unsettled_ = 0;  // tubes neither empty nor complete
-    // The lower bound on pours left: runs above one per complete tube of the end, plus a pour
-    // into an empty tube for each complete tube a colour lacks a bottom for.
-    int runs_ = 0;
-    int missing_ = 0;
 
     SeenSet seen_;
     std::vector<Frame> frames_;
@@ -468,14 +467,13 @@ bool FourLayer::Load(const Rules::Board& board) {
 
 // Puts the start on the board, with everything kept alongside it.
 void FourLayer::Reset() {
-    open_.assign(need_.size(), 0);
-    tops_.assign(need_.size(), 0);
-    bottoms_.assign(need_.size(), 0);
-    topLayers_.assign(need_.size(), 0);
+    std::fill_n(open_.begin(), need_.size(), 0);
+    std::fill_n(tops_.begin(), need_.size(), 0);
+    std::fill_n(bottoms_.begin(), need_.size(), 0);
+    std::fill_n(topLayers_.begin(), need_.size(), 0);
     hash_ = 0;
     unsettled_ = 0;
-    runs_ = 0;
-    missing_ = finalRuns_;
+    active_ = 0;
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         code_[i] = 0;
@@ -483,11 +481,26 @@ void FourLayer::Reset() {
         top_[i] = 0;
         run_[i] = 0;
         tubeHash_[i] = TubeHash(0);
+        below_[i] = 0;
         open_[0] |= Bit(t);
         hash_ += tubeHash_[i];
         Set(t, start_[i]);
     }
     path_.clear();
+}
+
+// The lower bound on pours left: runs above one per complete tube of the end, plus a pour into
+// an empty tube for each complete tube a colour lacks a bottom for.
+int FourLayer::Bound() const {
+    int runs = 0;
+    for (int t = 0; t < n_; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        if (count_[i] > 0) runs += RunsOf(code_[i], count_[i]);
+    }
+    int missing = 0;
+    for (std::size_t c = 1; c < need_.size(); ++c)
+        missing += std::max(0, need_[c] - bottoms_[c]);
+    return runs - finalRuns_ + missing;
 }
 
 int FourLayer::StartMoves() const {
@@ -505,12 +518,9 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     const std::uint32_t was = code_[t];
     if (count_[t] < kLayers) open_[top_[t]] &= ~Bit(tube);
     if (was != 0) {
-        const std::size_t b = was & 0xFFu;
-        missing_ += bottoms_[b] <= need_[b] ? 1 : 0;
-        --bottoms_[b];
+        --bottoms_[was & 0xFFu];
         --tops_[top_[t]];
         topLayers_[top_[t]] -= run_[t];
-        runs_ -= RunsOf(was, count_[t]);
     }
     const int count = CountOf(code);
     const int top = TopOf(code, count);
@@ -519,14 +529,16 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     count_[t] = static_cast<std::uint8_t>(count);
     top_[t] = static_cast<std::uint8_t>(top);
     run_[t] = static_cast<std::uint8_t>(run);
+    below_[t] =
+        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
+    const bool inPlay =
+        count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
+    active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
     if (code != 0) {
-        const std::size_t b = code & 0xFFu;
-        ++bottoms_[b];
-        missing_ -= bottoms_[b] <= need_[b] ? 1 : 0;
+        ++bottoms_[code & 0xFFu];
         ++tops_[static_cast<std::size_t>(top)];
         topLayers_[static_cast<std::size_t>(top)] += run;
-        runs_ += RunsOf(code, count);
     }
     const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
@@ -587,20 +599,15 @@ void FourLayer::Apply(const Step& s) {
 void FourLayer::List() {
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
-    for (int i = 0; i < n_; ++i) {
+    for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
+        const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
         const int count = count_[a];
-        if (count == 0) continue;
         const int run = run_[a];
         const auto c = static_cast<std::size_t>(top_[a]);
         const bool pure = run == count;
-        if (pure && count == kLayers && need_[c] == 1) continue;  // complete, and alone
         const auto from = static_cast<std::uint8_t>(i);
-        int uncovers = 0;
-        if (!pure) {
-            const std::size_t below = (code_[a] >> (8 * (count - run - 1))) & 0xFFu;
-            uncovers = tops_[below] > 0 ? 0 : 1;
-        }
+        const int uncovers = !pure && tops_[below_[a]] == 0 ? 1 : 0;
         int room = 0;
         bool whole = false;
         bool fills = false;
@@ -621,7 +628,8 @@ void FourLayer::List() {
                               : completes ? kFills
                               : alone     ? (pure ? kPureOnPure : kOnPure)
                                           : (pure ? kPureOnMixed : kOnMixed);
-            steps_.push_back({from, static_cast<std::uint8_t>(j), Key(kind, uncovers)});
+            steps_.push_back({from, static_cast<std::uint8_t>(j),
+                              Key(kind, uncovers, 0, count_[b] * kLayers + kLayers - count)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
             steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});

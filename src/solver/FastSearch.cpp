@@ -516,12 +516,13 @@ int FourLayer::StartMoves() const {
 void FourLayer::Set(int tube, std::uint32_t code) {
     const auto t = static_cast<std::size_t>(tube);
     const std::uint32_t was = code_[t];
-    if (count_[t] < kLayers) open_[top_[t]] &= ~Bit(tube);
-    if (was != 0) {
-        --bottoms_[was & 0xFFu];
-        --tops_[top_[t]];
-        topLayers_[top_[t]] -= run_[t];
-    }
+    const std::size_t wasTop = top_[t];
+    if (count_[t] < kLayers) open_[wasTop] &= ~Bit(tube);
+    tops_[wasTop] -= was != 0 ? 1 : 0;
+    topLayers_[wasTop] -= run_[t];
+    // The bottom layer changes only when the tube empties or fills from empty.
+    if (was == 0) ++bottoms_[code & 0xFFu];
+    if (code == 0) --bottoms_[was & 0xFFu];
     const int count = CountOf(code);
     const int top = TopOf(code, count);
     const int run = RunOf(code, count, top);
@@ -535,11 +536,8 @@ void FourLayer::Set(int tube, std::uint32_t code) {
         count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
     active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
-    if (code != 0) {
-        ++bottoms_[code & 0xFFu];
-        ++tops_[static_cast<std::size_t>(top)];
-        topLayers_[static_cast<std::size_t>(top)] += run;
-    }
+    tops_[static_cast<std::size_t>(top)] += code != 0 ? 1 : 0;
+    topLayers_[static_cast<std::size_t>(top)] += run;
     const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
     tubeHash_[t] = h;

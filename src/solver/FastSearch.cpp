@@ -237,6 +237,9 @@ template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveO
 // over several when no one of them has room for all of it, or into the first empty tube.
 // Moves that pour only part of a run are needed only by a few boards; they are listed only
 // when the search without them has found nothing, in a second search that lists everything.
+// In the first search, a pour that completes a tube from a run that fits it exactly is made
+// at once after each move, as part of it: it is the child the search would take first, and
+// making it there saves a state.
 // Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
 // never goes into an empty one (that is the same state).
 
@@ -326,6 +329,12 @@ class SeenSet {
         used_.push_back(static_cast<std::uint32_t>(s));
         return true;
     }
+    bool Contains(std::uint64_t h) const {
+        if (h == 0) h = 1;
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0; s = (s + 1) & mask_)
+            if (slots_[s] == h) return true;
+        return false;
+    }
     std::size_t Size() const noexcept { return used_.size(); }
 
   private:
@@ -397,6 +406,7 @@ class FourLayer {
     void List();
     std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
+    void Complete(int color);
     void Set(int tube, std::uint32_t code);
     void Pour(int from, int to, int n);
     void UndoTo(std::size_t pours);
@@ -421,6 +431,7 @@ class FourLayer {
     // the top or the bottom of, and the layers of its top runs.
     std::array<std::uint64_t, kMaxEngineColors + 1> open_{};
     std::array<int, kMaxEngineColors + 1> tops_{};
+    std::array<std::uint64_t, kMaxEngineColors + 1> topMask_{};
     std::array<int, kMaxEngineColors + 1> bottoms_{};
     std::array<int, kMaxEngineColors + 1> topLayers_{};
     std::uint64_t hash_ = 0;
@@ -469,6 +480,7 @@ bool FourLayer::Load(const Rules::Board& board) {
 void FourLayer::Reset() {
     std::fill_n(open_.begin(), need_.size(), 0);
     std::fill_n(tops_.begin(), need_.size(), 0);
+    std::fill_n(topMask_.begin(), need_.size(), 0);
     std::fill_n(bottoms_.begin(), need_.size(), 0);
     std::fill_n(topLayers_.begin(), need_.size(), 0);
     hash_ = 0;
@@ -519,6 +531,7 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     const std::size_t wasTop = top_[t];
     if (count_[t] < kLayers) open_[wasTop] &= ~Bit(tube);
     tops_[wasTop] -= was != 0 ? 1 : 0;
+    topMask_[wasTop] &= ~Bit(tube);
     topLayers_[wasTop] -= run_[t];
     // The bottom layer changes only when the tube empties or fills from empty.
     if (was == 0) ++bottoms_[code & 0xFFu];
@@ -537,6 +550,7 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
     tops_[static_cast<std::size_t>(top)] += code != 0 ? 1 : 0;
+    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
     topLayers_[static_cast<std::size_t>(top)] += run;
     const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
@@ -591,6 +605,33 @@ void FourLayer::Apply(const Step& s) {
             Pour(s.from, j, n);
             left -= n;
         }
+    }
+}
+
+// Completes a tube of `color` alone from a run that is exactly its room, and so on for the
+// colour that pour uncovers.
+void FourLayer::Complete(int color) {
+    while (color != 0) {
+        const std::uint64_t showing = topMask_[static_cast<std::size_t>(color)] & active_;
+        if ((showing & (showing - 1)) == 0) return;
+        int alone = -1;
+        for (std::uint64_t m = showing; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            if (run_[i] == count_[i] &&
+                (alone < 0 || count_[i] > count_[static_cast<std::size_t>(alone)]))
+                alone = static_cast<int>(i);
+        }
+        if (alone < 0) return;
+        const int want = kLayers - count_[static_cast<std::size_t>(alone)];
+        int from = -1;
+        for (std::uint64_t m = showing & ~Bit(alone); m != 0 && from < 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            if (run_[i] == want) from = static_cast<int>(i);
+        }
+        if (from < 0) return;
+        const int next = below_[static_cast<std::size_t>(from)];
+        Pour(from, alone, want);
+        color = next;
     }
 }
 
@@ -670,16 +711,18 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
             if (steps_[i].key < steps_[best].key) best = i;
         std::swap(steps_[best], steps_[f.next]);
         const Step s = steps_[f.next++];
-        if (s.to != kSpread) {
-            // Most repeats are caught before the pour is made.
-            if (!seen_.Insert(HashAfter(s))) continue;
-            Apply(s);
-        } else {
-            Apply(s);
-            if (!seen_.Insert(hash_)) {
-                UndoTo(f.path);
-                continue;
-            }
+        // Most repeats are caught before the pour is made.
+        if (s.to != kSpread && seen_.Contains(HashAfter(s))) continue;
+        const int moved = top_[s.from];
+        const int uncovered = below_[s.from];
+        Apply(s);
+        if (!partials_) {
+            Complete(moved);
+            Complete(uncovered);
+        }
+        if (!seen_.Insert(hash_)) {
+            UndoTo(f.path);
+            continue;
         }
         f.child = true;
         if (unsettled_ == 0) return End::Found;

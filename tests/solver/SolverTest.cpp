@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         SmallCase{"Sixteen", {{16, 3}, {3, 16}, {16, 3}, {3, 16}, {}}, 4},
         SmallCase{"CapacityFive", {{1, 1, 2}, {2, 2, 1, 1}, {2, 1}, {}}, 5},
         SmallCase{"CapacityThree", {{1, 1, 1, 1}, {2, 2}, {2, 2}}, 3},
-        SmallCase{"OnlyEmpty", {{}, {}, {}}, 4}),
+        SmallCase{"OnlyEmpty", {{}, {}, {}}, 4},
+        // Colour 1 lies only in top runs: collecting it is forced.
+        SmallCase{"CollectsFromTwoTubes", {{1, 1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
+        SmallCase{"CollectsFromThreeTubes", {{1}, {1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
+        SmallCase{"TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {

@@ -1,6 +1,10 @@
-// Greedy depth-first search: children in order of their heuristic, every state once.
-// Pours that move only part of a run are put off until every state reachable without them has
-// been tried: they are seldom needed, and the states they lead to are where a greedy search
+// The solver's first-solution searches. The general one, over packed boards of any capacity, is
+// the first phase of the shortest mode and the fast mode for boards the engine further down does
+// not take; that engine answers the fast mode on the game's own boards.
+//
+// The general search is greedy depth-first: children in order of their heuristic, every state
+// once. Pours that move only part of a run are put off until every state reachable without them
+// has been tried: they are seldom needed, and the states they lead to are where a greedy search
 // loses most of its time. Nothing is lost by the delay: each put-off pour is tried in the end,
 // from the state where it was listed.
 //
@@ -331,7 +335,8 @@ class SeenSet {
     }
     bool Contains(std::uint64_t h) const {
         if (h == 0) h = 1;
-        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0; s = (s + 1) & mask_)
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0;
+             s = (s + 1) & mask_)
             if (slots_[s] == h) return true;
         return false;
     }
@@ -372,8 +377,17 @@ struct Step {
 // another one; a run onto a tube of its own colour alone; a tube of one colour onto a mixed
 // tube (it frees a tube); a run onto a mixed tube; a spread; a run into an empty tube, first
 // of a colour that lacks a tube to end in; last, part of a run.
-enum Kind : int { kFills, kPureOnPure, kOnPure, kPureOnMixed, kOnMixed, kSpreads, kStarts,
-                  kIntoEmpty, kPart };
+enum Kind : int {
+    kFills,
+    kPureOnPure,
+    kOnPure,
+    kPureOnMixed,
+    kOnMixed,
+    kSpreads,
+    kStarts,
+    kIntoEmpty,
+    kPart
+};
 
 // Within a kind, a run is better moved when the colour it uncovers shows on another tube, a
 // new tube better started with a colour that shows on top of many others, and a run better
@@ -430,7 +444,6 @@ class FourLayer {
     // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
     // the top or the bottom of, and the layers of its top runs.
     std::array<std::uint64_t, kMaxEngineColors + 1> open_{};
-    std::array<int, kMaxEngineColors + 1> tops_{};
     std::array<std::uint64_t, kMaxEngineColors + 1> topMask_{};
     std::array<int, kMaxEngineColors + 1> bottoms_{};
     std::array<int, kMaxEngineColors + 1> topLayers_{};
@@ -479,7 +492,6 @@ bool FourLayer::Load(const Rules::Board& board) {
 // Puts the start on the board, with everything kept alongside it.
 void FourLayer::Reset() {
     std::fill_n(open_.begin(), need_.size(), 0);
-    std::fill_n(tops_.begin(), need_.size(), 0);
     std::fill_n(topMask_.begin(), need_.size(), 0);
     std::fill_n(bottoms_.begin(), need_.size(), 0);
     std::fill_n(topLayers_.begin(), need_.size(), 0);
@@ -510,8 +522,7 @@ int FourLayer::Bound() const {
         if (count_[i] > 0) runs += RunsOf(code_[i], count_[i]);
     }
     int missing = 0;
-    for (std::size_t c = 1; c < need_.size(); ++c)
-        missing += std::max(0, need_[c] - bottoms_[c]);
+    for (std::size_t c = 1; c < need_.size(); ++c) missing += std::max(0, need_[c] - bottoms_[c]);
     return runs - finalRuns_ + missing;
 }
 
@@ -530,7 +541,6 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     const std::uint32_t was = code_[t];
     const std::size_t wasTop = top_[t];
     if (count_[t] < kLayers) open_[wasTop] &= ~Bit(tube);
-    tops_[wasTop] -= was != 0 ? 1 : 0;
     topMask_[wasTop] &= ~Bit(tube);
     topLayers_[wasTop] -= run_[t];
     // The bottom layer changes only when the tube empties or fills from empty.
@@ -545,11 +555,9 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     run_[t] = static_cast<std::uint8_t>(run);
     below_[t] =
         static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
-    const bool inPlay =
-        count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
+    const bool inPlay = count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
     active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
-    tops_[static_cast<std::size_t>(top)] += code != 0 ? 1 : 0;
     topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
     topLayers_[static_cast<std::size_t>(top)] += run;
     const std::uint64_t h = TubeHash(code);
@@ -646,7 +654,7 @@ void FourLayer::List() {
         const auto c = static_cast<std::size_t>(top_[a]);
         const bool pure = run == count;
         const auto from = static_cast<std::uint8_t>(i);
-        const int uncovers = !pure && tops_[below_[a]] == 0 ? 1 : 0;
+        const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
         int room = 0;
         bool whole = false;
         bool fills = false;

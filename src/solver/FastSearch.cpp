@@ -778,14 +778,23 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     }
 }
 
+// One per thread, so that its tables are grown once and reused by every later solve.
+FourLayer& Engine() {
+    thread_local FourLayer engine;
+    return engine;
+}
+
 }  // namespace
 
 bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out) {
-    // One per thread, so that its tables are grown once and reused by every later solve.
-    thread_local FourLayer engine;
+    FourLayer& engine = Engine();
     if (!engine.Load(board)) return false;
     engine.Solve(options, out);
     return true;
+}
+
+void ReleaseFastSearch() {
+    Engine() = FourLayer();
 }
 
 }  // namespace Colvane::Search

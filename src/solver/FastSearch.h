@@ -22,4 +22,7 @@ extern template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const
 /// `out` alone) for any other board. Its tables are kept per thread between calls.
 bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out);
 
+/// Frees the tables SolveFast keeps on this thread.
+void ReleaseFastSearch();
+
 }  // namespace Colvane::Search

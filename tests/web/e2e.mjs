@@ -1,7 +1,8 @@
 // The game in a real browser (headless Chromium through Playwright): the page loads, the
 // tutorial level is played by taps on the canvas where the tubes are drawn, the win screen
 // shows, and after a reload the progress is still there; a broken saved value is kept aside and
-// the game starts afresh; a resting game draws nothing; a mouse plays on a desktop page.
+// the game starts afresh; a resting game asks for no frames and draws nothing; a mouse plays
+// on a desktop page.
 // Usage: node tests/web/e2e.mjs [--shots DIR]   (run by tests/web/run)
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -38,6 +39,8 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   await h.tapTube(page, 0, true);
   await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);
   await h.tapTube(page, 1, true);
+  await page.waitForTimeout(450);  // the glass over its target, pouring
+  await page.screenshot({ path: path.join(shots, "web-phone-pour.png") });
   state = await h.waitFor(page, "the win", (s) => s.won === true);
   assert.deepEqual(state.tubes, [[], [0, 0, 0, 0]]);
   // The win screen comes 2 s after the win's last effect.
@@ -81,7 +84,7 @@ check("a broken saved value is kept aside and the game starts afresh", async (br
   await page.context().close();
 });
 
-check("a game at rest draws nothing; a tap draws again", async (browser, url) => {
+check("a game at rest takes no frames and draws nothing; a tap wakes and draws it", async (browser, url) => {
   const page = await h.open(browser, h.phone, url);
   await h.inGame(page);
   await h.waitFor(page, "rest", (s) => s.canAction && s.busy.every((b) => !b));
@@ -89,7 +92,8 @@ check("a game at rest draws nothing; a tap draws again", async (browser, url) =>
   await h.frames(page);
   await page.waitForTimeout(1000);
   const idle = await h.frames(page);
-  assert.ok(idle.turns > 0, "animation frames keep coming");
+  // At rest the page stops asking for animation frames (a turn or two may end the last move).
+  assert.ok(idle.turns <= 2, `no animation frames at rest: ${JSON.stringify(idle)}`);
   assert.equal(idle.drawn, 0, `nothing is drawn at rest: ${JSON.stringify(idle)}`);
   await h.tapTube(page, 0, true);
   await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);

@@ -9,6 +9,7 @@
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/TweenEngine.h"
 
@@ -31,8 +32,16 @@ bool AtRest(const Gameplay& g) {
 
 }  // namespace
 
-void HintKey::Update() {
-    if (Input::GetKeyDown(KeyCode::H)) Show();
+void HintKey::Awake() {
+    // Reading the input first sets its phase up, so the hook runs after the frame's keys are in.
+    Input::anyKeyDown();
+    keyHook_ = Engine::Current().AddPhaseHook(Phase::Input, [this] {
+        if (isActiveAndEnabled() && Input::GetKeyDown(KeyCode::H)) Show();
+    });
+}
+
+void HintKey::OnDestroy() {
+    Engine::Current().RemovePhaseHook(keyHook_);
 }
 
 HintAnswer HintKey::Show() {

@@ -24,13 +24,17 @@ class HintKey : public Component {
     HintAnswer Show();
 
   protected:
-    void Update() override;
+    // The key is read in a hook of the input phase rather than every frame's update, so a
+    // board at rest lets the window idle.
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
     void Pulse(Water::Collections* tube);
 
     Tween pulse_;
     float phase_ = 0;
+    int keyHook_ = 0;
 };
 
 }  // namespace Colvane::Gameplay

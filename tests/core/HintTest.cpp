@@ -169,4 +169,17 @@ TEST_F(HintKeyTest, WaitsWhileAPourIsUnderWayAndPutsDownAnotherLiftedTube) {
     EXPECT_EQ(Lifted(), hint.from);
 }
 
+// The key is heard without a per-frame update, so a still board with the key on it idles.
+TEST_F(HintKeyTest, AStillBoardWithTheKeyIdles) {
+    Settle();
+    int idle = 0;
+    for (int frame = 0; frame < 240 && idle < 30; ++frame) {
+        host->Step();
+        idle = host->engine().lastFrameActive() ? 0 : idle + 1;
+    }
+    EXPECT_EQ(idle, 30);
+    PressH();
+    EXPECT_GE(Lifted(), 0);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The game screen's label, counter, stuck hint and win sequence.
+// The game screen's label, counter, buttons, popups, backdrop and win sequence.
 #include "screens/GameplayUI.h"
 
 #include <stdexcept>
@@ -7,8 +7,19 @@
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
 #include "platform/engine/base/Random.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tween/TweenEngine.h"
+#include "services/AdsManager.h"
+#include "services/FirebaseManager.h"
+#include "services/VideoKeys.h"
+
+using Game::Common::AdsManager;
+using Game::Common::FirebaseManager;
+using Game::Common::VideoKeys;
 
 namespace {
 DataManager& Data() { return DataManager::Required("GameplayUI"); }
@@ -29,30 +40,68 @@ Colvane::Gameplay::Gameplay& Controller() {
     if (!controller) throw std::logic_error("GameplayUI: the scene has no gameplay controller");
     return *controller;
 }
+
+FirebaseManager& Analytics() { return *FirebaseManager::Instance(); }
+AdsManager& Ads() { return *AdsManager::Instance(); }
 }  // namespace
+
+std::string GameplayUI::StoreURL() {
+    return "https://play.google.com/store/apps/details?id=" + Application::identifier();
+}
 
 void GameplayUI::Awake() {
     instance = this;
     Colvane::Gameplay::IGameScreen::Register(*this, *this);
+    ChangeBackground();
     Show(mainScreen, true);
     Show(winScreen, false);
+    Show(popupSeting, false);
+    Show(ratePopup, false);
+    // Closed with isQuit false, and no video has been missed yet.
+    Show(popupQuit, false);
+    Show(adsMissingPopup, false);
     StopEffect();
     Show(waitBg, false);
+    // Reading the input first sets its phase up, so this hook runs after the frame's keys are in.
+    Input::anyKeyDown();
+    backKeyHook_ = Engine::Current().AddPhaseHook(Phase::Input, [this] { CheckBackKey(); });
 }
 
 void GameplayUI::OnDestroy() {
+    Engine::Current().RemovePhaseHook(backKeyHook_);
     Colvane::Gameplay::IGameScreen::Unregister(*this);
 }
 
 void GameplayUI::Start() {
+    // Brings the ads facade to life when no scene placed it, so its start step runs before the
+    // first request can find an ad.
+    AdsManager::Instance();
     LoadCurrentLevel();
     LoadReturnStepCount();
+}
+
+// Escape is the back key on every platform the game runs on.
+void GameplayUI::CheckBackKey() {
+    if (!isActiveAndEnabled() || !Input::GetKeyDown(KeyCode::Escape) || isQuit) return;
+    Analytics().LogEvent("ShowPopupQuitApp");
+    Show(popupQuit, true);
+    isQuit = true;
+}
+
+void GameplayUI::OnApplicationPause(bool paused) {
+    if (paused) return;
+    if (Ads().CheckApplicationResume()) OnSetting();
+}
+
+bool GameplayUI::TubeMoving() const {
+    return Controller().CheckAllCollections();
 }
 
 void GameplayUI::LoadCurrentLevel() {
     if (levelText) levelText->text(LevelLabel());
     TurnAddCollectionTut(false);
     CheckReturnStep();
+    Analytics().LogEventPlayLevel(Data().userData.CurrentLevel + 1);
 }
 
 void GameplayUI::LoadReturnStepCount() {
@@ -65,6 +114,7 @@ void GameplayUI::CheckReturnStep() {
 
 void GameplayUI::OnResetLevel() {
     EndWinSequence();
+    ChangeBackground();
     Controller().ResetLevel();
     Show(winScreen, false);
     Show(mainScreen, true);
@@ -72,13 +122,133 @@ void GameplayUI::OnResetLevel() {
     LoadReturnStepCount();
 }
 
-void GameplayUI::OnNextLevel() {
+void GameplayUI::OnReset() {
+    if (TubeMoving()) return;
+    Controller().OnReplay();
+    LoadReturnStepCount();
+}
+
+void GameplayUI::EnterNextLevel() {
     EndWinSequence();
+    ChangeBackground();
     Controller().NextLevel();
     Show(winScreen, false);
     Show(mainScreen, true);
     LoadCurrentLevel();
     LoadReturnStepCount();
+}
+
+void GameplayUI::OnNextLevel() {
+    EnterNextLevel();
+    ShowPopup();
+}
+
+void GameplayUI::OnNextLevelByVideo() {
+    RequestVideo(VideoKeys::next_level, [this] {
+        Analytics().LogEvent("Complete_Next_Level_Video");
+        EnterNextLevel();
+    });
+}
+
+void GameplayUI::OnLoadLastHistory() {
+    if (TubeMoving()) return;
+    if (Controller().BackStepCount() > 0) {
+        Controller().BackStep();
+        LoadReturnStepCount();
+        CheckReturnStep();
+        return;
+    }
+    RequestVideo(VideoKeys::load_last_history, [this] {
+        Controller().ResetBackStep();
+        LoadReturnStepCount();
+        CheckReturnStep();
+    });
+}
+
+void GameplayUI::OnAddCollection() {
+    if (TubeMoving()) return;
+    RequestVideo(VideoKeys::add_collection, [this] {
+        TurnAddCollectionTut(false);
+        Controller().AddNewCollections();
+    });
+}
+
+// The answer may come frames later (a video plays first), after this screen's scene is gone.
+void GameplayUI::RequestVideo(const std::string& placement, Action<> granted) {
+    Ref<GameplayUI> self = this;
+    Ads().ShowRewardedAd(placement, [self, granted](bool rewarded) {
+        if (!self) return;
+        if (rewarded)
+            granted();
+        else
+            Show(self->adsMissingPopup, true);
+    });
+}
+
+void GameplayUI::ShowPopup() {
+    const int level = Data().userData.CurrentLevel + 1;
+    if (level % kRateEvery != 0 || PreferenceStore::Current().GetInt(kRatedKey, 0) == 1) return;
+    Analytics().LogEvent("ShowPopupRate");
+    Show(ratePopup, true);
+}
+
+void GameplayUI::Rate() {
+    Analytics().LogEvent("RateApp");
+    Application::OpenURL(StoreURL());
+    PreferenceStore::Current().SetInt(kRatedKey, 1);
+    CloseAllPopup();
+}
+
+void GameplayUI::CloseAllPopup() {
+    Show(ratePopup, false);
+    Show(adsMissingPopup, false);
+}
+
+void GameplayUI::OnSetting() {
+    if (TubeMoving()) return;
+    Show(popupSeting, true);
+    CheckSound();
+    CheckVibrate();
+}
+
+void GameplayUI::OffSetting() {
+    Show(popupSeting, false);
+}
+
+void GameplayUI::TurnSound() {
+    Data().TurnSound(!Data().IsSoundOn());
+    CheckSound();
+}
+
+void GameplayUI::TurnVibrate() {
+    Data().TurnVibrate(!Data().IsVibrateOn());
+    CheckVibrate();
+}
+
+void GameplayUI::CheckSound() {
+    const bool on = Data().IsSoundOn();
+    Show(onSound, on);
+    Show(offSound, !on);
+}
+
+void GameplayUI::CheckVibrate() {
+    const bool on = Data().IsVibrateOn();
+    Show(onVibrate, on);
+    Show(offVibrate, !on);
+}
+
+void GameplayUI::OnQuitApp() {
+    Application::Quit();
+}
+
+void GameplayUI::OnCancelQuitApp() {
+    isQuit = false;
+    Show(popupQuit, false);
+}
+
+void GameplayUI::ChangeBackground() {
+    if (!background || bgSprites.empty()) return;
+    background->sprite(bgSprites[Random::Range(0, static_cast<int>(bgSprites.size()))]);
 }
 
 void GameplayUI::EndWinSequence() {

@@ -1,16 +1,21 @@
-// The game screen around the tubes: the level label and undo counter, the pulsing hint on the
-// extra-tube button, and the win sequence that ends on the win screen. It owns no rules; it
-// calls the gameplay controller and reaches the tutorial for it.
+// The game screen around the tubes: the level label and undo counter, the buttons (reset, undo,
+// extra tube, skip, settings), the settings, rating, quit and video-missing popups, the pulsing
+// hint on the extra-tube button, the backdrop, and the win sequence that ends on the win screen.
+// It owns no rules: it calls the gameplay controller, the player record, the ads facade and
+// analytics, and reaches the tutorial for the controller.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/IGameScreen.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
-#include "core/IGameScreen.h"
 #include "platform/engine/base/Action.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Ref.h"
@@ -25,15 +30,32 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
   public:
     static GameplayUI* Instance() { return instance.Get(); }
 
+    // The preference that remembers the player opened the store page from the rating prompt.
+    static inline const std::string kRatedKey = "RATED";
+    // The rating prompt opens on entering every level whose number is a multiple of this.
+    static constexpr int kRateEvery = 15;
+
     Ref<GameObject> mainScreen;
     Ref<GameObject> winScreen;
+    Ref<GameObject> popupSeting;
     Ref<GameObject> waitBg;
+    Ref<GameObject> onSound;
+    Ref<GameObject> offSound;
+    Ref<GameObject> onVibrate;
+    Ref<GameObject> offVibrate;
+    Ref<GameObject> ratePopup;
     Ref<GameObject> addReturnStep;
+    Ref<GameObject> popupQuit;
+    Ref<GameObject> adsMissingPopup;
     Ref<GameObject> addCollectionTut;
     Ref<Text> levelText;
     Ref<Text> returnStepText;
     Ref<Text> txtLevelWin;
+    // The backdrop behind the tubes; may be unset.
+    Ref<SpriteRenderer> background;
+    std::vector<std::shared_ptr<Sprite>> bgSprites;
     std::vector<Ref<ParticleSystem>> winEffects;
+    // Only the first plays, the win sound.
     std::vector<Ref<AudioSource>> audios;
     std::vector<std::shared_ptr<AudioClip>> clips;
     Ref<Button> btnAddCollection;
@@ -44,31 +66,69 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     void ShowWin(float time, Action<> callback) override;
     // Rebuilds the current level from scratch and shows the playing screen.
     void OnResetLevel() override;
-    // The win screen's next button: the next level on the playing screen.
-    void OnNextLevel();
     // Starts (true) or stops (false) the pulse on the extra-tube button's hint; nothing while
     // that button is not interactable.
     void TurnAddCollectionTut(bool turn) override;
     // The tutorial above, for the controller.
     Colvane::Gameplay::ITutorial* tutorial() const override { return tutorials.Get(); }
 
+    // The buttons. Reset, undo, extra tube and settings do nothing while a tube moves.
+    // Next (win screen): the next level, and every kRateEvery-th the rating prompt.
+    void OnNextLevel();
+    // Skip: a rewarded video, then the next level without the rating prompt.
+    void OnNextLevelByVideo();
+    void OnReset();
+    // Undo while free undos remain; otherwise a rewarded video that refills them.
+    void OnLoadLastHistory();
+    // A rewarded video, then the extra tube.
+    void OnAddCollection();
+    void OnSetting();
+    void OffSetting();
+    void TurnSound();
+    void TurnVibrate();
+    // The rating prompt's accept: the store page, and the prompt never again.
+    void Rate();
+    // Closes the rating prompt and the video-missing popup.
+    void CloseAllPopup();
+    void OnQuitApp();
+    void OnCancelQuitApp();
+
+    // The store page the rating prompt opens, for the application's own identifier.
+    static std::string StoreURL();
+
   protected:
     // Registers as the controller's game screen at creation and leaves at destruction.
     void Awake() override;
     void Start() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
   private:
     void LoadCurrentLevel();
     void LoadReturnStepCount();
     void CheckReturnStep();
+    void ShowPopup();
+    void ChangeBackground();
     void StopEffect();
+    void CheckSound();
+    void CheckVibrate();
     FrameTask wait(float time, Action<> callback);
     // A win sequence still running when the level is replaced would cover the new board and
     // then show the win screen over it; replacing the level ends it.
     void EndWinSequence();
+    // Next level without the rating prompt: what the next button and the skip share.
+    void EnterNextLevel();
+    // Asks for a rewarded video at `placement`; `granted` runs on a true answer while this
+    // screen still lives, a false answer shows the video-missing popup.
+    void RequestVideo(const std::string& placement, Action<> granted);
+    bool TubeMoving() const;
+    // The back key, read in the input phase of every frame rather than in a tick, so that a
+    // screen at rest keeps its frames idle.
+    void CheckBackKey();
 
+    bool isQuit = false;
     TaskHandle winTask_;
+    int backKeyHook_ = 0;
 
     static inline Ref<GameplayUI> instance;
 };

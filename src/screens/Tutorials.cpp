@@ -77,6 +77,9 @@ void Tutorials::HandTutorial(Vector3, GameObject* tut) {
     if (!tut || tut->transform()->childCount() == 0) return;
     Transform* hand = tut->transform()->GetChild(0);
     if (hand->gameObject()->name() != "Hand") return;
+    // A reset of the first level prepares it again: the hand already pulsing keeps its pulse
+    // rather than gaining a second one that fights it.
+    if (TweenEngine::Instance().IsTweening(hand)) return;
     TweenEngine::Instance().Scale(hand, kHandScale, kHandPulse).SetLoops(-1, LoopType::Restart);
 }
 

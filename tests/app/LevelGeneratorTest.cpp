@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 #include <unordered_set>
 
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
+#include "levels/generator/StateSpace.h"
 #include "levels/table/LevelCanon.h"
 
 namespace {
@@ -65,102 +67,162 @@ TEST(LevelGenerator, DealsHoldFourOfEachColourAndNoCompleteTube) {
     EXPECT_THROW(LevelGenerator::Deal({12, 12, 3, 0, 1}, 1, 1, 0), std::invalid_argument);
 }
 
-// Every position that can be reached, and which of them can still be won: the answer the
-// grade's probes must agree with, found without the solver.
-std::set<std::string> WinnableStates(const Board& start) {
-    std::map<std::string, std::vector<std::string>> next;
-    std::map<std::string, Board> boards;
-    std::queue<Board> open;
-    open.push(start);
-    boards.emplace(start.StateString(), start);
-    while (!open.empty()) {
-        const Board b = open.front();
-        open.pop();
-        auto& out = next[b.StateString()];
-        for (int f = 0; f < b.TubeCount(); ++f)
-            for (int t = 0; t < b.TubeCount(); ++t) {
-                Board c = b;
-                if (c.Pour(f, t) == 0) continue;
-                out.push_back(c.StateString());
-                if (boards.emplace(c.StateString(), c).second) open.push(c);
-            }
-    }
-    std::set<std::string> winnable;
-    for (const auto& [key, b] : boards)
-        if (b.IsWon()) winnable.insert(key);
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [key, outs] : next)
-            if (!winnable.count(key) && std::any_of(outs.begin(), outs.end(), [&](const auto& o) {
-                    return winnable.count(o) > 0;
-                })) {
-                winnable.insert(key);
-                grew = true;
-            }
-    }
-    return winnable;
-}
+// Every position that can be reached, with the fewest pours that win it (none when it cannot
+// be won): the answers the grade must agree with, found without the solver.
+struct Exhaustive {
+    std::map<std::string, int> distance;  // -1: cannot be won
+    std::set<std::string> unordered;      // the positions with their tubes sorted
 
-TEST(LevelGrade, ProbesAgreeWithAnExhaustiveSearch) {
+    explicit Exhaustive(const Board& start) {
+        std::map<std::string, std::vector<std::string>> into;
+        std::map<std::string, Board> boards{{start.StateString(), start}};
+        std::queue<Board> open;
+        open.push(start);
+        while (!open.empty()) {
+            const Board b = open.front();
+            open.pop();
+            for (int f = 0; f < b.TubeCount(); ++f)
+                for (int t = 0; t < b.TubeCount(); ++t) {
+                    Board c = b;
+                    if (c.Pour(f, t) == 0) continue;
+                    into[c.StateString()].push_back(b.StateString());
+                    if (boards.emplace(c.StateString(), c).second) open.push(c);
+                }
+        }
+        std::queue<std::string> back;
+        for (const auto& [key, b] : boards) {
+            distance[key] = b.IsWon() ? 0 : -1;
+            if (b.IsWon()) back.push(key);
+            std::vector<std::string> tubes;
+            for (const auto& tube : b.Tubes()) tubes.push_back(tube.StateString());
+            std::sort(tubes.begin(), tubes.end());
+            std::string sorted;
+            for (const auto& tube : tubes) sorted += tube + "|";
+            unordered.insert(sorted);
+        }
+        while (!back.empty()) {
+            const std::string key = back.front();
+            back.pop();
+            for (const auto& from : into[key])
+                if (distance[from] < 0) {
+                    distance[from] = distance[key] + 1;
+                    back.push(from);
+                }
+        }
+    }
+    int Of(const Board& b) const { return distance.at(b.StateString()); }
+};
+
+TEST(LevelGrade, AgreesWithAnExhaustiveSearch) {
     int checked = 0;
     int withTraps = 0;
-    for (const LevelPlan& plan :
-         std::vector<LevelPlan>{{3, 3, 1, 0, 1}, {4, 4, 1, 0, 1}, {3, 4, 1, 0, 1}}) {
+    for (const LevelPlan& plan : std::vector<LevelPlan>{
+             {3, 3, 1, 0, 1}, {4, 4, 1, 0, 1}, {3, 4, 1, 0, 1}, {3, 3, 2, 0, 1}}) {
         for (int attempt = 0; attempt < 8; ++attempt) {
             const LevelDataSave level = LevelGenerator::Deal(plan, 5, 7, attempt);
             const LevelGrade grade = LevelGrade::Of(level, 1'000'000);
             const Board start = LevelGrade::BoardOf(level);
-            const std::set<std::string> winnable = WinnableStates(start);
-            EXPECT_EQ(grade.solvable, winnable.count(start.StateString()) > 0);
+            const Exhaustive all(start);
+            EXPECT_TRUE(grade.graded);
+            EXPECT_EQ(grade.solvable, all.Of(start) >= 0);
             if (!grade.solvable) {
                 EXPECT_EQ(grade.difficulty, 0);
                 continue;
             }
+            EXPECT_EQ(grade.space, std::min<uint64_t>(all.unordered.size(), LevelGrade::kSpaceCap));
+            EXPECT_EQ(grade.length, all.Of(start));
+            // The way: at each position the first pour, in tube order, that keeps the shortest
+            // length; every pour on offer there counted, the losing ones apart.
             Board b = start;
             int pours = 0;
             int losing = 0;
-            for (const auto& move : grade.moves) {
+            std::vector<Colvane::Search::Move> way;
+            for (int left = all.Of(start); left > 0; --left) {
+                std::optional<Colvane::Search::Move> next;
                 for (int f = 0; f < b.TubeCount(); ++f)
                     for (int t = 0; t < b.TubeCount(); ++t) {
                         Board c = b;
-                        if (c.Pour(f, t) == 0) continue;
+                        const int n = c.Pour(f, t);
+                        if (n == 0) continue;
                         ++pours;
-                        if (!winnable.count(c.StateString())) ++losing;
+                        if (all.Of(c) < 0) ++losing;
+                        if (!next && all.Of(c) == left - 1) next = Colvane::Search::Move{f, t, n};
                     }
-                ASSERT_GT(b.Pour(move.from, move.to), 0);
+                ASSERT_TRUE(next);
+                way.push_back(*next);
+                b.Pour(next->from, next->to);
             }
             EXPECT_TRUE(b.IsWon());
-            EXPECT_EQ(grade.length, static_cast<int>(grade.moves.size()));
+            EXPECT_EQ(grade.moves, way);
             EXPECT_EQ(grade.pours, pours);
             EXPECT_EQ(grade.losingPours, losing);
             EXPECT_EQ(grade.trapBits > 0, losing > 0);
+            EXPECT_EQ(grade.deadEnds > 0, losing > 0);
+            EXPECT_LE(grade.deadEnds, losing);
             ++checked;
             withTraps += losing > 0;
         }
     }
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, 12);
     EXPECT_GE(withTraps, 3);
+}
+
+TEST(StateSpace, StopsAtItsCap) {
+    const Board start = LevelGrade::BoardOf(LevelGenerator::Deal({4, 4, 2, 0, 1}, 5, 7, 0));
+    const uint64_t all = Colvane::Levels::StateSpace::Count(start, 1'000'000);
+    ASSERT_GT(all, 10u);
+    EXPECT_EQ(Colvane::Levels::StateSpace::Count(start, all), all);
+    EXPECT_EQ(Colvane::Levels::StateSpace::Count(start, all - 1), all - 1);
+    EXPECT_EQ(Colvane::Levels::StateSpace::Count(start, 1), 1u);
+    EXPECT_EQ(Colvane::Levels::StateSpace::Count(start, all + 5), all);
+}
+
+// The grade asks its questions of the solver in one of two ways (winnability from the first
+// solution the fast search meets, or from the shortest search); the answers are facts about the
+// level, so the grade, and with it the table, is the same either way. A solver that finds its
+// answers faster or in another order changes nothing here.
+TEST(LevelGrade, IsTheSameWhicheverSearchAnswers) {
+    // Roomy and tight deals, part-filled tubes, few colours and many.
+    const std::vector<LevelPlan> plans = {
+        {4, 4, 2, 0, 1}, {6, 6, 1, 0, 1}, {7, 8, 1, 0, 1}, {9, 9, 2, 0, 1}, {12, 12, 2, 0, 1}};
+    int graded = 0;
+    for (const LevelPlan& plan : plans)
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const LevelDataSave level = LevelGenerator::Deal(plan, 11, 300, attempt);
+            const LevelGrade fast =
+                LevelGrade::Of(level, {Colvane::Search::SolveMode::Fast, 2'000'000});
+            const LevelGrade shortest =
+                LevelGrade::Of(level, {Colvane::Search::SolveMode::Shortest, 4'000'000});
+            EXPECT_TRUE(fast.graded);
+            EXPECT_TRUE(fast.SameGrade(shortest)) << LevelCanon::Key(level);
+            EXPECT_EQ(fast.difficulty, shortest.difficulty);
+            graded += fast.solvable;
+        }
+    EXPECT_GE(graded, 10);
 }
 
 struct DifficultyCase {
     int length;
     int trapBits;
-    uint64_t nodes;
+    int partialPours;
+    uint64_t space;
     int difficulty;
 };
 
-TEST(LevelGrade, DifficultyWeighsLengthTrapsAndEffort) {
+TEST(LevelGrade, DifficultyWeighsLengthTrapsPartialPoursAndRoom) {
     const std::vector<DifficultyCase> cases = {
-        {0, 0, 0, 0},         // no solution
-        {1, 0, 1, 100},       // the tutorial: one pour, nothing to get wrong
-        {10, 0, 10, 1000},    // the search walked straight to the end
-        {10, 0, 40, 1400},    // four positions per step: log2 4 = 2, weighted 2
-        {10, 150, 10, 1600},  // 1.5 bits of traps, weighted 4
-        {10, 150, 30, 1900},  // log2 3 read as 1.5: a straight line between powers of two
+        {0, 0, 0, 2, 0},         // no solution
+        {1, 0, 0, 2, 200},       // the tutorial: one pour and one other position
+        {10, 0, 0, 1, 1000},     // nowhere to go but the way
+        {10, 0, 0, 16, 1400},    // sixteen positions: four bits
+        {10, 150, 0, 1, 1600},   // 1.5 bits of traps, weighted 4
+        {10, 0, 2, 1, 1100},     // two partial pours, half a pour each
+        {10, 150, 0, 24, 2050},  // log2 24 read as 4.5: a straight line between powers of two
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LevelGrade::Difficulty(c.length, c.trapBits, c.nodes), c.difficulty)
-            << c.length << " " << c.trapBits << " " << c.nodes;
+        EXPECT_EQ(LevelGrade::Difficulty(c.length, c.trapBits, c.partialPours, c.space),
+                  c.difficulty)
+            << c.length << " " << c.trapBits << " " << c.partialPours << " " << c.space;
 }
 
 TEST(LevelGrade, AnUnwinnableLevelHasNoGrade) {
@@ -206,6 +268,7 @@ TEST(LevelGenerator, RegenerateGivesTheLevelGenerateChose) {
 TEST(LevelGenerator, EveryGeneratedLevelIsSolvedAndGraded) {
     for (const auto& g : LevelGenerator::Generate(15, 3)) {
         EXPECT_TRUE(g.grade.solvable);
+        EXPECT_TRUE(g.grade.graded);
         EXPECT_GT(g.grade.difficulty, 0);
         EXPECT_EQ(g.grade.difficulty,
                   LevelGrade::Of(g.level, LevelGenerator::kSearchBudget).difficulty);

@@ -319,14 +319,17 @@ TEST_F(LevelTool, StatsDescribesEveryLevel) {
     EXPECT_EQ(first["colours"], 1);
     EXPECT_EQ(first["empty"], 0);
     EXPECT_EQ(first["length"], 1);
-    EXPECT_EQ(first["difficulty"], 1.0);
+    // One pour, and one bit for the two positions it can be in (before and after).
+    EXPECT_EQ(first["space"], 2);
+    EXPECT_EQ(first["difficulty"], 2.0);
     const auto second = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(second["tubes"], 4);
     EXPECT_EQ(second["colours"], 2);
     EXPECT_EQ(second["empty"], 2);
     EXPECT_TRUE(second["solvable"].get<bool>());
     EXPECT_GT(second["difficulty"].get<double>(), first["difficulty"].get<double>());
-    for (const char* key : {"nodes", "deadEnds", "pours", "losingPours", "trapBits", "optimal"})
+    for (const char* key : {"nodes", "deadEnds", "pours", "losingPours", "partialPours", "space",
+                            "trapBits", "optimal", "graded"})
         EXPECT_TRUE(second.contains(key)) << key;
 }
 

@@ -145,6 +145,26 @@ TEST(ShippedTable, DifficultyRisesFromTheOpeningToTheEnd) {
     EXPECT_GT(mean(closing), 2.5 * mean(opening));
 }
 
+// The table's grades are facts about its levels: grading with the fast search answering the
+// winnability questions and grading with the shortest search answering them agree on every
+// level looked at, so a faster solver, or one that searches in another order, regenerates the
+// same table.
+TEST(ShippedTable, GradesAreTheSameWhicheverSearchAnswers) {
+    ASSERT_GE(Shipped().size(), 1000u);
+    std::vector<std::size_t> sample;
+    for (std::size_t i = 0; i < 40; ++i) sample.push_back(i);
+    for (std::size_t i = 99; i < 1000; i += 100) sample.push_back(i);
+    for (std::size_t i : sample) {
+        const LevelGrade fast = LevelGrade::Of(
+            Shipped()[i], {Colvane::Search::SolveMode::Fast, LevelGenerator::kSearchBudget});
+        const LevelGrade shortest = LevelGrade::Of(
+            Shipped()[i],
+            {Colvane::Search::SolveMode::Shortest, 2 * LevelGenerator::kSearchBudget});
+        EXPECT_TRUE(fast.graded && fast.optimal) << "level " << i + 1;
+        EXPECT_TRUE(fast.SameGrade(shortest)) << "level " << i + 1;
+    }
+}
+
 // The table is `generate --count 1000 --seed 1`. Regenerating all of it is too slow for a
 // sanitizer build, but a level depends only on the seed, its index and the levels before it, so
 // levels spread over the whole table are regenerated one by one against the table's own earlier

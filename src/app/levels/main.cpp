@@ -243,10 +243,11 @@ int Stats(const std::string& path) {
         std::cout << "{\"level\":" << i + 1 << ",\"tubes\":" << tubes.size()
                   << ",\"colours\":" << colours.size() << ",\"empty\":" << empty
                   << ",\"solvable\":" << Bool(g.solvable) << ",\"decided\":" << Bool(g.decided)
-                  << ",\"length\":" << g.length << ",\"optimal\":" << Bool(g.optimal)
-                  << ",\"bound\":" << g.bound << ",\"nodes\":" << g.nodes
-                  << ",\"deadEnds\":" << g.deadEnds << ",\"pours\":" << g.pours
-                  << ",\"losingPours\":" << g.losingPours
+                  << ",\"graded\":" << Bool(g.graded) << ",\"length\":" << g.length
+                  << ",\"optimal\":" << Bool(g.optimal) << ",\"bound\":" << g.bound
+                  << ",\"nodes\":" << g.nodes << ",\"deadEnds\":" << g.deadEnds
+                  << ",\"pours\":" << g.pours << ",\"losingPours\":" << g.losingPours
+                  << ",\"partialPours\":" << g.partialPours << ",\"space\":" << g.space
                   << ",\"trapBits\":" << Hundredths(g.trapBits)
                   << ",\"difficulty\":" << Hundredths(g.difficulty);
         if (!refused[i].empty()) std::cout << ",\"refused\":" << nlohmann::json(refused[i]).dump();

@@ -230,7 +230,7 @@ GeneratedLevel Choose(int index, uint64_t seed, std::vector<Job> candidates,
     while (true) {
         std::vector<const Job*> usable;
         for (const Job& job : candidates)
-            if (job.grade.solvable && !seen.count(LevelCanon::Key(job.level)))
+            if (job.grade.solvable && job.grade.graded && !seen.count(LevelCanon::Key(job.level)))
                 usable.push_back(&job);
         if (!usable.empty()) {
             std::stable_sort(usable.begin(), usable.end(), [](const Job* a, const Job* b) {

@@ -4,21 +4,12 @@
 #include "platform/sdk/HouseAdNetwork.h"
 
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
-
-namespace {
-
-const char* OnOff(bool on) {
-    return on ? "on" : "off";
-}
-
-}  // namespace
 
 HouseAdNetwork::HouseAdNetwork(AdSettings settings) : settings_(std::move(settings)) {}
 
@@ -29,15 +20,9 @@ HouseAdNetwork::~HouseAdNetwork() {
     if (HouseAdOverlay* o = overlay_.Get()) GameObject::Destroy(o->gameObject());
 }
 
-void HouseAdNetwork::ValidateIntegration() {
-    std::ostringstream line;
-    line << "ads: house ads; videos " << OnOff(settings_.video.available) << " (load "
-         << settings_.video.loadSeconds << " s, fail share " << settings_.video.failRate
-         << "), interstitials " << OnOff(settings_.interstitial.available) << " (load "
-         << settings_.interstitial.loadSeconds << " s, fail share "
-         << settings_.interstitial.failRate << ")";
-    Debug::Log(line.str());
-}
+// Nothing to report: the network is built in, and its settings were checked when they were read
+// (a bad file is one error line), so a good run says nothing.
+void HouseAdNetwork::ValidateIntegration() {}
 
 void HouseAdNetwork::Init(const std::string& appKey) {
     if (initialized_) return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "levels/DataManager.h"
 #include "platform/engine/scene/Transform.h"
@@ -70,6 +71,8 @@ void Tutorials::LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collecti
 }
 
 void Tutorials::RegisterObject(int id, const GameObject* target) {
+    if (!target) throw std::invalid_argument("Tutorials::RegisterObject: no target for step " +
+                                             std::to_string(id));
     objectIds[id] = target->GetInstanceID();
 }
 

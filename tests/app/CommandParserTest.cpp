@@ -53,7 +53,56 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodCase{"press next", CommandKind::Press, 0, 0, 0, 0, Button::Next},
                     GoodCase{"press reset", CommandKind::Press, 0, 0, 0, 0, Button::Reset},
                     GoodCase{"press undo", CommandKind::Press, 0, 0, 0, 0, Button::Undo},
-                    GoodCase{"press add-tube", CommandKind::Press, 0, 0, 0, 0, Button::AddTube}));
+                    GoodCase{"press add-tube", CommandKind::Press, 0, 0, 0, 0, Button::AddTube},
+                    GoodCase{"press settings-close", CommandKind::Press, 0, 0, 0, 0,
+                             Button::SettingsClose},
+                    GoodCase{"press ads-missing-close", CommandKind::Press, 0, 0, 0, 0,
+                             Button::AdsMissingClose},
+                    GoodCase{"level 14", CommandKind::Level, 14},
+                    GoodCase{"back", CommandKind::Back}, GoodCase{"pause", CommandKind::Pause},
+                    GoodCase{"resume", CommandKind::Resume},
+                    GoodCase{"events", CommandKind::Events},
+                    GoodCase{"notifications", CommandKind::Notifications}));
+
+TEST(CommandParser, EveryButtonHasItsWordAndSceneObject) {
+    for (Button b : {Button::Next, Button::Skip, Button::Reset, Button::Undo, Button::AddTube,
+                     Button::Settings, Button::SettingsClose, Button::Sound, Button::Vibrate,
+                     Button::Rate, Button::RateLater, Button::Quit, Button::CancelQuit,
+                     Button::AdsMissingClose}) {
+        const std::string word(CommandParser::ButtonName(b));
+        const auto parsed = CommandParser::Parse("press " + word);
+        ASSERT_EQ(parsed.status, Status::Ok) << word;
+        EXPECT_EQ(parsed.command.button, b) << word;
+        EXPECT_EQ(CommandParser::ButtonObject(b).rfind("Btn", 0), 0u) << word;
+    }
+    EXPECT_EQ(CommandParser::ButtonObject(Button::AddTube), "BtnAddCollection");
+    EXPECT_EQ(CommandParser::ButtonObject(Button::Settings), "BtnSetting");
+}
+
+struct AdsCase {
+    const char* line;
+    Brimly::Sim::AdsAction action;
+    bool on;
+};
+
+class ParsesAds : public testing::TestWithParam<AdsCase> {};
+
+TEST_P(ParsesAds, IntoItsActionAndSwitch) {
+    const auto parsed = CommandParser::Parse(GetParam().line);
+    ASSERT_EQ(parsed.status, Status::Ok) << parsed.error;
+    EXPECT_EQ(parsed.command.kind, CommandKind::Ads);
+    EXPECT_EQ(parsed.command.ads, GetParam().action);
+    EXPECT_EQ(parsed.command.on, GetParam().on);
+}
+
+using Brimly::Sim::AdsAction;
+INSTANTIATE_TEST_SUITE_P(Lines, ParsesAds,
+                         testing::Values(AdsCase{"ads video on", AdsAction::Video, true},
+                                         AdsCase{"ads video off", AdsAction::Video, false},
+                                         AdsCase{"ads interstitial on", AdsAction::Interstitial, true},
+                                         AdsCase{"ads auto off", AdsAction::Auto, false},
+                                         AdsCase{"ads finish", AdsAction::Finish, false},
+                                         AdsCase{"ads close", AdsAction::Close, false}));
 
 class SkipsLine : public testing::TestWithParam<const char*> {};
 
@@ -93,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"settle now", "no arguments"}, BadCase{"state 1", "no arguments"},
                     BadCase{"press", "one argument"},
                     BadCase{"press fly", "unknown button \"fly\""},
+                    BadCase{"level", "one argument"}, BadCase{"level -1", "not a level index"},
+                    BadCase{"ads", "ads takes what to do"},
+                    BadCase{"ads video", "ads video takes on or off"},
+                    BadCase{"ads auto maybe", "ads auto takes on or off"},
+                    BadCase{"ads finish now", "takes no more words"},
+                    BadCase{"ads skip", "ads: unknown \"skip\""},
+                    BadCase{"back 2", "no arguments"}, BadCase{"events x", "no arguments"},
                     BadCase{"tap \xff\xfe", "\"??\""}));
 
 }  // namespace

@@ -64,7 +64,7 @@ class BrokenSavedData : public SimDataFolder, public testing::WithParamInterface
 TEST_P(BrokenSavedData, StartsFreshKeepsTheOldAsideAndSavesAgain) {
     const BrokenData& c = GetParam();
     Write("data/prefs.json", c.prefs);
-    const Outcome run = Sim("state\npress next\nstate\n");
+    const Outcome run = Sim("state\nlevel 1\nstate\n");
     ASSERT_EQ(run.code, 0) << (run.err.empty() ? "" : run.err[0]);
     ASSERT_EQ(run.out.size(), 3u);
     EXPECT_EQ(Parsed(run.out[0]).GetInt("level", -1), 0);
@@ -114,7 +114,7 @@ TEST_F(SimDataFolder, RecordNestedVeryDeepIsKeptAside) {
     Json prefs = Json::Object();
     prefs.Set("UserDataKey", Nested(100000));
     Write("data/prefs.json", prefs.Dump());
-    const Outcome run = Sim("press next\n");
+    const Outcome run = Sim("level 1\n");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(run.out, std::vector<std::string>{R"({"ok":true})"});
     EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey.corrupt", ""),
@@ -164,7 +164,7 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
     {
         Holder other(data_);
         Write("data/prefs.json.tmp-Ab12Cd", "being written by the holder");
-        const Outcome run = Sim("state\npress next\nstate\n");
+        const Outcome run = Sim("state\nlevel 2\nstate\n");
         ASSERT_EQ(run.code, 0);
         ASSERT_EQ(run.out.size(), 3u);
         // It reads the saved level and plays on, in memory only.
@@ -177,7 +177,7 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
         // The temporary file might be the holder's own: left alone.
         EXPECT_TRUE(fs::exists(data_ / "prefs.json.tmp-Ab12Cd"));
     }
-    const Outcome alone = Sim("press next\n");
+    const Outcome alone = Sim("level 2\n");
     ASSERT_EQ(alone.code, 0);
     EXPECT_TRUE(alone.err.empty()) << alone.err[0];
     // Past the second level a pending tutorial counts as done: its two steps.
@@ -197,8 +197,9 @@ TEST_F(SimDataFolder, TemporaryFilesOfAKilledWriterAreRemovedAtOpening) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(data_)) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.tmp-Ab12Cd", "prefs.json.bak",
-                                              "prefs.json.tmp-longer-name"}));
+    // What stays is the player's, and the run's analytics log.
+    EXPECT_EQ(left, (std::vector<std::string>{"analytics.jsonl", "notes.tmp-Ab12Cd",
+                                              "prefs.json.bak", "prefs.json.tmp-longer-name"}));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(SimFaults, NextLevelDuringAPourLeavesTheNewBoardAlone) {
     sim->Tap(1);
     sim->Tap(0);
     sim->Wait(0.5);  // the layer is moving
-    sim->Press(Button::Next);
+    ASSERT_EQ(sim->JumpToLevel(SimTables::kFirstFreeLevel + 1), "");
     EXPECT_EQ(sim->Tubes(), second);
     ASSERT_TRUE(sim->Settle());
     sim->Wait(6);  // longer than the pour had left
@@ -147,14 +147,14 @@ TEST(SimFaults, LevelWithMoreTubesThanSlotsLeavesTheBoardEmpty) {
     ASSERT_NE(data, nullptr);
     data->LoadLevelDataSave(std::vector<LevelData>(4, row));
     Debug::Capture log(true);
-    sim->Press(Button::Next);
+    ASSERT_EQ(sim->JumpToLevel(3), "");
     EXPECT_EQ(sim->TubeCount(), 0);
     EXPECT_EQ(log.errors(), std::vector<std::string>{
                                 "Gameplay: level index 3 has 20 tubes, more than the 15 slots; "
                                 "the board stays empty"});
     // Nothing to tap, and the next level is as unplayable but just as safe.
     EXPECT_TRUE(sim->Execute({Brimly::Sim::CommandKind::Tap, 0}).Contains("error"));
-    sim->Press(Button::Next);
+    ASSERT_EQ(sim->JumpToLevel(0), "");
     EXPECT_EQ(sim->TubeCount(), 0);
 }
 

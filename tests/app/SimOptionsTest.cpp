@@ -23,6 +23,13 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     }
 }
 
+TEST(SimOptions, StartNamesTheFirstScene) {
+    std::string error;
+    EXPECT_EQ(SimOptions::Parse({"--start", "loading"}, error)->start, SimOptions::Start::Loading);
+    EXPECT_EQ(SimOptions::Parse({"--start=game"}, error)->start, SimOptions::Start::Game);
+    EXPECT_EQ(SimOptions::Parse({}, error)->start, SimOptions::Start::Unset);
+}
+
 TEST(SimOptions, NothingGivenLeavesEverythingUnset) {
     std::string error;
     auto o = SimOptions::Parse({}, error);
@@ -56,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusesArguments,
                                          BadArgs{{"--seed", "4294967296"}, "not a 32-bit integer"},
                                          BadArgs{{"--seed", "1", "--seed", "2"}, "given twice"},
                                          BadArgs{{"--levels="}, "needs a file name"},
-                                         BadArgs{{"--data-dir", ""}, "needs a folder name"}));
+                                         BadArgs{{"--data-dir", ""}, "needs a folder name"},
+                                         BadArgs{{"--start", "menu"}, "is not a scene"},
+                                         BadArgs{{"--start", "game", "--start", "loading"},
+                                                 "given twice"}));
 
 }  // namespace

@@ -94,13 +94,14 @@ TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) 
         "settle\n"
         "press undo\n"
         "press add-tube\n"
-        "press reset\n"
+        "wait 6\n"
         "press next\n"
+        "press reset\n"
         "state\n"
         "quit\n";
     const Outcome run = Run(Sim(), script);
     ASSERT_EQ(run.code, 0);
-    ASSERT_EQ(run.out.size(), 12u);
+    ASSERT_EQ(run.out.size(), 13u);
     // The one pour won the level: undo and add-tube then do nothing, and say why.
     for (std::size_t i = 1; i + 1 < run.out.size() - 1; ++i) {
         if (i == 6 || i == 7) {
@@ -120,7 +121,7 @@ TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) 
     EXPECT_EQ(first.GetInt("level", -1), 2);
     EXPECT_EQ(first.Get("tubes").Dump(), "[[1,1,1],[1],[]]");
     EXPECT_TRUE(first.Get("selected").IsNull());
-    // `press next` after the win moved on to the next level of the table.
+    // `press next` on the win screen moved on to the next level of the table.
     EXPECT_EQ(Parsed(run.out[run.out.size() - 2]).GetInt("level", -1), 0);
 }
 
@@ -195,7 +196,7 @@ TEST_F(SimProgram, BadCommandLinesExitTwoWithOneErrorLine) {
 TEST_F(SimProgram, DataFolderKeepsTheLevelBetweenRuns) {
     const std::string data = " --data-dir " + (dir_ / "data").string();
     const std::string table = " --levels " + table_.string();
-    Outcome first = Run("sim --level 1" + table + data, "press next\nstate\n");
+    Outcome first = Run("sim --level 1" + table + data, "level 2\nstate\n");
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(first.out.size(), 2u);
     EXPECT_EQ(Parsed(first.out[1]).GetInt("level", -1), 2);

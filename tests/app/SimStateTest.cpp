@@ -95,7 +95,7 @@ TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {
     sim->Tap(0);
     ASSERT_TRUE(sim->Settle());
     EXPECT_TRUE(sim->State().GetBool("won", false));
-    sim->Press(Button::Next);
+    ASSERT_EQ(sim->JumpToLevel(5), "");
     const Json state = sim->State();
     EXPECT_EQ(state.GetInt("level", -1), 5);
     EXPECT_EQ(state.GetInt("backStep", -1), 3);

@@ -1,6 +1,7 @@
 // The tutorial's part in the first levels: with no step objects nothing is ever refused; with
 // two steps the first level's tubes are reversed and refuse taps step by step.
 #include "core/PlayFixture.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "screens/Tutorials.h"
 
 namespace {
@@ -18,6 +19,22 @@ class TutorialsTest : public PlayFixture {
         const Vector3 p = Camera::main()->WorldToScreenPoint(tube(i).transform()->position());
         TapAt(Vector2(p.x, p.y));
     }
+    // Two step objects, each with a hand, hidden until shown.
+    Tutorials& TwoSteps() {
+        Tutorials& tut = *ui().tutorials;
+        tut.tutorials.clear();
+        for (int i = 0; i < 2; ++i) {
+            GameObject* step = GameObject::Create("Step" + std::to_string(i));
+            GameObject::Create("Hand", step->transform());
+            step->SetActive(false);
+            tut.tutorials.emplace_back(step);
+        }
+        return tut;
+    }
+    static Transform* Hand(Tutorials& tut, int step) {
+        return tut.tutorials[step]->transform()->GetChild(0);
+    }
+    int& StepIndex() { return DataManager::Instance()->userData.TutorialsIndex; }
 };
 
 TEST_F(TutorialsTest, EmptyStepListRefusesNothing) {
@@ -73,6 +90,68 @@ TEST_F(TutorialsTest, TwoStepsOnTheFirstLevel) {
     ASSERT_TRUE(game().isWin);
     EXPECT_EQ(DataManager::Instance()->userData.TutorialsIndex, 2);
     EXPECT_FALSE(tut.HasTutorial());
+    EXPECT_FALSE(tut.CheckAction(nullptr));
+}
+
+// The same rule runs when a level is built: a player on level index 5 whose record says step 0
+// never sees a step, and the finished tutorial is saved at once.
+TEST_F(TutorialsTest, APlayerPastTheStartSkipsTheTutorial) {
+    Play(std::vector<Level>(6, Level{{1}, {}}), 5);
+    Tutorials& tut = TwoSteps();
+    game().ResetLevel();
+    EXPECT_EQ(StepIndex(), 2);
+    EXPECT_NE(PreferenceStore::Current().GetString(DataManager::UserDataKey).find(
+                  "\"TutorialsIndex\":2"),
+              std::string::npos);
+    host->Step();
+    EXPECT_FALSE(tut.tutorials[0]->activeSelf());
+    EXPECT_FALSE(tut.dontClick->activeSelf());
+    EXPECT_FALSE(tut.CheckAction(nullptr));
+}
+
+// A step left pending on the second level (the first was skipped) shows, with its cover, and
+// keeps a lifted tube up on a tap off the tubes; no tube is registered, so none is refused.
+TEST_F(TutorialsTest, APendingStepOnTheSecondLevelRefusesNoTube) {
+    const Level second{{1, 2}, {2, 1}, {}};
+    Play({{{1, 1, 1}, {1}}, second}, 1);
+    Tutorials& tut = TwoSteps();
+    game().ResetLevel();
+    host->Step();
+    EXPECT_TRUE(tut.tutorials[0]->activeSelf());
+    EXPECT_TRUE(tut.dontClick->activeSelf());
+    EXPECT_EQ(Board(), second);  // not reversed
+    EXPECT_FALSE(tut.CheckAction(tube(0).gameObject()));
+    Tap(0);
+    ASSERT_EQ(game().currentCollection, &tube(0));
+    TapOutside();
+    EXPECT_EQ(game().currentCollection, &tube(0));
+}
+
+// A reset of the first level mid-tutorial reverses the fresh tubes again and registers them from
+// the current step; the hands keep one pulse each.
+TEST_F(TutorialsTest, ResettingTheFirstLevelRegistersFromTheCurrentStep) {
+    Play({{{1, 1, 1}, {1}}});
+    Tutorials& tut = TwoSteps();
+    game().ResetLevel();
+    TapTube(1);  // step 0 done: the big tube is up
+    host->Advance(0.5);
+    ASSERT_EQ(StepIndex(), 1);
+    game().ResetLevel();
+    EXPECT_EQ(Board(), (Level{{1}, {1, 1, 1}}));
+    EXPECT_TRUE(tut.CheckAction(tube(0).gameObject()));  // step 1 now on the small tube
+    EXPECT_FALSE(tut.CheckAction(tube(1).gameObject()));
+    EXPECT_TRUE(tut.tutorials[1]->activeSelf());
+    for (int step = 0; step < 2; ++step)
+        EXPECT_EQ(TweenEngine::Instance().KillTweensOf(Hand(tut, step)), 1) << step;
+}
+
+TEST_F(TutorialsTest, AFinishedTutorialStaysFinished) {
+    Play({{{1}, {}}});
+    Tutorials& tut = TwoSteps();
+    StepIndex() = 2;
+    tut.OffTutorials(true);
+    tut.NextTutorial();
+    EXPECT_EQ(StepIndex(), 2);
     EXPECT_FALSE(tut.CheckAction(nullptr));
 }
 

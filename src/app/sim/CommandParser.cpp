@@ -113,18 +113,60 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string_view CommandParser::ButtonName(Button button) {
-    switch (button) {
-        case Button::Next:
-            return "next";
-        case Button::Reset:
-            return "reset";
-        case Button::Undo:
-            return "undo";
-        case Button::AddTube:
-            return "add-tube";
+namespace {
+
+struct ButtonEntry {
+    Button button;
+    std::string_view word;
+    std::string_view object;
+};
+
+constexpr ButtonEntry kButtons[] = {
+    {Button::Next, "next", "BtnNext"},
+    {Button::Skip, "skip", "BtnSkip"},
+    {Button::Reset, "reset", "BtnReset"},
+    {Button::Undo, "undo", "BtnUndo"},
+    {Button::AddTube, "add-tube", "BtnAddCollection"},
+    {Button::Settings, "settings", "BtnSetting"},
+    {Button::SettingsClose, "settings-close", "BtnSettingClose"},
+    {Button::Sound, "sound", "BtnSound"},
+    {Button::Vibrate, "vibrate", "BtnVibrate"},
+    {Button::Rate, "rate", "BtnRate"},
+    {Button::RateLater, "rate-later", "BtnRateLater"},
+    {Button::Quit, "quit", "BtnQuit"},
+    {Button::CancelQuit, "cancel-quit", "BtnCancelQuit"},
+    {Button::AdsMissingClose, "ads-missing-close", "BtnAdsMissingClose"},
+};
+
+const ButtonEntry& Entry(Button button) {
+    for (const ButtonEntry& e : kButtons)
+        if (e.button == button) return e;
+    return kButtons[0];
+}
+
+std::string ButtonWords() {
+    std::string out;
+    for (const ButtonEntry& e : kButtons) {
+        if (!out.empty()) out += ", ";
+        out += e.word;
     }
-    return "?";
+    return out;
+}
+
+std::optional<bool> OnOff(std::string_view word) {
+    if (word == "on") return true;
+    if (word == "off") return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view CommandParser::ButtonName(Button button) {
+    return Entry(button).word;
+}
+
+std::string_view CommandParser::ButtonObject(Button button) {
+    return Entry(button).object;
 }
 
 ParsedLine CommandParser::Parse(std::string_view line) {
@@ -181,16 +223,53 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         return Ok(command);
     }
     if (name == "press") {
-        if (auto bad = arity(1, "one argument (next, reset, undo or add-tube)")) return *bad;
-        for (Button b : {Button::Next, Button::Reset, Button::Undo, Button::AddTube}) {
-            if (words[1] == ButtonName(b)) {
+        if (auto bad = arity(1, "one argument (a button: " + ButtonWords() + ")")) return *bad;
+        for (const ButtonEntry& e : kButtons) {
+            if (words[1] == e.word) {
                 command.kind = CommandKind::Press;
-                command.button = b;
+                command.button = e.button;
                 return Ok(command);
             }
         }
-        return Error("press: unknown button " + Quoted(words[1]) +
-                     " (next, reset, undo, add-tube)");
+        return Error("press: unknown button " + Quoted(words[1]) + " (" + ButtonWords() + ")");
+    }
+    if (name == "level") {
+        if (auto bad = arity(1, "one argument (a level index, from 0)")) return *bad;
+        auto index = ParseIndex(words[1]);
+        if (!index.value)
+            return Error("level: " + Quoted(words[1]) + " is not a level index (0 or more)");
+        command.kind = CommandKind::Level;
+        command.index = *index.value;
+        return Ok(command);
+    }
+    if (name == "ads") {
+        constexpr const char* kAdsUsage =
+            "ads video on|off, ads interstitial on|off, ads auto on|off, ads finish, ads close";
+        if (args == 0) return Error(std::string("ads takes what to do: ") + kAdsUsage);
+        struct Switch {
+            std::string_view word;
+            AdsAction action;
+        };
+        for (const Switch& sw : {Switch{"video", AdsAction::Video},
+                                 Switch{"interstitial", AdsAction::Interstitial},
+                                 Switch{"auto", AdsAction::Auto}}) {
+            if (words[1] != sw.word) continue;
+            const auto on = args == 2 ? OnOff(words[2]) : std::nullopt;
+            if (!on) return Error("ads " + std::string(sw.word) + " takes on or off");
+            command.kind = CommandKind::Ads;
+            command.ads = sw.action;
+            command.on = *on;
+            return Ok(command);
+        }
+        for (const Switch& sw :
+             {Switch{"finish", AdsAction::Finish}, Switch{"close", AdsAction::Close}}) {
+            if (words[1] != sw.word) continue;
+            if (args != 1) return Error("ads " + std::string(sw.word) + " takes no more words");
+            command.kind = CommandKind::Ads;
+            command.ads = sw.action;
+            return Ok(command);
+        }
+        return Error("ads: unknown " + Quoted(words[1]) + " (" + kAdsUsage + ")");
     }
     if (name == "shot") {
         if (args > 1) return Error("shot takes at most one argument (a PNG file), got " +
@@ -203,15 +282,19 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         std::string_view name;
         CommandKind kind;
     };
-    for (const Plain& p : {Plain{"settle", CommandKind::Settle}, Plain{"state", CommandKind::State},
-                           Plain{"quit", CommandKind::Quit}}) {
+    for (const Plain& p :
+         {Plain{"settle", CommandKind::Settle}, Plain{"state", CommandKind::State},
+          Plain{"back", CommandKind::Back}, Plain{"pause", CommandKind::Pause},
+          Plain{"resume", CommandKind::Resume}, Plain{"events", CommandKind::Events},
+          Plain{"notifications", CommandKind::Notifications}, Plain{"quit", CommandKind::Quit}}) {
         if (name != p.name) continue;
         if (auto bad = arity(0, "no arguments")) return *bad;
         command.kind = p.kind;
         return Ok(command);
     }
     return Error("unknown command " + Quoted(name) +
-                 " (tap, tapxy, wait, settle, press, state, shot, quit)");
+                 " (tap, tapxy, wait, settle, press, back, level, ads, pause, resume, events, "
+                 "notifications, state, shot, quit)");
 }
 
 }  // namespace Brimly::Sim

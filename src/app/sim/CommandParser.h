@@ -7,17 +7,28 @@
 
 namespace Brimly::Sim {
 
-enum class CommandKind { Tap, TapXY, Wait, Settle, Press, State, Shot, Quit };
+enum class CommandKind {
+    Tap, TapXY, Wait, Settle, Press, Back, Ads, Pause, Resume, Events, Notifications, Level,
+    State, Shot, Quit
+};
 
-// The screen's buttons that `press` reaches.
-enum class Button { Next, Reset, Undo, AddTube };
+// The screen's buttons that `press` reaches, each a scene object of its own name.
+enum class Button {
+    Next, Skip, Reset, Undo, AddTube, Settings, SettingsClose, Sound, Vibrate, Rate, RateLater,
+    Quit, CancelQuit, AdsMissingClose
+};
+
+// What an `ads` line does to the house ad network.
+enum class AdsAction { Video, Interstitial, Finish, Close, Auto };
 
 struct Command {
     CommandKind kind = CommandKind::State;
-    int index = 0;        // tap: the tube's index in the controller's list
+    int index = 0;        // tap: the tube's index in the controller's list; level: the level
     double x = 0, y = 0;  // tapxy: screen pixels, origin bottom left
     double seconds = 0;   // wait: game time
     Button button = Button::Next;
+    AdsAction ads = AdsAction::Finish;
+    bool on = false;  // ads video / interstitial / auto: the switch's new position
     std::string path{};  // shot: the file to write, empty for the next numbered one
 };
 
@@ -39,8 +50,10 @@ class CommandParser {
     // separated by spaces or tabs; a trailing carriage return is ignored.
     static ParsedLine Parse(std::string_view line);
 
-    // "next", "reset", "undo", "add-tube".
+    // The word `press` takes ("next", "add-tube", "settings-close"...).
     static std::string_view ButtonName(Button button);
+    // The scene object the button is ("BtnNext", "BtnAddCollection"...).
+    static std::string_view ButtonObject(Button button);
 };
 
 }  // namespace Brimly::Sim

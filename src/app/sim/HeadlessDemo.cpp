@@ -42,7 +42,11 @@ std::string Describe() {
         }
         if (!sim->Won()) break;
         ++won;
-        sim->Press(Button::Next);
+        // The next button is tapped once the win screen shows it.
+        while (!sim->Press(Button::Next).empty()) {
+            if (sim->time() - start >= HeadlessDemo::kPlaySeconds) break;
+            sim->Wait(0.1);
+        }
     }
     char line[256];
     std::snprintf(line, sizeof line,

@@ -31,8 +31,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool known =
-            name == "--levels" || name == "--level" || name == "--data-dir" || name == "--seed";
+        const bool known = name == "--levels" || name == "--level" || name == "--data-dir" ||
+                           name == "--seed" || name == "--start";
         if (!known) return fail("unknown argument \"" + args[i] + "\"");
         if (!value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
@@ -46,6 +46,11 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             if (options.dataDir) return fail("--data-dir given twice");
             if (value->empty()) return fail("--data-dir needs a folder name");
             options.dataDir = *value;
+        } else if (name == "--start") {
+            if (options.start != Start::Unset) return fail("--start given twice");
+            if (*value != "loading" && *value != "game")
+                return fail("--start \"" + *value + "\" is not a scene (loading or game)");
+            options.start = *value == "loading" ? Start::Loading : Start::Game;
         } else if (name == "--level") {
             if (options.level) return fail("--level given twice");
             auto k = ParseInteger(*value);

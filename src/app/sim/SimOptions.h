@@ -1,5 +1,5 @@
-// The command line of `brimly sim`: which level table, which level, where preferences live and
-// how the shared random generator is seeded.
+// The command line of `brimly sim`: which level table, which level, where preferences live, how
+// the shared random generator is seeded and which scene the run starts on.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +18,11 @@ struct SimOptions {
     std::optional<std::filesystem::path> dataDir;
     // --seed N: seeds the shared random generator; without it the clock does.
     std::optional<int> seed;
+    // --start loading: the run starts on the loading scene, which opens the game scene as the
+    // game does; --start game: on the game scene itself. Unset, each program has its default
+    // (the sim the game scene).
+    enum class Start { Unset, Game, Loading };
+    Start start = Start::Unset;
     // A level table's text itself, for drivers in the same process; --levels wins over it.
     std::optional<std::string> levelTable;
 
@@ -28,7 +33,7 @@ struct SimOptions {
                                            std::string& error);
 
     static constexpr const char* kUsage =
-        "brimly sim [--levels FILE] [--level K] [--data-dir DIR] [--seed N]";
+        "brimly sim [--levels FILE] [--level K] [--data-dir DIR] [--seed N] [--start loading|game]";
 };
 
 }  // namespace Brimly::Sim

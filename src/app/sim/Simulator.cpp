@@ -1,15 +1,18 @@
-// The sim's game driver: scene set-up with the command line's table and level, taps through the
-// real input path, frame stepping, the screen's buttons and the state answer.
+// The sim's game driver: scene set-up with the command line's table and level, the run's
+// services, taps through the real input path, frame stepping, the screen's buttons, the house
+// ads and the state answer.
 #include "app/sim/Simulator.h"
 
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
 
+#include "app/sim/SimAnalytics.h"
 #include "content/SampleScene.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "levels/DataManager.h"
+#include "levels/table/EmbeddedLevels.h"
 #include "levels/table/LevelFile.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
@@ -23,8 +26,18 @@
 #include "platform/engine/storage/MemoryPreferenceStore.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tween/TweenEngine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/FileNotificationService.h"
 #include "platform/sdk/HouseAdNetwork.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/sdk/NotificationService.h"
+#include "platform/sdk/SocialSdk.h"
 #include "screens/GameplayUI.h"
 #include "services/AdsManager.h"
 
@@ -74,6 +87,39 @@ std::optional<int> LevelCount(const std::string& text, std::string& error) {
     return lastCount;
 }
 
+std::string LevelOutOfTable(int level, int count) {
+    return "--level " + std::to_string(level) + ": the level table has " + std::to_string(count) +
+           " levels (0 to " + std::to_string(count - 1) + ")";
+}
+
+// What the sim gives the game scene's first build.
+struct SceneSetup {
+    std::optional<std::string> table;
+    std::optional<int> level;
+    std::shared_ptr<PreferenceStore> store;
+    bool built = false;
+    bool found = false;
+    std::string error;
+};
+
+void BuildGameScene(SceneSetup& setup) {
+    Content::SampleScene::Build();
+    if (setup.built) return;
+    setup.built = true;
+    auto* data = GameObject::FindObjectOfType<DataManager>(true);
+    if (!data) return;
+    setup.found = true;
+    if (setup.table) data->levelDataJson = *setup.table;
+    if (!setup.level) return;
+    std::string parseError;
+    const int count = LevelCount(data->levelDataJson, parseError).value_or(0);
+    if (*setup.level >= count) {
+        setup.error = LevelOutOfTable(*setup.level, count);
+        return;
+    }
+    setup.store->SetString(DataManager::UserDataKey, RecordWithLevel(*setup.store, *setup.level));
+}
+
 }  // namespace
 
 Simulator::Simulator(std::shared_ptr<PreferenceStore> store)
@@ -81,22 +127,43 @@ Simulator::Simulator(std::shared_ptr<PreferenceStore> store)
 
 Simulator::~Simulator() {
     host_.reset();
+    Content::SampleScene::Register();
     PreferenceStore::SetCurrent(previousStore_);
-    if (adsInstalled_) {
-        AdNetwork::SetCurrent(previousAds_);
-        Game::Common::AdsManager::appKey(previousAppKey_);
-    }
+    RestoreServices();
 }
 
-void Simulator::InstallAds(const SimOptions& options) {
-    // Without a data folder the run keeps the defaults, as its preferences stay in memory.
-    if (!options.dataDir) return;
-    auto network = std::make_shared<HouseAdNetwork>(
-        AdSettings::Load(*options.dataDir / AdSettings::kFileName));
+void Simulator::InstallServices(const SimOptions& options) {
+    const std::filesystem::path folder = options.dataDir.value_or(std::filesystem::path());
+    adSettings_ = options.dataDir ? AdSettings::Load(folder / AdSettings::kFileName) : AdSettings{};
+    ads_ = std::make_shared<HouseAdNetwork>(adSettings_);
+    ApplyAutoLoads();
     previousAppKey_ = Game::Common::AdsManager::appKey();
-    Game::Common::AdsManager::appKey(network->settings().appKey);
-    previousAds_ = AdNetwork::SetCurrent(network);
-    adsInstalled_ = true;
+    Game::Common::AdsManager::appKey(adSettings_.appKey);
+    // One count for the whole process: a run starts its network afresh.
+    Game::Common::AdsManager::ResetLoadInterstitialCount();
+    previousAds_ = AdNetwork::SetCurrent(ads_);
+
+    auto log = std::make_shared<EventLog>(folder);
+    analytics_ = std::make_shared<SimAnalytics>(log);
+    previousAnalytics_ = AnalyticsService::SetCurrent(analytics_);
+    previousSocial_ = SocialSdk::SetCurrent(std::make_shared<LocalSocialSdk>(log));
+    notifications_ = std::make_shared<FileNotificationService>(folder);
+    previousNotifications_ = NotificationService::SetCurrent(notifications_);
+}
+
+void Simulator::RestoreServices() {
+    if (!ads_) return;
+    AdNetwork::SetCurrent(previousAds_);
+    Game::Common::AdsManager::appKey(previousAppKey_);
+    AnalyticsService::SetCurrent(previousAnalytics_);
+    SocialSdk::SetCurrent(previousSocial_);
+    NotificationService::SetCurrent(previousNotifications_);
+}
+
+void Simulator::ApplyAutoLoads() {
+    using Kind = HouseAdNetwork::Kind;
+    ads_->loadSeconds(Kind::Video, adsAuto_ ? 0.0 : adSettings_.video.loadSeconds);
+    ads_->loadSeconds(Kind::Interstitial, adsAuto_ ? 0.0 : adSettings_.interstitial.loadSeconds);
 }
 
 std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::string& error,
@@ -117,6 +184,23 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
             return nullptr;
         }
     }
+    const bool loading = options.start == SimOptions::Start::Loading;
+    if (loading && !SceneManager::HasScene(kLoadingSceneName)) {
+        error = std::string("--start loading: this build has no \"") + kLoadingSceneName +
+                "\" scene";
+        return nullptr;
+    }
+    if (loading && options.level) {
+        // The game scene is built only once the loading scene lets it; the level is checked
+        // against the table it will get before anything starts.
+        std::string parseError;
+        const int count =
+            LevelCount(table ? *table : std::string(EmbeddedLevelsJson()), parseError).value_or(0);
+        if (*options.level >= count) {
+            error = LevelOutOfTable(*options.level, count);
+            return nullptr;
+        }
+    }
     if (!store) {
         if (options.dataDir)
             store = std::make_shared<FilePreferenceStore>(*options.dataDir);
@@ -124,7 +208,7 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
             store = std::make_shared<MemoryPreferenceStore>();
     }
     std::unique_ptr<Simulator> sim(new Simulator(std::move(store)));
-    sim->InstallAds(options);
+    sim->InstallServices(options);
     if (options.seed)
         Random::InitState(*options.seed);
     else
@@ -133,38 +217,23 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
 
     // The game scene, built by its own builder and then given the table and the record while
     // its creation steps still wait (they run when the builder returns), so DataManager reads
-    // them at its creation. The plain builder is registered again afterwards.
-    bool ok = true;
-    bool found = false;
+    // them at its creation. Only its first build is given them; the plain builder comes back
+    // when the simulator goes.
+    auto setup = std::make_shared<SceneSetup>();
+    setup->table = table;
+    setup->level = options.level;
+    setup->store = sim->store_;
     Content::SampleScene::Register();
-    SceneManager::RegisterScene(kSceneName, [&] {
-        Content::SampleScene::Build();
-        auto* data = GameObject::FindObjectOfType<DataManager>(true);
-        if (!data) return;
-        found = true;
-        if (table) data->levelDataJson = *table;
-        if (!options.level) return;
-        std::string parseError;
-        const int count = LevelCount(data->levelDataJson, parseError).value_or(0);
-        if (*options.level >= count) {
-            error = "--level " + std::to_string(*options.level) + ": the level table has " +
-                    std::to_string(count) + " levels (0 to " + std::to_string(count - 1) + ")";
-            ok = false;
-            return;
-        }
-        sim->store_->SetString(DataManager::UserDataKey,
-                               RecordWithLevel(*sim->store_, *options.level));
-    });
+    SceneManager::RegisterScene(kSceneName, [setup] { BuildGameScene(*setup); });
     sim->host_ = std::make_unique<Host>();
-    try {
-        sim->host_->LoadScene(kSceneName);
-    } catch (...) {
-        Content::SampleScene::Register();
-        throw;
+    sim->host_->LoadScene(loading ? kLoadingSceneName : kSceneName);
+    if (!loading) {
+        if (!setup->found) throw std::logic_error(std::string(kSceneName) + " has no DataManager");
+        if (!setup->error.empty()) {
+            error = setup->error;
+            return nullptr;
+        }
     }
-    Content::SampleScene::Register();
-    if (!found) throw std::logic_error(std::string(kSceneName) + " has no DataManager");
-    if (!ok) return nullptr;
     // The start steps run in the first frame; after it the level is built.
     sim->StepFrame();
     return sim;
@@ -174,6 +243,11 @@ Json Simulator::Execute(const Command& command) {
     auto refuse = [](std::string message) {
         return Json::Object().Set("ok", false).Set("error", std::move(message));
     };
+    auto refuseIf = [&](std::string why) -> std::optional<Json> {
+        if (why.empty()) return std::nullopt;
+        return refuse(std::move(why));
+    };
+    std::optional<Json> answer;
     switch (command.kind) {
         case CommandKind::Tap:
             if (command.index >= TubeCount())
@@ -188,11 +262,28 @@ Json Simulator::Execute(const Command& command) {
             Wait(command.seconds);
             break;
         case CommandKind::Settle:
-            if (!Settle()) return Json::Object().Set("ok", true).Set("settled", false);
+            if (!Settle()) answer = Json::Object().Set("ok", true).Set("settled", false);
             break;
         case CommandKind::Press:
-            if (std::string why = Press(command.button); !why.empty()) return refuse(why);
+            answer = refuseIf(Press(command.button));
             break;
+        case CommandKind::Back:
+            Back();
+            break;
+        case CommandKind::Ads:
+            answer = refuseIf(Ads(command.ads, command.on));
+            break;
+        case CommandKind::Pause:
+        case CommandKind::Resume:
+            Pause(command.kind == CommandKind::Pause);
+            break;
+        case CommandKind::Level:
+            answer = refuseIf(JumpToLevel(command.index));
+            break;
+        case CommandKind::Events:
+            return Json::Object().Set("ok", true).Set("events", Events());
+        case CommandKind::Notifications:
+            return Json::Object().Set("ok", true).Set("notifications", Notifications());
         case CommandKind::State:
             return State();
         case CommandKind::Shot:
@@ -201,12 +292,21 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Quit:
             break;
     }
-    return Json::Object().Set("ok", true);
+    FinishAutoAds();
+    return answer ? *answer : Json::Object().Set("ok", true);
 }
 
 void Simulator::StepFrame() {
     host_->Step();
+    // A readiness check asked for in this frame completes before the next one starts.
+    analytics_->AwaitChecks();
     if (observer_) observer_();
+}
+
+void Simulator::FinishAutoAds() {
+    if (!adsAuto_ || !ads_->showing()) return;
+    ads_->FinishAd();
+    StepFrame();
 }
 
 void Simulator::Press(Vector2 position) {
@@ -240,58 +340,199 @@ bool Simulator::Settle() {
     return Settled();
 }
 
-std::string Simulator::Press(Button button) {
-    Gameplay& g = gameplay();
-    const std::string name(CommandParser::ButtonName(button));
-    // The game's buttons refuse without a word; the sim's answer says why.
-    const auto refused = [&](const char* why) { return name + ": " + why + "; nothing done"; };
-    const bool moving = g.CheckAllCollections() || !g.CanAction();
+std::string Simulator::SilentRefusal(Button button) const {
+    const Gameplay* g = FindGameplay();
+    if (!g) return "";
+    const bool moving = g->CheckAllCollections() || !g->CanAction() || g->currentCollection;
     switch (button) {
-        case Button::Next:
-            // The win screen's next button (also what a skip by video does).
-            if (GameplayUI* ui = GameplayUI::Instance())
-                ui->OnNextLevel();
-            else
-                g.NextLevel();
-            break;
         case Button::Reset:
-            if (moving) return refused("a tube is lifted or moving");
-            g.OnReplay();
+            if (moving) return "a tube is lifted or moving";
             break;
         case Button::Undo:
-            // With no free step left the button offers a video, which in the sim is always
-            // watched: the allowance is refilled, nothing is undone yet.
-            if (moving) return refused("a tube is lifted or moving");
-            if (g.isWin) return refused("the level is won");
-            if (g.histories.empty()) return refused("there is nothing to undo");
-            if (g.BackStepCount() > 0) {
-                if (!g.BackStep()) return refused("the game refused it");
-            } else {
-                g.ResetBackStep();
-            }
+            if (moving) return "a tube is lifted or moving";
+            if (g->isWin) return "the level is won";
+            if (g->histories.empty()) return "there is nothing to undo";
             break;
-        case Button::AddTube: {
-            // After a watched video: the hint goes, then the tube comes.
-            if (moving) return refused("a tube is lifted or moving");
-            if (g.isWin) return refused("the level is won");
-            if (!g.AddNewCollections()) return refused("every slot holds a tube");
-            if (GameplayUI* ui = GameplayUI::Instance()) ui->TurnAddCollectionTut(false);
+        case Button::AddTube:
+            if (moving) return "a tube is lifted or moving";
+            if (g->isWin) return "the level is won";
+            if (g->collections.size() >= g->spawnPositions.size()) return "every slot holds a tube";
             break;
-        }
+        default:
+            break;
     }
     return "";
 }
 
+namespace {
+
+// The first object of that name, shown ones before hidden ones.
+GameObject* FindNamed(std::string_view name) {
+    GameObject* hidden = nullptr;
+    for (const auto& object : GameObject::All()) {
+        if (object->name() != name) continue;
+        if (object->activeInHierarchy()) return object.get();
+        if (!hidden) hidden = object.get();
+    }
+    return hidden;
+}
+
+// The centre of a UI object's rectangle on the screen (a screen-space canvas's world space is
+// screen pixels); its position for an object without one.
+Vector2 ScreenCentre(const GameObject& object) {
+    if (const auto* rect = object.GetComponent<RectTransform>()) {
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 c = (corners[0] + corners[2]) * 0.5f;
+        return {c.x, c.y};
+    }
+    const Vector3 p = object.transform()->position();
+    return {p.x, p.y};
+}
+
+std::string PixelText(Vector2 p) {
+    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+
+}  // namespace
+
+std::string Simulator::Press(Button button) {
+    const std::string name(CommandParser::ButtonName(button));
+    const std::string objectName(CommandParser::ButtonObject(button));
+    // The game's buttons refuse without a word; the sim's answer says why.
+    if (std::string why = SilentRefusal(button); !why.empty())
+        return name + ": " + why + "; nothing done";
+    if (Gameplay* g = FindGameplay(); g && button == Button::Undo && g->BackStepCount() <= 0) {
+        // The scene's undo button does not offer the refill video yet: the sim gives the
+        // refill a watched video would.
+        g->ResetBackStep();
+        return "";
+    }
+    GameObject* object = FindNamed(objectName);
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (!object) return name + ": the " + scene + " scene has no " + objectName;
+    if (!object->activeInHierarchy()) return name + ": " + objectName + " is hidden";
+    auto* control = object->GetComponent<::Button>();
+    if (!control) return name + ": " + objectName + " is no button";
+    if (!control->IsInteractable()) return name + ": " + objectName + " is not interactable";
+    // What the player's finger would hit there: the button itself (or a part of it), or
+    // whatever covers it.
+    Canvas::UpdateAllLayouts();
+    const Vector2 centre = ScreenCentre(*object);
+    GameObject* hit = EventSystem::Raycast(centre);
+    if (!hit) return name + ": a tap at " + PixelText(centre) + " meets nothing";
+    if (!hit->transform()->IsChildOf(object->transform()))
+        return name + ": " + objectName + " is covered by " + hit->name() + " at " +
+               PixelText(centre);
+    Press(centre);
+    return "";
+}
+
+void Simulator::Back() {
+    host_->KeyDown(KeyCode::Escape);
+    StepFrame();
+    host_->KeyUp(KeyCode::Escape);
+    StepFrame();
+}
+
+std::string Simulator::Ads(AdsAction action, bool on) {
+    using Kind = HouseAdNetwork::Kind;
+    switch (action) {
+        case AdsAction::Video:
+            ads_->available(Kind::Video, on);
+            break;
+        case AdsAction::Interstitial:
+            ads_->available(Kind::Interstitial, on);
+            break;
+        case AdsAction::Auto:
+            adsAuto_ = on;
+            ApplyAutoLoads();
+            break;
+        case AdsAction::Finish:
+        case AdsAction::Close:
+            if (!ads_->showing()) return "ads: no ad is on screen";
+            if (action == AdsAction::Finish) {
+                ads_->FinishAd();
+            } else {
+                // The ad's close button, as the player taps it.
+                ::Button* close = ads_->overlay()->closeButton();
+                if (!close) throw std::logic_error("the house ad has no close button");
+                Canvas::UpdateAllLayouts();
+                Press(ScreenCentre(*close->gameObject()));
+                if (ads_->showing()) return "ads: the tap missed the ad's close button";
+                return "";
+            }
+            // The answer comes at the end of the next frame.
+            StepFrame();
+            break;
+    }
+    return "";
+}
+
+void Simulator::Pause(bool paused) {
+    host_->engine().SetPaused(paused);
+}
+
+std::string Simulator::JumpToLevel(int index) {
+    Gameplay* g = FindGameplay();
+    DataManager* data = DataManager::Instance();
+    if (!g || !data)
+        return "level: the " + SceneManager::GetActiveScene().name + " scene has no levels";
+    const int count = static_cast<int>(data->levelDataSaves().size());
+    if (index >= count)
+        return "level: no level " + std::to_string(index) + " (the table has " +
+               std::to_string(count) + ", 0 to " + std::to_string(count - 1) + ")";
+    // The next-level step advances from the current level (back to 0 after the last).
+    data->userData.CurrentLevel = (index == 0 ? count : index) - 1;
+    if (GameplayUI* ui = GameplayUI::Instance())
+        ui->OnNextLevel();
+    else
+        g->NextLevel();
+    return "";
+}
+
+Json Simulator::Events() const {
+    Json events = Json::Array();
+    for (const std::string& line : analytics_->log()->lines()) {
+        Json entry;
+        std::string error;
+        if (!Json::Parse(line, entry, error)) continue;
+        events.Push(Json::Object()
+                        .Set("name", entry.GetString("name", ""))
+                        .Set("params", entry.Contains("params") ? entry.Get("params")
+                                                                : Json::Object()));
+    }
+    return events;
+}
+
+Json Simulator::Notifications() const {
+    Json out = Json::Array();
+    for (const auto& s : notifications_->scheduled()) {
+        out.Push(Json::Object()
+                     .Set("channel", s.channelId)
+                     .Set("title", s.notification.title)
+                     .Set("text", s.notification.text)
+                     .Set("fireTime", s.notification.fireTime)
+                     .Set("repeat", s.notification.repeatInterval));
+    }
+    return out;
+}
+
+Gameplay* Simulator::FindGameplay() const {
+    return Gameplay::Instance();
+}
+
 Gameplay& Simulator::gameplay() const {
-    Gameplay* g = Gameplay::Instance();
+    Gameplay* g = FindGameplay();
     if (!g) throw std::logic_error(std::string(kSceneName) + " has no Gameplay");
     return *g;
 }
 
 int Simulator::TubeCount() const {
-    return static_cast<int>(gameplay().collections.size());
+    // The loading scene has none.
+    const Gameplay* g = FindGameplay();
+    return g ? static_cast<int>(g->collections.size()) : 0;
 }
-
 Collections* Simulator::TubeAt(int index) const {
     const auto& tubes = gameplay().collections;
     if (index < 0 || index >= static_cast<int>(tubes.size()))
@@ -308,6 +549,7 @@ std::vector<std::vector<int>> Simulator::Tubes() const {
 }
 
 int Simulator::Selected() const {
+    if (!FindGameplay()) return -1;
     const Collections* selected = gameplay().currentCollection.Get();
     if (!selected) return -1;
     const auto& tubes = gameplay().collections;
@@ -317,7 +559,8 @@ int Simulator::Selected() const {
 }
 
 bool Simulator::Won() const {
-    return gameplay().isWin;
+    const Gameplay* g = FindGameplay();
+    return g && g->isWin;
 }
 
 bool Simulator::Hint() const {
@@ -326,6 +569,7 @@ bool Simulator::Hint() const {
 }
 
 bool Simulator::Settled() const {
+    if (!FindGameplay()) return true;
     const Gameplay& g = gameplay();
     if (!g.CanAction()) return false;
     const Collections* selected = g.currentCollection.Get();
@@ -353,32 +597,127 @@ double Simulator::time() const {
     return host_->engine().time().time;
 }
 
-Json Simulator::State() const {
-    const Gameplay& g = gameplay();
-    Json tubes = Json::Array(), busy = Json::Array(), done = Json::Array(), corks = Json::Array();
-    for (int i = 0; i < TubeCount(); ++i) {
-        Collections* tube = TubeAt(i);
-        Json layers = Json::Array();
-        for (int id : tube->GetCurrentState()) layers.Push(id);
-        tubes.Push(std::move(layers));
-        busy.Push(tube->busy());
-        done.Push(tube->done());
-        GameObject* cork = tube->cork.Get();
-        corks.Push(cork != nullptr && cork->activeSelf());
+namespace {
+
+std::string TextOf(const Ref<Text>& label) {
+    return label ? label->text() : std::string();
+}
+
+// The popups the game screen shows, by their scene objects' names.
+constexpr const char* kPopups[] = {"PopupSeting", "RatePopup", "PopupQuit", "AdsMissingPopup"};
+
+}  // namespace
+
+Json Simulator::PopupState() const {
+    // Open ones in the order they are drawn, so the one on top comes last.
+    std::vector<std::pair<int, std::string>> open;
+    const auto order = Canvas::DrawOrder();
+    for (const char* name : kPopups) {
+        GameObject* popup = FindNamed(name);
+        if (!popup || !popup->activeInHierarchy()) continue;
+        int top = -1;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].graphic->transform()->IsChildOf(popup->transform()))
+                top = static_cast<int>(i);
+        open.emplace_back(top, name);
     }
-    const int selected = Selected();
+    std::stable_sort(open.begin(), open.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Json popups = Json::Array();
+    for (const auto& [top, name] : open) popups.Push(name);
+    return popups;
+}
+
+Json Simulator::TutorialState() const {
+    const GameplayUI* ui = GameplayUI::Instance();
+    const DataManager* data = DataManager::Instance();
+    const Tutorials* tutorials = ui ? ui->tutorials.Get() : nullptr;
     Json state = Json::Object();
-    state.Set("level", DataManager::Instance()->userData.CurrentLevel);
-    state.Set("tubes", std::move(tubes));
-    state.Set("selected", selected < 0 ? Json() : Json(selected));
-    state.Set("busy", std::move(busy));
-    state.Set("done", std::move(done));
-    state.Set("corks", std::move(corks));
-    state.Set("backStep", g.BackStepCount());
-    state.Set("histories", static_cast<int>(g.histories.size()));
-    state.Set("canAction", g.CanAction());
-    state.Set("won", g.isWin);
-    state.Set("hint", Hint());
+    state.Set("step", data ? Json(data->userData.TutorialsIndex) : Json());
+    state.Set("pending", tutorials != nullptr && tutorials->HasTutorial());
+    // The tube a shown hand points at: the one nearest to it on the screen.
+    Json hand;
+    if (tutorials) {
+        for (const Ref<GameObject>& step : tutorials->tutorials) {
+            if (!step || !step->activeInHierarchy()) continue;
+            Transform* child = step->transform()->childCount() > 0 ? step->transform()->GetChild(0)
+                                                                  : nullptr;
+            if (!child || child->gameObject()->name() != "Hand" ||
+                !child->gameObject()->activeInHierarchy())
+                continue;
+            const Vector2 at = ScreenCentre(*child->gameObject());
+            float best = 0;
+            for (int i = 0; i < TubeCount(); ++i) {
+                const Vector2 tube = ScreenPointOf(i);
+                const float d = std::abs(tube.x - at.x) + std::abs(tube.y - at.y);
+                if (hand.IsNull() || d < best) {
+                    best = d;
+                    hand = i;
+                }
+            }
+        }
+    }
+    state.Set("hand", std::move(hand));
+    return state;
+}
+
+Json Simulator::AdState() const {
+    const bool showing = ads_->showing();
+    Json kind;
+    if (showing) kind = ads_->overlay()->rewarded() ? "video" : "interstitial";
+    return Json::Object()
+        .Set("showing", showing)
+        .Set("kind", std::move(kind))
+        .Set("secondsLeft", Rounded(ads_->secondsLeft()));
+}
+
+Json Simulator::State() const {
+    Json state = Json::Object();
+    state.Set("scene", SceneManager::GetActiveScene().name);
+    if (FindGameplay()) {
+        const Gameplay& g = gameplay();
+        Json tubes = Json::Array(), busy = Json::Array(), done = Json::Array(),
+             corks = Json::Array();
+        for (int i = 0; i < TubeCount(); ++i) {
+            Collections* tube = TubeAt(i);
+            Json layers = Json::Array();
+            for (int id : tube->GetCurrentState()) layers.Push(id);
+            tubes.Push(std::move(layers));
+            busy.Push(tube->busy());
+            done.Push(tube->done());
+            GameObject* cork = tube->cork.Get();
+            corks.Push(cork != nullptr && cork->activeSelf());
+        }
+        const int selected = Selected();
+        state.Set("level", DataManager::Instance()->userData.CurrentLevel);
+        state.Set("tubes", std::move(tubes));
+        state.Set("selected", selected < 0 ? Json() : Json(selected));
+        state.Set("busy", std::move(busy));
+        state.Set("done", std::move(done));
+        state.Set("corks", std::move(corks));
+        state.Set("backStep", g.BackStepCount());
+        state.Set("histories", static_cast<int>(g.histories.size()));
+        state.Set("canAction", g.CanAction());
+        state.Set("won", g.isWin);
+        state.Set("hint", Hint());
+    }
+    if (const GameplayUI* ui = GameplayUI::Instance()) {
+        const bool win = ui->winScreen && ui->winScreen->activeInHierarchy();
+        state.Set("screen", win ? "win" : "main");
+        state.Set("popups", PopupState());
+        state.Set("levelText", TextOf(ui->levelText));
+        state.Set("undoText", TextOf(ui->returnStepText));
+        state.Set("tutorial", TutorialState());
+        int playing = 0;
+        for (const Ref<ParticleSystem>& effect : ui->winEffects)
+            if (effect && effect->isPlaying()) ++playing;
+        state.Set("effectsPlaying", playing);
+    }
+    if (GameObject* bar = FindNamed("ProgressBar"); bar && bar->activeInHierarchy()) {
+        if (const auto* image = bar->GetComponent<Image>())
+            state.Set("loadingBar", Rounded(image->fillAmount()));
+    }
+    state.Set("ad", AdState());
     state.Set("time", Rounded(time()));
     return state;
 }

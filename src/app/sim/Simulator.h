@@ -1,7 +1,9 @@
-// The game driven by text: builds the game scene on the deterministic host and carries out the
-// sim's commands on it the way a finger and the game screen would (taps through the touch field
-// and the ray cast, the screen's buttons through the controller's operations), answering each
-// with one JSON object.
+// The game driven by text: builds the game scene (or the loading scene that opens it) on the
+// deterministic host and carries out the sim's commands on it the way a player and the phone
+// would (taps on tubes through the touch field and the ray cast, taps on the screen's buttons
+// through the event system, the back key, the application's pause), with the run's own platform
+// services (house ads it can drive, analytics, social SDK, notifications), answering each
+// command with one JSON object.
 #pragma once
 
 #include <functional>
@@ -15,10 +17,17 @@
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/scene/Host.h"
+#include "platform/sdk/AdSettings.h"
 
 class PreferenceStore;
 
 class AdNetwork;
+class AnalyticsService;
+class FileNotificationService;
+class GameObject;
+class HouseAdNetwork;
+class NotificationService;
+class SocialSdk;
 
 namespace Colvane::Gameplay {
 class Gameplay;
@@ -28,6 +37,8 @@ class Collections;
 }  // namespace Colvane::Gameplay
 
 namespace Brimly::Sim {
+
+class SimAnalytics;
 
 // Timing of a tap: the press is queued and one frame runs, in whose input phase the touch
 // field reports it and the controller handles it; then the release is queued and a second
@@ -39,6 +50,7 @@ namespace Brimly::Sim {
 class Simulator {
   public:
     static constexpr const char* kSceneName = "SampleScene";
+    static constexpr const char* kLoadingSceneName = "Loading";
     // Game time `settle` waits at most.
     static constexpr double kSettleLimit = 120.0;
     // The finger the sim taps with.
@@ -70,12 +82,27 @@ class Simulator {
     void Wait(double seconds);
     // Steps until Settled(), at most kSettleLimit seconds; answers whether it settled.
     bool Settle();
-    // The screen's buttons. The sim has no ad network: every video it would ask for is
-    // watched (add-tube adds at once; undo with no free step left refills the allowance).
-    // Answers "" when the button acted, else why it did nothing (then nothing changed): a tube
-    // lifted or moving (reset, undo, add-tube), the level won (undo, add-tube), nothing to undo,
-    // every slot taken (add-tube).
+    // A tap at the centre of the button's scene object as the player sees it: press, one frame,
+    // release, one frame, through the event system. Answers "" when the tap went to the button,
+    // else why not (then nothing changed): the object hidden or missing, not interactable,
+    // something else (a popup, the win cover, an ad) on top at that point; and, said aloud, what
+    // the game would ignore without a word: a tube lifted or moving (reset, undo, add-tube), the
+    // level won (undo, add-tube), nothing to undo, every slot taken (add-tube).
     std::string Press(Button button);
+    // The back key (Escape) down for one frame, then up for one.
+    void Back();
+    // Drives the house ads (see AdsAction); answers "" or why it cannot.
+    std::string Ads(AdsAction action, bool on);
+    // The application's pause notification, paused or back; no frame runs.
+    void Pause(bool paused);
+    // Goes to level `index` (from 0) as the win screen's next button goes on: the level before it
+    // is made current and the next-level operation runs (rating prompt included). Answers "" or
+    // why not (no such level; not on the game scene).
+    std::string JumpToLevel(int index);
+    // The analytics log of this run, oldest first: [{"name":...,"params":{...}}...].
+    Json Events() const;
+    // What is scheduled: [{"channel","title","text","fireTime","repeat"}...].
+    Json Notifications() const;
     Json State() const;
 
     // One frame of the host's step; runs the frame observer afterwards.
@@ -100,6 +127,10 @@ class Simulator {
     // Where a tap on tube `index` lands: its collider's centre seen by the main camera.
     Vector2 ScreenPointOf(int index) const;
 
+    // Every ad (house ad) finishes the moment it shows, and ads load at once; on by default.
+    bool adsAuto() const { return adsAuto_; }
+    HouseAdNetwork& ads() const { return *ads_; }
+
     double time() const;
     // Game time of the frame in which the latest tap's press was handled.
     double pressTime() const { return pressTime_; }
@@ -108,18 +139,37 @@ class Simulator {
 
   private:
     explicit Simulator(std::shared_ptr<PreferenceStore> store);
-    bool Setup(const SimOptions& options, std::string& error);
     Colvane::Gameplay::Water::Collections* TubeAt(int index) const;
+    Colvane::Gameplay::Gameplay* FindGameplay() const;
     void Press(Vector2 position);
+    // What the game would ignore without a word when `button` is pressed; "" when nothing.
+    std::string SilentRefusal(Button button) const;
+    // After a command that ran frames: in auto mode an ad on screen finishes, and one more
+    // frame delivers its answer.
+    void FinishAutoAds();
+    void ApplyAutoLoads();
+    Json TutorialState() const;
+    Json PopupState() const;
+    Json AdState() const;
 
-    // The house ad network as ads.json in the data folder sets it, for this run only.
-    void InstallAds(const SimOptions& options);
+    // The run's own platform services (house ads as ads.json in the data folder sets them,
+    // analytics and the social SDK writing analytics.jsonl there, notifications in
+    // notifications.json; in memory without a folder), installed for this run only.
+    void InstallServices(const SimOptions& options);
+    void RestoreServices();
 
     std::shared_ptr<PreferenceStore> store_;
     std::shared_ptr<PreferenceStore> previousStore_;
-    bool adsInstalled_ = false;
+    std::shared_ptr<HouseAdNetwork> ads_;
+    AdSettings adSettings_;
+    bool adsAuto_ = true;
+    std::shared_ptr<SimAnalytics> analytics_;
+    std::shared_ptr<FileNotificationService> notifications_;
     std::shared_ptr<AdNetwork> previousAds_;
     std::string previousAppKey_;
+    std::shared_ptr<AnalyticsService> previousAnalytics_;
+    std::shared_ptr<SocialSdk> previousSocial_;
+    std::shared_ptr<NotificationService> previousNotifications_;
     // Torn down before the previous store comes back, so the scene's last words reach ours.
     std::unique_ptr<Host> host_;
     std::function<void()> observer_;

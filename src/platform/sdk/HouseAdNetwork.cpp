@@ -63,6 +63,11 @@ void HouseAdNetwork::available(Kind kind, bool value) {
     if (value && kind == Kind::Video) Load(Kind::Video);
 }
 
+void HouseAdNetwork::loadSeconds(Kind kind, double seconds) {
+    if (!(seconds >= 0)) throw std::invalid_argument("HouseAdNetwork: load seconds must be >= 0");
+    (kind == Kind::Video ? settings_.video : settings_.interstitial).loadSeconds = seconds;
+}
+
 bool HouseAdNetwork::showing() const {
     const HouseAdOverlay* o = overlay_.Get();
     return o && o->showing();

@@ -41,6 +41,8 @@ class HouseAdNetwork : public AdNetwork, public std::enable_shared_from_this<Hou
     // Switches a kind on or off at once: off drops a loaded ad of that kind and makes later
     // loads fail; on starts a video load (interstitials wait to be asked for).
     void available(Kind kind, bool value);
+    // The real seconds later loads of a kind take (a load under way keeps its own).
+    void loadSeconds(Kind kind, double seconds);
 
     // The ad on screen, for a driver that finishes or closes it.
     bool showing() const;

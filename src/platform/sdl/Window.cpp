@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlAudio.h"
@@ -121,6 +122,11 @@ bool Window::DrawIfNeeded(Engine& engine) {
 int Window::Run(Engine& engine) {
     SyncScreen();
     const int hook = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
+    // The store page (the rating prompt) opens in the desktop's browser.
+    Application::SetURLOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            Debug::LogError("could not open " + url + ": " + SDL_GetError());
+    });
     engine.maximumDeltaTime(options_.maxFrameStep);
     double last = Now();
     bool running = true;
@@ -182,6 +188,7 @@ int Window::Run(Engine& engine) {
         busy = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
     }
     engine.RemovePhaseHook(hook);
+    Application::SetURLOpener({});
     return 0;
 }
 

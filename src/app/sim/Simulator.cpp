@@ -425,6 +425,8 @@ std::string Simulator::Press(Button button) {
         return name + ": " + objectName + " is covered by " + hit->name() + " at " +
                PixelText(centre);
     Press(centre);
+    // A video the button asked for is answered before the press counts as done.
+    FinishAutoAds();
     return "";
 }
 

@@ -22,7 +22,9 @@ using Game::Common::FirebaseManager;
 using Game::Common::VideoKeys;
 
 namespace {
-DataManager& Data() { return DataManager::Required("GameplayUI"); }
+DataManager& Data() {
+    return DataManager::Required("GameplayUI");
+}
 constexpr float kWinEffectSpacing = 0.5f;
 constexpr float kHintScale = 1.2f;
 constexpr float kHintPulse = 0.5f;
@@ -41,8 +43,12 @@ Colvane::Gameplay::Gameplay& Controller() {
     return *controller;
 }
 
-FirebaseManager& Analytics() { return *FirebaseManager::Instance(); }
-AdsManager& Ads() { return *AdsManager::Instance(); }
+FirebaseManager& Analytics() {
+    return *FirebaseManager::Instance();
+}
+AdsManager& Ads() {
+    return *AdsManager::Instance();
+}
 }  // namespace
 
 std::string GameplayUI::StoreURL() {

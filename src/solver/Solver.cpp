@@ -82,6 +82,7 @@ int StartMoves(const Board& board) {
 
 SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
     SolveResult r;
+    if (options.mode == SolveMode::Fast && SolveFast(board, options, r)) return r;
     const bool won = board.IsWon();
     const PackedStart packed = won ? PackedStart{} : Pack(board);
     if (won || !packed.allowsAWin) {
@@ -108,5 +109,7 @@ int Solver::LowerBound(const Board& board) {
     if (packed.bits == 4) return PackedBoard<4>(packed.layout).Heuristic(packed.codes.data());
     return PackedBoard<8>(packed.layout).Heuristic(packed.codes.data());
 }
+
+void Solver::ReleaseMemory() { ReleaseShortestSearch(); }
 
 }  // namespace Colvane::Search

@@ -164,6 +164,23 @@ TEST(Solver, FifteenTubeBoards) {
     }
 }
 
+TEST(Solver, TablesKeptBetweenSolvesGiveTheSameAnswers) {
+    // Boards of different widths in turn, so each solve takes over tables another one sized.
+    const std::vector<Board> boards{RandomBoard(13, 2, 7), RandomBoard(3, 2, 5),
+                                    RandomBoard(6, 1, 3), RandomBoard(13, 2, 7)};
+    std::vector<SolveResult> first;
+    for (const Board& b : boards) first.push_back(Solver::Solve(b, Mode(SolveMode::Shortest)));
+    Solver::ReleaseMemory();
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const SolveResult again = Solver::Solve(boards[i], Mode(SolveMode::Shortest));
+        EXPECT_EQ(again.solvable, first[i].solvable) << i;
+        EXPECT_EQ(again.length, first[i].length) << i;
+        EXPECT_EQ(again.moves, first[i].moves) << i;
+        if (again.solvable) ExpectWinningReplay(boards[i], again);
+    }
+    EXPECT_EQ(first[0].moves, first[3].moves);
+}
+
 TEST(Solver, BudgetGivesBestFoundWithABound) {
     const Board board = RandomBoard(13, 2, 7);
     SolveOptions o = Mode(SolveMode::Shortest);

@@ -7,7 +7,7 @@
 //   itself). Partial pours are kept.
 // - Forced pours (tubes of four only). Take a colour of four layers that lies only in top
 //   runs, fills at least one tube alone and tops at most one tube holding another colour.
-//   Nothing else can be poured onto it, so its layers stay in top runs, and a tube of it
+//   No other colour can be poured onto it, so its layers stay in top runs, and a tube of it
 //   alone always remains (the mixed tube has room for three of it at most). Strike its layers
 //   from every state of any win and set them, complete, in place of one of its pure tubes:
 //   the win's other pours still apply one for one and still win. That win poured the colour
@@ -21,7 +21,8 @@
 //   nothing. No pour lowers this bound by more than one, so it is consistent (on the pruned
 //   graph too): each state is closed once, at its true distance.
 // The open list is one bucket of states per f; within a bucket the newest state comes first,
-// which dives towards a goal once the last f is reached. Only children that could beat
+// which dives towards a goal once the last f is reached (most of the work is in the levels
+// below it, which have to be emptied whatever the order). Only children that could beat
 // `upper` pours (the fast phase's answer) are stored.
 //
 // The tables live in a per-thread workspace that the next call reuses, so a small board costs

@@ -127,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        const Board board = RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed);
+    // Two empty tubes, and one: the tighter boards are where forced pours and dead ends meet.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const Board board =
+            seed <= 12 ? RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed) : RandomBoard(5, 1, seed);
         const int expected = BruteForce(board);
         ASSERT_NE(expected, -2);
         const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));

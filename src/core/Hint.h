@@ -26,8 +26,8 @@ struct HintAnswer {
 class Hint {
   public:
     // States per search phase: at most about 5 ms on a desktop (bench/README.md), so within a
-    // phone's frame. On the way a player following hints takes through the shipped table, 2 of
-    // 3,024 positions need more and get the fast search's pour.
+    // phone's frame. On the way a player following hints takes through the shipped table, one or
+    // two of 3,024 positions need more and get the fast search's pour.
     static constexpr std::uint64_t kNodeBudget = 5'000;
 
     // `canLift` (when given) says which tubes may be tapped first now, as the first level's

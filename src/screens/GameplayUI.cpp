@@ -293,7 +293,9 @@ void GameplayUI::ShowWin(float time, Action<> callback) {
         callback();
         if (txtLevelWin) txtLevelWin->text(LevelLabel());
     };
-    winTask_ = StartTask(wait(time, closing));
+    // Moved in: clang 14 (the web build's) gives a coroutine's by-value parameter copied from
+    // a named handler no reference of its own, and the handler was freed while the task waited.
+    winTask_ = StartTask(wait(time, std::move(closing)));
 }
 
 FrameTask GameplayUI::wait(float time, Action<> callback) {

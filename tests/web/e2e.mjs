@@ -40,6 +40,8 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   await h.tapTube(page, 1, true);
   await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
   await h.tapTube(page, 0, true);
+  await page.waitForTimeout(450);  // the glass over its target, pouring
+  await page.screenshot({ path: path.join(shots, "web-phone-pour.png") });
   state = await h.waitFor(page, "the win", (s) => s.won === true);
   assert.deepEqual(state.tubes, [[0, 0, 0, 0], []]);
   // The win screen comes 2 s after the win's last effect.

@@ -1,4 +1,5 @@
-// The windowed game: the game scene on an engine driven by the window's frames.
+// The windowed game: the loading scene, then the game scene, on an engine driven by the
+// window's frames.
 #include "app/front/Play.h"
 
 #include "app/sim/SimOptions.h"
@@ -25,6 +26,8 @@ int Play::Run(const std::vector<std::string>& args) {
         return 1;
     }
     if (!options->dataDir) options->dataDir = DataFolder();
+    // The game opens on its loading screen, which hands over to the game scene.
+    if (options->start == Sim::SimOptions::Start::Unset) options->start = Sim::SimOptions::Start::Loading;
     // The sim's start-up is the game's: the store, the seed, the scene with its table and level.
     // The window then drives the same engine with real frame times.
     auto game = Sim::Simulator::Create(*options, error);

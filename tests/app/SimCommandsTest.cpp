@@ -15,6 +15,7 @@
 #include "platform/sdk/NotificationService.h"
 #include "screens/GameplayUI.h"
 #include "services/AdsManager.h"
+#include "services/FacebookManager.h"
 #include "services/FirebaseManager.h"
 #include "services/VideoKeys.h"
 
@@ -184,6 +185,20 @@ TEST(SimPause, ReachesTheApplicationAndComesBack) {
     EXPECT_TRUE(Application::isPaused());
     Line(*sim, "resume");
     EXPECT_FALSE(Application::isPaused());
+}
+
+TEST(SimSocial, ItsScreensStopGameTimeWhileTheyCoverTheGame) {
+    auto sim = Start();
+    ASSERT_TRUE(sim);
+    Game::Common::FacebookManager::Instance();  // the loading scene places it in the game
+    sim->Wait(0.1);  // the social SDK answers its start-up on the next frame
+    Line(*sim, "social cover on");
+    const double t = sim->time();
+    Line(*sim, "wait 1");
+    EXPECT_DOUBLE_EQ(sim->time(), t);
+    Line(*sim, "social cover off");
+    Line(*sim, "wait 1");
+    EXPECT_GT(sim->time(), t + 0.9);
 }
 
 TEST(SimEvents, AreTheAnalyticsLogOfThisRun) {

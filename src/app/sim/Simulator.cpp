@@ -146,7 +146,8 @@ void Simulator::InstallServices(const SimOptions& options) {
     auto log = std::make_shared<EventLog>(folder);
     analytics_ = std::make_shared<SimAnalytics>(log);
     previousAnalytics_ = AnalyticsService::SetCurrent(analytics_);
-    previousSocial_ = SocialSdk::SetCurrent(std::make_shared<LocalSocialSdk>(log));
+    social_ = std::make_shared<LocalSocialSdk>(log);
+    previousSocial_ = SocialSdk::SetCurrent(social_);
     notifications_ = std::make_shared<FileNotificationService>(folder);
     previousNotifications_ = NotificationService::SetCurrent(notifications_);
 }
@@ -185,6 +186,7 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
         }
     }
     const bool loading = options.start == SimOptions::Start::Loading;
+    Content::SampleScene::Register();
     if (loading && !SceneManager::HasScene(kLoadingSceneName)) {
         error = std::string("--start loading: this build has no \"") + kLoadingSceneName +
                 "\" scene";
@@ -223,7 +225,6 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
     setup->table = table;
     setup->level = options.level;
     setup->store = sim->store_;
-    Content::SampleScene::Register();
     SceneManager::RegisterScene(kSceneName, [setup] { BuildGameScene(*setup); });
     sim->host_ = std::make_unique<Host>();
     sim->host_->LoadScene(loading ? kLoadingSceneName : kSceneName);
@@ -272,6 +273,9 @@ Json Simulator::Execute(const Command& command) {
             break;
         case CommandKind::Ads:
             answer = refuseIf(Ads(command.ads, command.on));
+            break;
+        case CommandKind::Social:
+            CoverBySocial(command.on);
             break;
         case CommandKind::Pause:
         case CommandKind::Resume:
@@ -469,6 +473,10 @@ std::string Simulator::Ads(AdsAction action, bool on) {
     return "";
 }
 
+void Simulator::CoverBySocial(bool covered) {
+    social_->CoverGame(covered);
+}
+
 void Simulator::Pause(bool paused) {
     host_->engine().SetPaused(paused);
 }
@@ -658,6 +666,7 @@ Json Simulator::TutorialState() const {
         }
     }
     state.Set("hand", std::move(hand));
+    state.Set("tip", tutorials != nullptr && tutorials->tutlv2 && tutorials->tutlv2->activeInHierarchy());
     return state;
 }
 
@@ -712,6 +721,14 @@ Json Simulator::State() const {
         for (const Ref<ParticleSystem>& effect : ui->winEffects)
             if (effect && effect->isPlaying()) ++playing;
         state.Set("effectsPlaying", playing);
+        // The switches as the settings popup draws them: which icon of each pair is shown.
+        auto shown = [](const Ref<GameObject>& on, const Ref<GameObject>& off) -> Json {
+            if (!on || !off || on->activeSelf() == off->activeSelf()) return Json();
+            return on->activeSelf();
+        };
+        state.Set("switches", Json::Object()
+                                  .Set("sound", shown(ui->onSound, ui->offSound))
+                                  .Set("vibrate", shown(ui->onVibrate, ui->offVibrate)));
     }
     if (GameObject* bar = FindNamed("ProgressBar"); bar && bar->activeInHierarchy()) {
         if (const auto* image = bar->GetComponent<Image>())

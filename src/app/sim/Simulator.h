@@ -26,6 +26,7 @@ class AnalyticsService;
 class FileNotificationService;
 class GameObject;
 class HouseAdNetwork;
+class LocalSocialSdk;
 class NotificationService;
 class SocialSdk;
 
@@ -93,6 +94,8 @@ class Simulator {
     void Back();
     // Drives the house ads (see AdsAction); answers "" or why it cannot.
     std::string Ads(AdsAction action, bool on);
+    // The social SDK's own screens cover the game (true) or leave it; no frame runs.
+    void CoverBySocial(bool covered);
     // The application's pause notification, paused or back; no frame runs.
     void Pause(bool paused);
     // Goes to level `index` (from 0) as the win screen's next button goes on: the level before it
@@ -165,6 +168,7 @@ class Simulator {
     bool adsAuto_ = true;
     std::shared_ptr<SimAnalytics> analytics_;
     std::shared_ptr<FileNotificationService> notifications_;
+    std::shared_ptr<LocalSocialSdk> social_;
     std::shared_ptr<AdNetwork> previousAds_;
     std::string previousAppKey_;
     std::shared_ptr<AnalyticsService> previousAnalytics_;

@@ -355,7 +355,8 @@ std::string Simulator::SilentRefusal(Button button) const {
         case Button::Undo:
             if (moving) return "a tube is lifted or moving";
             if (g->isWin) return "the level is won";
-            if (g->histories.empty()) return "there is nothing to undo";
+            // With no free undo left the button offers the refill video instead.
+            if (g->BackStepCount() > 0 && g->histories.empty()) return "there is nothing to undo";
             break;
         case Button::AddTube:
             if (moving) return "a tube is lifted or moving";
@@ -653,7 +654,9 @@ Json Simulator::TutorialState() const {
             if (!child || child->gameObject()->name() != "Hand" ||
                 !child->gameObject()->activeInHierarchy())
                 continue;
-            const Vector2 at = ScreenCentre(*child->gameObject());
+            // The hand's pivot is its fingertip.
+            const Vector3 tip = child->position();
+            const Vector2 at{tip.x, tip.y};
             float best = 0;
             for (int i = 0; i < TubeCount(); ++i) {
                 const Vector2 tube = ScreenPointOf(i);

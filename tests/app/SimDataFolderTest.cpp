@@ -180,8 +180,9 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
     const Outcome alone = Sim("level 2\n");
     ASSERT_EQ(alone.code, 0);
     EXPECT_TRUE(alone.err.empty()) << alone.err[0];
+    // Past the second level a pending tutorial counts as done: its two steps.
     EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey", ""),
-              R"({"CurrentLevel":2,"TutorialsIndex":0})");
+              R"({"CurrentLevel":2,"TutorialsIndex":2})");
 }
 
 TEST_F(SimDataFolder, TemporaryFilesOfAKilledWriterAreRemovedAtOpening) {

@@ -4,7 +4,11 @@
 
 #include "SimTables.h"
 #include "app/sim/Simulator.h"
+#include "core/Gameplay.h"
+#include "levels/DataManager.h"
 #include "rules/Board.h"
+#include "screens/GameplayUI.h"
+#include "screens/Tutorials.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -18,6 +22,14 @@ void Replay(int level) {
     SCOPED_TRACE("level index " + std::to_string(level));
     auto sim = SimTables::Start(level, {}, level);
     ASSERT_TRUE(sim);
+    // The first level's tutorial allows its own two taps only, whatever the solver finds: the
+    // level is replayed as a player who has been through the tutorial plays it again.
+    if (GameplayUI::Instance()->tutorials->HasTutorial()) {
+        DataManager::Instance()->userData.TutorialsIndex =
+            static_cast<int>(GameplayUI::Instance()->tutorials->tutorials.size());
+        Colvane::Gameplay::Gameplay::Instance()->ResetLevel();
+        ASSERT_TRUE(sim->Settle());
+    }
 
     // Solved in the controller's own tube order, which is the order `tap` counts in.
     const auto board = Colvane::Rules::Board::FromColorLists(sim->Tubes());

@@ -30,6 +30,17 @@ class PlayFixture : public ::testing::Test {
 
     ~PlayFixture() override { Vibration::SetDevice({}); }
 
+    // Where the stored record's tutorial stands: finished, unless a test of the tutorial says
+    // otherwise, so that the authored steps hold no tube of a first level still.
+    static constexpr int kTutorialFinished = 99;
+    int tutorialsIndex = kTutorialFinished;
+    // Takes the authored step objects away before the first frame, for tests that bring their
+    // own (or none).
+    bool withoutAuthoredSteps = false;
+    // The authored win effects put 1.5 s before the win screen; tests of the win's timing
+    // start without them and bring their own.
+    bool withAuthoredWinEffects = false;
+
     // Builds the scene with `levels` as its table, on level index `current`, and runs the
     // first frame, in which the controller builds the level.
     void Play(const std::vector<Level>& levels, int current = 0) {
@@ -37,7 +48,8 @@ class PlayFixture : public ::testing::Test {
         // The record is read when the scene comes to life, as it is in the game.
         PreferenceStore::Current().SetString(
             DataManager::UserDataKey,
-            "{\"CurrentLevel\":" + std::to_string(current) + ",\"TutorialsIndex\":0}");
+            "{\"CurrentLevel\":" + std::to_string(current) + ",\"TutorialsIndex\":" +
+                std::to_string(tutorialsIndex) + "}");
         Content::SampleScene::Register();
         Vibration::SetDevice([this](int ms) { pulses.push_back(ms); });
         host.reset();  // one engine at a time: its DataManager is the one that counts
@@ -48,6 +60,8 @@ class PlayFixture : public ::testing::Test {
         data->levelDataJson = LevelTable::Write(table);
         data->LoadLevelData();
         data->userData.CurrentLevel = current;
+        if (withoutAuthoredSteps) ui().tutorials->tutorials.clear();
+        if (!withAuthoredWinEffects) ui().winEffects.clear();
         host->Step();
     }
 

@@ -64,6 +64,8 @@ TEST_F(RestTest, AStillBoardHasIdleFramesAndATapEndsThem) {
 // The hands of the first level pulse while their steps show; once the tutorial is over the next
 // level rests like any other.
 TEST_F(RestTest, TheLevelAfterTheTutorialRestsToo) {
+    tutorialsIndex = 0;
+    withoutAuthoredSteps = true;
     Play({{{1, 1, 1}, {1}}, kBoard});
     Tutorials& tut = *ui().tutorials;
     for (int i = 0; i < 2; ++i) {

@@ -8,6 +8,11 @@ namespace {
 
 class TutorialsTest : public PlayFixture {
   protected:
+    TutorialsTest() {
+        tutorialsIndex = 0;
+        withoutAuthoredSteps = true;
+    }
+
     // Taps tube i of the controller's list where it stands (after the reversal, tube i no
     // longer stands on slot i).
     void TapTube(int i) {

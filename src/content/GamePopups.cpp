@@ -1,0 +1,160 @@
+// Layouts of the popups: a light card in the middle of the screen, a title, a line or two of
+// text, and the buttons along the bottom of the card.
+#include "content/GamePopups.h"
+
+#include "content/ProceduralIcons.h"
+#include "content/ProceduralPictures.h"
+#include "content/UiKit.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Resources.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "ui/PopupManager.h"
+
+namespace Content {
+
+using namespace UiKit;
+using Game::UI::UIButton;
+
+namespace {
+
+const Vector2 kMiddle(0.5f, 0.5f);
+
+GameObject* MaskObject(const char* name, Transform* parent, Color color) {
+    GameObject* go = Stretch(name, parent);
+    // A raycast target: taps on it stop there, so nothing below the popup takes them.
+    go->AddComponent<Image>()->color(color);
+    return go;
+}
+
+// A hidden popup stretched over `parent` with its card; answers the card.
+GameObject* PopupWithCard(const char* name, Transform* parent, Vector2 cardSize,
+                          GameObject*& popup) {
+    popup = Stretch(name, parent);
+    popup->SetActive(false);
+    GameObject* holder = Stretch("Content", popup->transform());
+    GameObject* card = Card("Card", holder->transform(), Vector2(0, 0), cardSize);
+    popup->AddComponent<GamePopup>()->Animate(holder->transform());
+    return card;
+}
+
+void Title(Transform* card, float y, const std::string& text, Color color = Colors::kInk) {
+    Label("Title", card, Vector2(0.5f, 1), Vector2(0, y), text, 72, Vector2(720, 110), color);
+}
+
+void Body(Transform* card, float y, const std::string& text, float height = 150) {
+    Text* body = Label("Text", card, Vector2(0.5f, 1), Vector2(0, y), text, 44, Vector2(660, height),
+                       Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.8f), false);
+    body->lineSpacing(1.1f);
+}
+
+// A tile that switches between two looks: the on and off children, each a coloured face and
+// an icon; only the button's own transparent face takes the tap.
+UIButton* SwitchTile(const char* name, Transform* card, float x, const char* onName,
+                     const char* offName, std::shared_ptr<Sprite> onIcon,
+                     std::shared_ptr<Sprite> offIcon, GameObject*& on, GameObject*& off) {
+    const Vector2 at(x, 40), size(250, 250);
+    ShadowUnder(card, kMiddle, at, size);
+    GameObject* go = Box(name, card, kMiddle, at, size);
+    RoundFace(go, Color(1, 1, 1, 0.001f));
+    auto* button = go->AddComponent<UIButton>();
+    auto look = [&](const char* lookName, Color color, std::shared_ptr<Sprite> icon) {
+        GameObject* face = Stretch(lookName, go->transform());
+        RoundFace(face, color)->raycastTarget(false);
+        Decoration("Icon", face->transform(), std::move(icon), kMiddle, Vector2(0, 0),
+                   Vector2(160, 160), Color::white());
+        return face;
+    };
+    on = look(onName, Colors::kGreen, std::move(onIcon));
+    off = look(offName, Colors::kGrey, std::move(offIcon));
+    off->SetActive(false);
+    return button;
+}
+
+void BuildSettings(Transform* parent, PopupParts& p) {
+    Transform* card = PopupWithCard("PopupSeting", parent, Vector2(820, 760), p.settings)->transform();
+    Title(card, -90, "Settings");
+    p.sound = SwitchTile("BtnSound", card, -165, "OnSound", "OffSound", ProceduralIcons::SoundOn(),
+                         ProceduralIcons::SoundOff(), p.onSound, p.offSound);
+    p.vibrate = SwitchTile("BtnVibrate", card, 165, "OnVibrate", "OffVibrate",
+                           ProceduralIcons::VibrateOn(), ProceduralIcons::VibrateOff(), p.onVibrate,
+                           p.offVibrate);
+    Label("SoundLabel", card, kMiddle, Vector2(-165, -140), "Sound", 48, Vector2(300, 70), Colors::kInk);
+    Label("VibrateLabel", card, kMiddle, Vector2(165, -140), "Vibration", 48, Vector2(300, 70),
+          Colors::kInk);
+    p.settingsClose = TextButton("BtnSettingClose", card, Vector2(0.5f, 0), Vector2(0, 110),
+                                 Vector2(380, 130), Colors::kBlue, "Close");
+}
+
+void BuildRate(Transform* parent, PopupParts& p) {
+    Transform* card = PopupWithCard("RatePopup", parent, Vector2(860, 800), p.rate)->transform();
+    Title(card, -90, "Enjoying Brimly?");
+    for (int k = 0; k < 5; ++k)
+        Decoration("Star", card, ProceduralIcons::Star(), Vector2(0.5f, 1),
+                   Vector2(static_cast<float>(k - 2) * 120.0f, -230), Vector2(110, 110), Colors::kGold);
+    Body(card, -400, "If you like pouring here, please rate the game. It helps a lot!");
+    p.rateLater = TextButton("BtnRateLater", card, Vector2(0.5f, 0), Vector2(-190, 110),
+                             Vector2(320, 130), Colors::kGrey, "Later");
+    p.rateNow = TextButton("BtnRate", card, Vector2(0.5f, 0), Vector2(190, 110), Vector2(320, 130),
+                           Colors::kGreen, "Rate");
+}
+
+void BuildQuit(Transform* parent, PopupParts& p) {
+    Transform* card = PopupWithCard("PopupQuit", parent, Vector2(820, 600), p.quit)->transform();
+    Title(card, -90, "Leaving?");
+    Body(card, -235, "Do you want to quit the game?", 110);
+    p.cancelQuit = TextButton("BtnCancelQuit", card, Vector2(0.5f, 0), Vector2(-180, 110),
+                              Vector2(320, 130), Colors::kBlue, "Cancel");
+    p.quitNow = TextButton("BtnQuit", card, Vector2(0.5f, 0), Vector2(180, 110), Vector2(320, 130),
+                           Colors::kRed, "Quit");
+}
+
+void BuildAdsMissing(Transform* parent, PopupParts& p) {
+    Transform* card = PopupWithCard("AdsMissingPopup", parent, Vector2(820, 720), p.adsMissing)->transform();
+    Image* disc = Decoration("VideoDisc", card, ProceduralPictures::Disc(), Vector2(0.5f, 1),
+                             Vector2(0, -120), Vector2(150, 150), Colors::kOrange);
+    Decoration("Icon", disc->transform(), ProceduralIcons::Video(), kMiddle, Vector2(0, 0),
+               Vector2(96, 96), Color::white());
+    Title(card, -260, "No video right now");
+    Body(card, -390, "There is no video to watch at the moment. Please try again later.");
+    p.adsMissingClose = TextButton("BtnAdsMissingClose", card, Vector2(0.5f, 0), Vector2(0, 110),
+                                   Vector2(320, 130), Colors::kBlue, "OK");
+}
+
+}  // namespace
+
+void GamePopup::Animate(Transform* card) {
+    bgScale = card;
+    customScale = Vector3(0.82f, 0.82f, 1.0f);
+    animShow = Ease::OutBack;
+    animDuration = 0.25f;
+}
+
+void GamePopup::OnEnable() {
+    BasePopup::OnEnable();
+    Init();
+}
+
+void GamePopups::Register() {
+    Resources::Register("Popups/Mask", [](Transform* parent) {
+        return MaskObject("Mask", parent, Color(0.02f, 0.02f, 0.08f, kMaskAlpha));
+    });
+    Resources::Register("Popups/MaskClose", [](Transform* parent) {
+        return MaskObject("MaskClose", parent, Color::clear());
+    });
+}
+
+PopupParts GamePopups::Build(Transform* parent) {
+    PopupParts p;
+    p.manager = Stretch("Popups", parent);
+    p.manager->AddComponent<Game::UI::PopupManager>();
+    Transform* group = p.manager->transform();
+    BuildSettings(group, p);
+    BuildRate(group, p);
+    BuildQuit(group, p);
+    BuildAdsMissing(group, p);
+    return p;
+}
+
+}  // namespace Content

@@ -1,0 +1,41 @@
+// The tutorial's objects on the game canvas: two step objects, each a pointing hand (its first
+// child, "Hand") and a caption over the tube the player is to tap; the second level's tip; and
+// the cover that keeps the button bar out of reach while steps remain.
+#pragma once
+
+#include "platform/engine/scene/Component.h"
+
+class GameObject;
+class Transform;
+class Tutorials;
+
+namespace Content {
+
+// Keeps its object (anchored at the canvas's lower left) over one tube of the level: the tube
+// at `tube` in the controller's list, which the tutorial has turned round on the first level.
+class TutorialPointer : public Component {
+  public:
+    int tube = 0;
+    // World units above the tube's middle where the fingertip rests.
+    float above = 1.75f;
+
+  protected:
+    void OnEnable() override;
+    void LateUpdate() override;
+
+  private:
+    void Follow();
+};
+
+class TutorialSteps {
+  public:
+    // Height of the cover over the button bar, in canvas units.
+    static constexpr float kButtonBarHeight = 300.0f;
+
+    // Fills `tutorials` (steps, tip, cover); the steps under `canvasRoot` (the whole screen, so
+    // screen points map to it), the tip under `mainScreen`, the cover under `safeArea`.
+    static void Build(Tutorials* tutorials, Transform* canvasRoot, Transform* mainScreen,
+                      Transform* safeArea);
+};
+
+}  // namespace Content

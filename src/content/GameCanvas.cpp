@@ -67,6 +67,25 @@ GameObject* BuildCanvasRoot() {
     return root;
 }
 
+void AssignScreens(GameplayUI& ui, const ScreenObjects& s, const PopupParts& p) {
+    ui.mainScreen = s.mainScreen;
+    ui.winScreen = s.winScreen;
+    ui.popupSeting = p.settings;
+    ui.waitBg = s.waitBg;
+    ui.onSound = p.onSound;
+    ui.offSound = p.offSound;
+    ui.onVibrate = p.onVibrate;
+    ui.offVibrate = p.offVibrate;
+    ui.ratePopup = p.rate;
+    ui.addReturnStep = s.addReturnStep;
+    ui.popupQuit = p.quit;
+    ui.adsMissingPopup = p.adsMissing;
+    ui.addCollectionTut = s.addCollectionTut;
+    ui.levelText = s.levelText;
+    ui.returnStepText = s.returnStepText;
+    ui.txtLevelWin = s.txtLevelWin;
+}
+
 }  // namespace
 
 GameCanvas GameCanvas::Build(SpriteRenderer* background) {
@@ -92,33 +111,15 @@ GameCanvas GameCanvas::Build(SpriteRenderer* background) {
 
     GameObject* uiObject = GameObject::Create("GameplayUI", top);
     auto* ui = uiObject->AddComponent<GameplayUI>();
-    ui->mainScreen = s.mainScreen;
-    ui->winScreen = s.winScreen;
-    ui->waitBg = s.waitBg;
-    ui->addReturnStep = s.addReturnStep;
-    ui->addCollectionTut = s.addCollectionTut;
-    ui->levelText = s.levelText;
-    ui->returnStepText = s.returnStepText;
-    ui->txtLevelWin = s.txtLevelWin;
-    ui->btnAddCollection = s.addCollection;
-    ui->tutorials = tutorials;
-    (void)background;
+    AssignScreens(*ui, s, popups);
+    ui->background = background;
+    for (const auto& sprite : ProceduralPictures::Backdrops()) ui->bgSprites.push_back(sprite);
     ui->winEffects = WinEffects::Build(SampleScene::kPlayfieldY);
     ui->audios.emplace_back(Speaker(uiObject, nullptr));
     ui->clips = ProceduralSounds::WinJingles();
-
-    AudioSource* click = Speaker(root, ProceduralSounds::Click());
-    auto* buttons = uiObject->AddComponent<ScreenButtons>();
-    buttons->undo = s.undo;
-    buttons->addTube = s.addCollection;
-    buttons->reset = s.reset;
-    buttons->next = s.next;
-    for (Button* b : std::initializer_list<Button*>{s.undo, s.addCollection, s.reset, s.next, s.skip,
-                                                    s.setting, popups.settingsClose, popups.sound,
-                                                    popups.vibrate, popups.rateNow, popups.rateLater,
-                                                    popups.quitNow, popups.cancelQuit,
-                                                    popups.adsMissingClose})
-        UiKit::ClickSound(b, click);
+    ui->btnAddCollection = s.addCollection;
+    ui->tutorials = tutorials;
+    ScreenButtons::Bind(s, popups, Speaker(root, ProceduralSounds::Click()));
     return result;
 }
 

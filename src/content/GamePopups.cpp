@@ -40,11 +40,11 @@ GameObject* PopupWithCard(const char* name, Transform* parent, Vector2 cardSize,
 }
 
 void Title(Transform* card, float y, const std::string& text, Color color = Colors::kInk) {
-    Label("Title", card, Vector2(0.5f, 1), Vector2(0, y), text, 72, Vector2(720, 110), color);
+    Label("Title", card, Vector2(0.5f, 1), Vector2(0, y), text, 68, Vector2(780, 110), color);
 }
 
 void Body(Transform* card, float y, const std::string& text, float height = 150) {
-    Text* body = Label("Text", card, Vector2(0.5f, 1), Vector2(0, y), text, 44, Vector2(660, height),
+    Text* body = Label("Text", card, Vector2(0.5f, 1), Vector2(0, y), text, 42, Vector2(700, height),
                        Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.8f), false);
     body->lineSpacing(1.1f);
 }
@@ -93,7 +93,7 @@ void BuildRate(Transform* parent, PopupParts& p) {
     for (int k = 0; k < 5; ++k)
         Decoration("Star", card, ProceduralIcons::Star(), Vector2(0.5f, 1),
                    Vector2(static_cast<float>(k - 2) * 120.0f, -230), Vector2(110, 110), Colors::kGold);
-    Body(card, -400, "If you like pouring here, please rate the game. It helps a lot!");
+    Body(card, -400, "Like the game? Please rate it!");
     p.rateLater = TextButton("BtnRateLater", card, Vector2(0.5f, 0), Vector2(-190, 110),
                              Vector2(320, 130), Colors::kGrey, "Later");
     p.rateNow = TextButton("BtnRate", card, Vector2(0.5f, 0), Vector2(190, 110), Vector2(320, 130),
@@ -116,8 +116,8 @@ void BuildAdsMissing(Transform* parent, PopupParts& p) {
                              Vector2(0, -120), Vector2(150, 150), Colors::kOrange);
     Decoration("Icon", disc->transform(), ProceduralIcons::Video(), kMiddle, Vector2(0, 0),
                Vector2(96, 96), Color::white());
-    Title(card, -260, "No video right now");
-    Body(card, -390, "There is no video to watch at the moment. Please try again later.");
+    Title(card, -260, "No video yet");
+    Body(card, -390, "No video could be shown. Please try again later.");
     p.adsMissingClose = TextButton("BtnAdsMissingClose", card, Vector2(0.5f, 0), Vector2(0, 110),
                                    Vector2(320, 130), Colors::kBlue, "OK");
 }
@@ -138,7 +138,7 @@ void GamePopup::OnEnable() {
 
 void GamePopups::Register() {
     Resources::Register("Popups/Mask", [](Transform* parent) {
-        return MaskObject("Mask", parent, Color(0.02f, 0.02f, 0.08f, kMaskAlpha));
+        return MaskObject("Mask", parent, kMaskColor);
     });
     Resources::Register("Popups/MaskClose", [](Transform* parent) {
         return MaskObject("MaskClose", parent, Color::clear());

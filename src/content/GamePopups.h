@@ -3,6 +3,7 @@
 // on top, "Popups/MaskClose" holds taps while a popup closes.
 #pragma once
 
+#include "platform/engine/base/Math.h"
 #include "platform/engine/scene/Ref.h"
 #include "ui/BasePopup.h"
 #include "ui/UIButton.h"
@@ -43,7 +44,8 @@ struct PopupParts {
 
 class GamePopups {
   public:
-    static constexpr float kMaskAlpha = 0.62f;
+    // The dimming mask: a deep blue-black over everything below the popup on top.
+    static constexpr Color kMaskColor{0.02f, 0.02f, 0.08f, 0.62f};
 
     // Registers the mask templates.
     static void Register();

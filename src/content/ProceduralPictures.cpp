@@ -127,8 +127,10 @@ std::shared_ptr<Sprite> ProceduralPictures::Panel() {
             const float d = RoundedBoxDistance(x - half, y - half, half - 1.0f, half - 1.0f, radius);
             const float shade = 0.84f + 0.16f * (y / size);
             Color c(shade, shade, shade, Cover(d));
-            // A thin light line round the top edge, as on a glossy button.
-            if (d > -4.0f && y > half) c = Color::Lerp(c, White(c.a), 0.5f);
+            // A thin light line along the top edge, as on a glossy button; it fades out within
+            // the top border so the stretched sides of a sliced panel carry none of it.
+            const float top = Smooth(size - 36.0f, size - 16.0f, y);
+            if (d > -4.0f) c = Color::Lerp(c, White(c.a), 0.5f * top);
             return c;
         });
         return Sprite::Create(tex, Rect(0, 0, size, size), {0.5f, 0.5f}, 100.0f, "Panel",

@@ -9,10 +9,10 @@
 #include "common/FixedTouchField.h"
 #include "content/GameCanvas.h"
 #include "content/GamePopups.h"
+#include "content/LoadingScene.h"
 #include "content/GameScreen.h"
 #include "content/ProceduralPictures.h"
 #include "content/ProceduralSounds.h"
-#include "content/ScreenButtons.h"
 #include "content/SlotLayout.h"
 #include "content/TubeTemplate.h"
 #include "content/TutorialSteps.h"
@@ -128,6 +128,8 @@ void SampleScene::Register() {
     TubeTemplate::Register();
     GamePopups::Register();
     SceneManager::RegisterScene(kName, &SampleScene::Build);
+    // The scene that opens this one comes with it.
+    LoadingScene::Register();
 }
 
 }  // namespace Content

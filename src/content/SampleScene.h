@@ -17,7 +17,8 @@ class SampleScene {
     static constexpr float kRowSpacing = 3.9f;
     static constexpr float kPlayfieldY = 0.4f;
 
-    // Registers the scene builder (and the tube template) with the engine.
+    // Registers the scene builder (with the tube and mask templates, and the loading scene that
+    // opens this one) with the engine.
     static void Register();
     // Builds the scene's objects into the active scene.
     static void Build();

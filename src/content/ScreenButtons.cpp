@@ -1,45 +1,48 @@
-// The buttons' handlers: each refuses while a tube is moving, as the controller's operations
-// expect.
+// The operation is looked up at the press: the buttons hold no game screen of their own.
 #include "content/ScreenButtons.h"
 
-#include "core/Gameplay.h"
-#include "platform/engine/ui/Button.h"
+#include <utility>
+
+#include "content/GamePopups.h"
+#include "content/GameScreen.h"
+#include "content/UiKit.h"
+#include "platform/engine/base/Action.h"
 #include "screens/GameplayUI.h"
 
 namespace Content {
 
 namespace {
 
-using Colvane::Gameplay::Gameplay;
-
-// The controller when it can act now, else nullptr.
-Gameplay* Idle() {
-    Gameplay* g = Gameplay::Instance();
-    return g && !g->CheckAllCollections() ? g : nullptr;
+void On(Button* button, void (GameplayUI::*operation)()) {
+    button->onClick() += Action<>([operation] {
+        if (GameplayUI* ui = GameplayUI::Instance()) (ui->*operation)();
+    });
 }
 
 }  // namespace
 
-void ScreenButtons::Start() {
-    if (undo)
-        undo->onClick().Add([] {
-            if (Gameplay* g = Idle(); g && g->BackStepCount() > 0) g->BackStep();
-        });
-    if (addTube)
-        addTube->onClick().Add([] {
-            Gameplay* g = Idle();
-            if (!g) return;
-            if (GameplayUI* ui = GameplayUI::Instance()) ui->TurnAddCollectionTut(false);
-            g->AddNewCollections();
-        });
-    if (reset)
-        reset->onClick().Add([] {
-            if (Gameplay* g = Idle()) g->OnReplay();
-        });
-    if (next)
-        next->onClick().Add([] {
-            if (GameplayUI* ui = GameplayUI::Instance()) ui->OnNextLevel();
-        });
+void ScreenButtons::Bind(const ScreenObjects& s, const PopupParts& p, AudioSource* click) {
+    const std::pair<Button*, void (GameplayUI::*)()> bindings[] = {
+        {s.next, &GameplayUI::OnNextLevel},
+        {s.skip, &GameplayUI::OnNextLevelByVideo},
+        {s.reset, &GameplayUI::OnReset},
+        {s.undo, &GameplayUI::OnLoadLastHistory},
+        {s.addCollection, &GameplayUI::OnAddCollection},
+        {s.setting, &GameplayUI::OnSetting},
+        {p.settingsClose, &GameplayUI::OffSetting},
+        {p.sound, &GameplayUI::TurnSound},
+        {p.vibrate, &GameplayUI::TurnVibrate},
+        {p.rateNow, &GameplayUI::Rate},
+        {p.rateLater, &GameplayUI::CloseAllPopup},
+        {p.quitNow, &GameplayUI::OnQuitApp},
+        {p.cancelQuit, &GameplayUI::OnCancelQuitApp},
+        {p.adsMissingClose, &GameplayUI::CloseAllPopup},
+    };
+    for (const auto& [button, operation] : bindings) {
+        On(button, operation);
+        // After the operation, so turning sound on ticks and turning it off does not.
+        UiKit::ClickSound(button, click);
+    }
 }
 
 }  // namespace Content

@@ -1,24 +1,17 @@
-// ScreenButtons: what the game scene's buttons do until the full game screen comes: undo (while
-// free steps remain), add a tube, play the level again, and the win screen's next level. The
-// desktop program has no ad network, so the extra tube is given without a video.
+// What the game screen's buttons do: each press calls one operation of the game screen
+// (GameplayUI), which refuses what cannot be done now; every press also ticks.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/Ref.h"
-
-class Button;
+class AudioSource;
 
 namespace Content {
 
-class ScreenButtons : public Component {
-  public:
-    Ref<Button> undo;
-    Ref<Button> addTube;
-    Ref<Button> reset;
-    Ref<Button> next;
+struct PopupParts;
+struct ScreenObjects;
 
-  protected:
-    void Start() override;
+class ScreenButtons {
+  public:
+    static void Bind(const ScreenObjects& screen, const PopupParts& popups, AudioSource* click);
 };
 
 }  // namespace Content

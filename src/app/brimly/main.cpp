@@ -13,6 +13,7 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
+#include "content/SampleScene.h"
 #include "platform/engine/base/Debug.h"
 
 namespace {
@@ -54,6 +55,8 @@ int RunShot(const std::vector<std::string>& args) {
 }
 
 int Run(const std::vector<std::string>& args) {
+    // Every program below may start on either of the game's scenes.
+    Content::SampleScene::Register();
     if (args.empty() || args[0].rfind("--", 0) == 0) return Brimly::Front::Play::Run(args);
     if (args[0] == "demo") {
         std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;

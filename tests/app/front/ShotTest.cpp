@@ -115,15 +115,16 @@ bool Liquid(Rgb p) {
 }
 
 TEST(ShotPicture, ATiltedGlassKeepsItsSurfaceLevel) {
-    // Level 1: the first tube pours into the second; half a second in it leans well over.
-    Frame f(0, "tap 0\ntap 1\nwait 0.45\n");
-    const Transform* body = f.Tube(0).transform()->GetChild(0);
+    // Level 1: the tube on the left pours into the one on the right; half a second in it
+    // leans well over. (The tutorial has turned the list round: the left one is tube 1.)
+    Frame f(0, "tap 1\ntap 0\nwait 0.45\n");
+    const Transform* body = f.Tube(1).transform()->GetChild(0);
     const float tilt = body->localEulerAngles().z;
     ASSERT_GT(std::abs(Mathf::DeltaAngle(0.0f, tilt)), 30.0f) << "the glass does not lean";
     // Columns across the pouring glass, left of the target: the first liquid pixel from the
     // top below the glass's centre is the surface. Across the middle of the pool it is flat.
-    const Vector2 centre = f.ToScreen(f.Tube(0).transform()->position());
-    const Vector2 target = f.ToScreen(f.Tube(1).transform()->position());
+    const Vector2 centre = f.ToScreen(f.Tube(1).transform()->position());
+    const Vector2 target = f.ToScreen(f.Tube(0).transform()->position());
     const float unit = f.ToScreen(Vector3(1, 0, 0)).x - f.ToScreen(Vector3(0, 0, 0)).x;
     std::vector<int> tops;
     for (int x = static_cast<int>(centre.x - 2.0f * unit); x < static_cast<int>(target.x - 0.6f * unit); ++x)

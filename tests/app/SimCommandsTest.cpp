@@ -156,6 +156,44 @@ INSTANTIATE_TEST_SUITE_P(
                     AdRow{"Neither", {"ads video off", "ads interstitial off"}, "", "", {false}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The same rows through the extra-tube button, as the player meets them.
+struct ButtonAdRow {
+    const char* name;
+    std::vector<std::string> before;
+    const char* end;  // "ads finish", "ads close" or "" for none
+    int tubes;        // after the end
+    std::vector<std::string> popups;
+};
+
+class SimAdButton : public testing::TestWithParam<ButtonAdRow> {};
+
+TEST_P(SimAdButton, GivesTheTubeOrSaysNoVideoCame) {
+    const ButtonAdRow& row = GetParam();
+    auto sim = Start();
+    ASSERT_TRUE(sim);
+    Line(*sim, "ads auto off");
+    for (const std::string& line : row.before) Line(*sim, line);
+    EXPECT_EQ(Line(*sim, "press add-tube").Dump(), R"({"ok":true})");
+    if (*row.end) {
+        EXPECT_EQ(Line(*sim, row.end).Dump(), R"({"ok":true})");
+    }
+    const Json state = Line(*sim, "state");
+    EXPECT_EQ(static_cast<int>(state.Get("tubes").Size()), row.tubes);
+    Json popups = Json::Array();
+    for (const std::string& p : row.popups) popups.Push(p);
+    EXPECT_EQ(state.Get("popups").Dump(), popups.Dump());
+    EXPECT_FALSE(state.Get("ad").GetBool("showing", true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SimAdButton,
+    testing::Values(ButtonAdRow{"VideoWatched", {}, "ads finish", 4, {}},
+                    ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {"AdsMissingPopup"}},
+                    ButtonAdRow{"OnlyInterstitial", {"ads video off"}, "ads close", 4, {}},
+                    ButtonAdRow{"Neither", {"ads video off", "ads interstitial off"}, "", 3,
+                                {"AdsMissingPopup"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(SimAds, InAutoModeEveryAdFinishesAtOnce) {
     auto sim = Start();
     ASSERT_TRUE(sim);

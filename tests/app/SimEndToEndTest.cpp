@@ -93,6 +93,8 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
         EXPECT_EQ(scheduled.At(1).GetString("channel", ""), "channel_id_8");
 
         // Level 1 and the tutorial: the hand points at the tube to lift; the other refuses.
+        ExpectOk(sim.Send("wait 0.1"), "the game scene's start steps");
+        state = sim.Send("state");
         EXPECT_EQ(state.GetInt("level", -1), 0);
         EXPECT_EQ(state.GetString("levelText", ""), "Level: 1");
         Json tutorial = state.Get("tutorial");
@@ -134,6 +136,24 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
         EXPECT_EQ(state.GetString("screen", ""), "main");
         EXPECT_TRUE(state.Get("tutorial").GetBool("tip", false));
         EXPECT_FALSE(state.Get("tutorial").GetBool("pending", true));
+
+        // Back from the background (before any ad: the return after one is taken for the ad's
+        // own): the settings popup opens.
+        ExpectOk(sim.Send("pause"), "pause");
+        ExpectOk(sim.Send("resume"), "resume");
+        EXPECT_EQ(Popups(sim.Send("state")), std::vector<std::string>{"PopupSeting"});
+
+        // The switches: both off.
+        Json switches = sim.Send("state").Get("switches");
+        EXPECT_TRUE(switches.GetBool("sound", false));
+        EXPECT_TRUE(switches.GetBool("vibrate", false));
+        ExpectOk(sim.Send("press sound"), "sound");
+        ExpectOk(sim.Send("press vibrate"), "vibrate");
+        switches = sim.Send("state").Get("switches");
+        EXPECT_FALSE(switches.GetBool("sound", true));
+        EXPECT_FALSE(switches.GetBool("vibrate", true));
+        ExpectOk(sim.Send("press settings-close"), "close the settings");
+        EXPECT_TRUE(Popups(sim.Send("state")).empty());
 
         // Skip by a watched house ad.
         ExpectOk(sim.Send("ads auto off"), "ads auto off");
@@ -204,22 +224,6 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
         ExpectOk(sim.Send("press cancel-quit"), "cancel");
         EXPECT_TRUE(Popups(sim.Send("state")).empty());
 
-        // Back from the background (not from an ad): the settings popup opens.
-        ExpectOk(sim.Send("pause"), "pause");
-        ExpectOk(sim.Send("resume"), "resume");
-        EXPECT_EQ(Popups(sim.Send("state")), std::vector<std::string>{"PopupSeting"});
-
-        // The switches: both off.
-        Json switches = sim.Send("state").Get("switches");
-        EXPECT_TRUE(switches.GetBool("sound", false));
-        EXPECT_TRUE(switches.GetBool("vibrate", false));
-        ExpectOk(sim.Send("press sound"), "sound");
-        ExpectOk(sim.Send("press vibrate"), "vibrate");
-        switches = sim.Send("state").Get("switches");
-        EXPECT_FALSE(switches.GetBool("sound", true));
-        EXPECT_FALSE(switches.GetBool("vibrate", true));
-        ExpectOk(sim.Send("press settings-close"), "close the settings");
-        EXPECT_TRUE(Popups(sim.Send("state")).empty());
         ExpectOk(sim.Send("quit"), "quit");
         EXPECT_EQ(sim.Close(), 0);
     }

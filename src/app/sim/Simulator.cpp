@@ -319,6 +319,7 @@ void Simulator::Press(Vector2 position) {
     pressTime_ = time();
     host_->PointerUp(kPointerId, position);
     StepFrame();
+    FinishAutoAds();
 }
 
 void Simulator::Tap(int index) {
@@ -407,12 +408,6 @@ std::string Simulator::Press(Button button) {
     // The game's buttons refuse without a word; the sim's answer says why.
     if (std::string why = SilentRefusal(button); !why.empty())
         return name + ": " + why + "; nothing done";
-    if (Gameplay* g = FindGameplay(); g && button == Button::Undo && g->BackStepCount() <= 0) {
-        // The scene's undo button does not offer the refill video yet: the sim gives the
-        // refill a watched video would.
-        g->ResetBackStep();
-        return "";
-    }
     GameObject* object = FindNamed(objectName);
     const std::string scene = SceneManager::GetActiveScene().name;
     if (!object) return name + ": the " + scene + " scene has no " + objectName;

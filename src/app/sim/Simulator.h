@@ -147,8 +147,8 @@ class Simulator {
     void Press(Vector2 position);
     // What the game would ignore without a word when `button` is pressed; "" when nothing.
     std::string SilentRefusal(Button button) const;
-    // After a command that ran frames: in auto mode an ad on screen finishes, and one more
-    // frame delivers its answer.
+    // After a tap (and any command that ran frames): in auto mode an ad on screen finishes, and
+    // one more frame delivers its answer.
     void FinishAutoAds();
     void ApplyAutoLoads();
     Json TutorialState() const;

@@ -13,7 +13,7 @@ int Play::Run(const std::vector<std::string>& args) {
     std::string error;
     auto options = Sim::SimOptions::Parse(args, error);
     if (!options) {
-        Debug::LogError(error + "; usage: brimly [--levels FILE] [--level K] [--data-dir DIR]");
+        Debug::LogError(error + "; usage: brimly [--levels FILE] [--level K] [--data-dir DIR] [--start loading|game]");
         return 2;
     }
     auto window = Sdl::Window::Open({}, error);
@@ -22,6 +22,8 @@ int Play::Run(const std::vector<std::string>& args) {
         return 1;
     }
     if (!options->dataDir) options->dataDir = DataFolder();
+    // The game opens on its loading screen, as on the phone.
+    if (options->start == Sim::SimOptions::Start::Unset) options->start = Sim::SimOptions::Start::Loading;
     // The sim's start-up is the game's: the store, the seed, the scene with its table and level.
     // The window then drives the same engine with real frame times.
     auto game = Sim::Simulator::Create(*options, error);

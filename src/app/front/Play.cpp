@@ -1,4 +1,5 @@
-// The windowed game: the game scene on an engine driven by the window's frames.
+// The windowed game: the loading scene, then the game scene, on an engine driven by the
+// window's frames.
 #include "app/front/Play.h"
 
 #include "app/sim/SimOptions.h"
@@ -13,7 +14,7 @@ int Play::Run(const std::vector<std::string>& args) {
     std::string error;
     auto options = Sim::SimOptions::Parse(args, error);
     if (!options) {
-        Debug::LogError(error + "; usage: brimly [--levels FILE] [--level K] [--data-dir DIR] [--start loading|game]");
+        Debug::LogError(error + "; usage: brimly [--levels FILE] [--level K] [--data-dir DIR]");
         return 2;
     }
     auto window = Sdl::Window::Open({}, error);
@@ -22,7 +23,7 @@ int Play::Run(const std::vector<std::string>& args) {
         return 1;
     }
     if (!options->dataDir) options->dataDir = DataFolder();
-    // The game opens on its loading screen, as on the phone.
+    // The game opens on its loading screen, which hands over to the game scene.
     if (options->start == Sim::SimOptions::Start::Unset) options->start = Sim::SimOptions::Start::Loading;
     // The sim's start-up is the game's: the store, the seed, the scene with its table and level.
     // The window then drives the same engine with real frame times.

@@ -1,16 +1,52 @@
-// Solver speed: a fixed set of seeded random levels (13 colours, 2 empty tubes) and the shipped
-// level table, each solved in fast and in shortest mode; reports per-level median and totals.
+// Solver speed and memory per class of level: seeded random deals of 6, 9, 12, 13 and 20
+// colours with two empty tubes, 12 and 13 colours with one (mostly unsolvable, so these time
+// the proofs), and the shipped level table; each class solved in fast and in shortest mode.
+// One benchmark per class and mode; the counters give the per-level median, mean and largest
+// time, the largest heap taken during one solve, and what was solved and proven.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "solver/Solver.h"
 #include "support/RandomBoards.h"
+
+// Heap in use, and its peak since the last reset, counted by the global allocation functions.
+namespace {
+std::atomic<long long> heapNow{0};
+std::atomic<long long> heapPeak{0};
+
+void* Allocate(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    const long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
+    long long peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void Release(void* p) noexcept {
+    if (p == nullptr) return;
+    heapNow -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -20,49 +56,52 @@ using Colvane::Search::SolveOptions;
 using Colvane::Search::Solver;
 
 constexpr int kRandomLevels = 50;
+constexpr unsigned kFirstSeed = 1000;
 
-const std::vector<Board>& RandomLevels() {
-    static const std::vector<Board> levels = [] {
-        std::vector<Board> v;
-        for (int i = 0; i < kRandomLevels; ++i)
-            v.push_back(Support::RandomBoard(13, 2, 1000u + static_cast<unsigned>(i)));
-        return v;
-    }();
-    return levels;
+std::vector<Board> RandomLevels(int colors, int empty) {
+    std::vector<Board> v;
+    for (int i = 0; i < kRandomLevels; ++i)
+        v.push_back(Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
+    return v;
 }
 
 // Reads the shipped table the way the game builds levels: non-empty slots in order, then
 // empty tubes up to total_pipe; rows with total_pipe below 1 give no level.
-const std::vector<Board>& ShippedLevels() {
-    static const std::vector<Board> levels = [] {
-        std::vector<Board> v;
-        std::ifstream in(std::string(BRIMLY_SOURCE_DIR) + "/assets/levels.json");
-        const auto rows = nlohmann::json::parse(in, nullptr, false);
-        if (!rows.is_array()) return v;
-        for (const auto& row : rows) {
-            auto field = [&](const std::string& k, int def) {
-                const auto it = row.find(k);
-                return it != row.end() && it->is_number_integer() ? it->get<int>() : def;
-            };
-            const int total = field("total_pipe", 0);
-            if (total < 1) continue;
-            std::vector<std::vector<int>> lists;
-            for (int t = 1; t <= 13; ++t) {
-                std::vector<int> tube;
-                for (int l = 1; l <= 4; ++l) {
-                    const int c = field("pipe_" + std::to_string(t) + "_" + std::to_string(l), -1);
-                    if (c >= 0) tube.push_back(c);
-                }
-                if (!tube.empty()) lists.push_back(tube);
+std::vector<Board> ShippedLevels() {
+    std::vector<Board> v;
+    std::ifstream in(std::string(BRIMLY_SOURCE_DIR) + "/assets/levels.json");
+    const auto rows = nlohmann::json::parse(in, nullptr, false);
+    if (!rows.is_array()) return v;
+    for (const auto& row : rows) {
+        auto field = [&](const std::string& k, int def) {
+            const auto it = row.find(k);
+            return it != row.end() && it->is_number_integer() ? it->get<int>() : def;
+        };
+        const int total = field("total_pipe", 0);
+        if (total < 1) continue;
+        std::vector<std::vector<int>> lists;
+        for (int t = 1; t <= 13; ++t) {
+            std::vector<int> tube;
+            for (int l = 1; l <= 4; ++l) {
+                const int c = field("pipe_" + std::to_string(t) + "_" + std::to_string(l), -1);
+                if (c >= 0) tube.push_back(c);
             }
-            while (static_cast<int>(lists.size()) < total) lists.emplace_back();
-            v.push_back(Board::FromColorLists(lists));
+            if (!tube.empty()) lists.push_back(tube);
         }
-        return v;
-    }();
-    return levels;
+        while (static_cast<int>(lists.size()) < total) lists.emplace_back();
+        v.push_back(Board::FromColorLists(lists));
+    }
+    return v;
 }
 
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A level's time is its median over the iterations, so that a moment the machine gave to
+// another program does not count as the level's; the set's median, mean and largest are taken
+// over those.
 void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMode mode) {
     if (levels.empty()) {
         state.SkipWithError("no levels");
@@ -70,58 +109,94 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     }
     SolveOptions options;
     options.mode = mode;
-    std::vector<double> ms;
+    std::vector<std::vector<double>> ms(levels.size());
+    double peakBytes = 0;
     double nodes = 0;
     double length = 0;
     double optimal = 0;
     double solved = 0;
+    double unsolvable = 0;
+    double runs = 0;
     for (auto _ : state) {
-        for (const Board& b : levels) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const long long before = heapNow.load();
+            heapPeak = before;
             const auto t0 = std::chrono::steady_clock::now();
-            const auto r = Solver::Solve(b, options);
+            const auto r = Solver::Solve(levels[i], options);
             const auto t1 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(r.length);
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
+            ms[i].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             nodes += static_cast<double>(r.nodes);
             length += r.solvable ? r.length : 0;
             optimal += r.optimal ? 1 : 0;
             solved += r.solvable ? 1 : 0;
+            unsolvable += !r.solvable && r.decided ? 1 : 0;
+            ++runs;
         }
     }
-    const double runs = static_cast<double>(ms.size());
-    std::vector<double> sorted = ms;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
-                     sorted.end());
-    state.counters["levels"] = static_cast<double>(levels.size());
-    state.counters["median_ms"] = sorted[sorted.size() / 2];
-    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    std::vector<double> perLevel;
+    for (const auto& times : ms) perLevel.push_back(Median(times));
     double total = 0;
-    for (double x : ms) total += x;
-    state.counters["total_ms"] = total / (runs / static_cast<double>(levels.size()));
+    for (double x : perLevel) total += x;
+    state.counters["levels"] = static_cast<double>(levels.size());
+    state.counters["median_ms"] = Median(perLevel);
+    state.counters["mean_ms"] = total / static_cast<double>(perLevel.size());
+    state.counters["max_ms"] = *std::max_element(perLevel.begin(), perLevel.end());
+    state.counters["peak_kb"] = peakBytes / 1024;
     state.counters["nodes"] = nodes / runs;
     state.counters["moves"] = solved > 0 ? length / solved : 0;
     state.counters["solved"] = solved / runs;
+    state.counters["unsolvable"] = unsolvable / runs;
     state.counters["optimal"] = optimal / runs;
 }
 
-void BM_RandomFast(benchmark::State& s) {
-    SolveAll(s, RandomLevels(), SolveMode::Fast);
+struct LevelClass {
+    const char* name;
+    std::vector<Board> (*make)();
+};
+
+const LevelClass kClasses[] = {
+    {"6+2", [] { return RandomLevels(6, 2); }},   {"9+2", [] { return RandomLevels(9, 2); }},
+    {"12+2", [] { return RandomLevels(12, 2); }}, {"13+2", [] { return RandomLevels(13, 2); }},
+    {"20+2", [] { return RandomLevels(20, 2); }}, {"12+1", [] { return RandomLevels(12, 1); }},
+    {"13+1", [] { return RandomLevels(13, 1); }}, {"shipped", ShippedLevels},
+};
+
+struct ModeName {
+    const char* name;
+    SolveMode mode;
+};
+
+const ModeName kModes[] = {{"Fast", SolveMode::Fast}, {"Shortest", SolveMode::Shortest}};
+
+// The levels of class `ci`, made on first use so that a filtered run makes only its own.
+const std::vector<Board>& Levels(std::size_t ci) {
+    static std::vector<std::vector<Board>> made(std::size(kClasses));
+    if (made[ci].empty()) made[ci] = kClasses[ci].make();
+    return made[ci];
 }
-void BM_RandomShortest(benchmark::State& s) {
-    SolveAll(s, RandomLevels(), SolveMode::Shortest);
-}
-void BM_ShippedFast(benchmark::State& s) {
-    SolveAll(s, ShippedLevels(), SolveMode::Fast);
-}
-void BM_ShippedShortest(benchmark::State& s) {
-    SolveAll(s, ShippedLevels(), SolveMode::Shortest);
+
+// Benchmarks named mode/class, e.g. "Shortest/13+2"; --benchmark_filter picks rows.
+void RegisterAll() {
+    for (const ModeName& m : kModes) {
+        for (std::size_t ci = 0; ci < std::size(kClasses); ++ci) {
+            const SolveMode mode = m.mode;
+            benchmark::RegisterBenchmark(
+                (std::string(m.name) + "/" + kClasses[ci].name).c_str(),
+                [mode, ci](benchmark::State& s) { SolveAll(s, Levels(ci), mode); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_RandomFast)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RandomShortest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShippedFast)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShippedShortest)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

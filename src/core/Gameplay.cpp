@@ -200,11 +200,7 @@ void Gameplay::InHit(const RaycastHit& hit) {
         return;
     }
     if (!currentCollection) {
-        if (to->busy() || (to->done() && to->IsSameColor())) return;
-        currentCollection = to;
-        to->Select();
-        tutorials()->OffTutorials(false);
-        tutorials()->NextTutorial();
+        Lift(to);
         return;
     }
     canAction = false;
@@ -212,6 +208,28 @@ void Gameplay::InHit(const RaycastHit& hit) {
     Water::Collections* from = currentCollection.Get();
     currentCollection = nullptr;
     from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone));
+}
+
+bool Gameplay::Lift(Water::Collections* to) {
+    if (to->busy() || (to->done() && to->IsSameColor())) return false;
+    currentCollection = to;
+    to->Select();
+    tutorials()->OffTutorials(false);
+    tutorials()->NextTutorial();
+    return true;
+}
+
+bool Gameplay::LiftTube(int index) {
+    if (!canMove || isWin || index < 0 || index >= static_cast<int>(collections.size()))
+        return false;
+    Water::Collections* to = collections[static_cast<std::size_t>(index)].Get();
+    if (!to) return false;
+    // The tutorial judges a tap by the object the ray hits, which is the tube's own.
+    if (tutorials()->CheckAction(to->gameObject())) return false;
+    if (currentCollection == to) return true;
+    if (currentCollection) OutHit();
+    if (currentCollection) return false;
+    return Lift(to);
 }
 
 void Gameplay::OutHit() {

@@ -65,6 +65,10 @@ class Gameplay : public Component {
     bool BackStep();
     bool AddNewCollections();
     bool CheckAllCollections() const;
+    // Lifts tube `index` the way a tap on it would, first putting down a tube lifted before;
+    // false when such a tap would be ignored (taps off, the level won, the tutorial refusing
+    // it, the tube busy or complete). The hint lifts its source through this.
+    bool LiftTube(int index);
 
     // The tubes' contents as the rules see them, in `collections` order, layers still in
     // flight included.
@@ -83,6 +87,7 @@ class Gameplay : public Component {
     void PointerDownFunc();
     void InHit(const RaycastHit& hit);
     void OutHit();
+    bool Lift(Water::Collections* to);
     void MoveDone(Water::Collections* from, Water::Collections* to, int colorid, int colorCount);
     void LoadCurrentLevel();
     Water::Collections* GetCollection();

@@ -10,7 +10,10 @@
 #include "solver/FastSearch.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Colvane::Search {
@@ -219,5 +222,513 @@ Phase FastSearch(PackedBoard<B>& board, const std::uint64_t* start, const SolveO
 
 template Phase FastSearch<4>(PackedBoard<4>&, const std::uint64_t*, const SolveOptions&);
 template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveOptions&);
+
+// ---------------------------------------------------------------------------------------------
+// The engine for the game's own boards: capacity four, at most 64 tubes and 255 colours.
+//
+// Depth first from the start, best sibling first, each state entered once. A state is the
+// multiset of its tubes, known by a 64-bit hash: the sum of its tubes' hashes, so tube order
+// does not count and a pour changes two terms. Each tube is one 32-bit code (a byte a layer,
+// bottom layer lowest), and what listing the moves reads of it (layers, top colour, top run,
+// per colour the tubes with room under it) is kept up to date pour by pour, so neither a move
+// nor its undo copies the board.
+//
+// A move relocates the whole top run of one tube: onto one tube showing its colour, spread
+// over several when no one of them has room for all of it, or into the first empty tube.
+// Moves that pour only part of a run are needed only by a few boards; they are listed only
+// when the search without them has found nothing, in a second search that lists everything.
+// Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
+// never goes into an empty one (that is the same state).
+
+namespace {
+
+constexpr int kLayers = Rules::kFullTube;
+constexpr int kMaxEngineTubes = 64;  // tube sets are 64-bit masks
+constexpr int kMaxEngineColors = 255;
+constexpr std::uint32_t kOnes = 0x01010101u;
+constexpr std::uint8_t kSpread = 0xFF;  // `to` of a move that spreads a run over several tubes
+
+inline int CountOf(std::uint32_t code) {
+    return (std::bit_width(code) + 7) >> 3;
+}
+
+inline int TopOf(std::uint32_t code, int count) {
+    return count == 0 ? 0 : static_cast<int>(code >> (8 * (count - 1)));
+}
+
+inline int RunOf(std::uint32_t code, int count, int top) {
+    if (count == 0) return 0;
+    // Layers equal to the top become zero; shifted to the top of the word, the leading zero
+    // bytes are the run.
+    const std::uint32_t y = (code ^ (kOnes * static_cast<std::uint32_t>(top))) << (32 - 8 * count);
+    return y == 0 ? count : std::countl_zero(y) >> 3;
+}
+
+// Runs in a tube of count > 0 layers: one, plus one per neighbouring pair that differs.
+inline int RunsOf(std::uint32_t code, int count) {
+    int runs = 1;
+    for (int k = 1; k < count; ++k)
+        runs += ((code >> (8 * k)) & 0xFFu) != ((code >> (8 * (k - 1))) & 0xFFu) ? 1 : 0;
+    return runs;
+}
+
+inline std::uint32_t Removed(std::uint32_t code, int count, int n) {
+    return code & ((1u << (8 * (count - n))) - 1u);
+}
+
+inline std::uint32_t Added(std::uint32_t code, int count, int color, int n) {
+    return code | ((kOnes >> (8 * (kLayers - n))) * static_cast<std::uint32_t>(color))
+                      << (8 * count);
+}
+
+inline bool Settled(std::uint32_t code) {
+    return code == 0 || (code & 0xFFu) * kOnes == code;
+}
+
+// Two different states share a hash with odds of about one in 2^64 per pair, far below
+// anything a search of millions of states meets.
+inline std::uint64_t TubeHash(std::uint32_t code) {
+    std::uint64_t h = (code + 0x632BE59BD9B4E019ull) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
+}
+
+inline std::uint64_t Bit(int i) {
+    return 1ull << i;
+}
+
+// Hashes of the states already entered: open addressing over a table that lives as long as
+// its engine and is cleared slot by slot, so a small solve touches only what it used.
+class SeenSet {
+  public:
+    void Clear() {
+        for (std::uint32_t s : used_) slots_[s] = 0;
+        used_.clear();
+        if (slots_.size() > kKeepSlots) {
+            slots_.assign(kInitialSlots, 0);
+            slots_.shrink_to_fit();
+            used_.shrink_to_fit();
+        }
+        if (slots_.empty()) slots_.assign(kInitialSlots, 0);
+        mask_ = slots_.size() - 1;
+    }
+    // True when `h` was not there yet.
+    bool Insert(std::uint64_t h) {
+        if (h == 0) h = 1;  // 0 marks a free slot
+        if (2 * (used_.size() + 1) > slots_.size()) Grow();
+        std::size_t s = static_cast<std::size_t>(h) & mask_;
+        while (slots_[s] != 0) {
+            if (slots_[s] == h) return false;
+            s = (s + 1) & mask_;
+        }
+        slots_[s] = h;
+        used_.push_back(static_cast<std::uint32_t>(s));
+        return true;
+    }
+    std::size_t Size() const noexcept { return used_.size(); }
+
+  private:
+    static constexpr std::size_t kInitialSlots = 1u << 12;
+    // A solve that needed more gives its memory back when the next one starts.
+    static constexpr std::size_t kKeepSlots = 1u << 20;
+
+    void Grow() {
+        std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        used_.clear();
+        for (std::uint64_t h : old) {
+            if (h == 0) continue;
+            std::size_t s = static_cast<std::size_t>(h) & mask_;
+            while (slots_[s] != 0) s = (s + 1) & mask_;
+            slots_[s] = h;
+            used_.push_back(static_cast<std::uint32_t>(s));
+        }
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint32_t> used_;
+    std::size_t mask_ = 0;
+};
+
+// A move from one state, with its place among its siblings (lowest first).
+struct Step {
+    std::uint8_t from;
+    std::uint8_t to;  // kSpread for the spread
+    std::uint16_t key;
+};
+
+// Sibling order, best first. A move that completes a tube; a tube of one colour poured into
+// another one; a run onto a tube of its own colour alone; a tube of one colour onto a mixed
+// tube (it frees a tube); a run onto a mixed tube; a spread; a run into an empty tube, first
+// of a colour that lacks a tube to end in; last, part of a run.
+enum Kind : int { kFills, kPureOnPure, kOnPure, kPureOnMixed, kOnMixed, kSpreads, kStarts,
+                  kIntoEmpty, kPart };
+
+// Within a kind, a run is better moved when the colour it uncovers shows on another tube, and
+// a new tube better started with a colour that shows on top of many others.
+constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0) {
+    return static_cast<std::uint16_t>(kind << 4 | uncovers << 2 | gathers);
+}
+
+class FourLayer {
+  public:
+    // False when the board is not one this engine takes.
+    bool Load(const Rules::Board& board);
+    void Solve(const SolveOptions& options, SolveResult& out);
+
+  private:
+    struct Frame {
+        std::uint32_t begin;
+        std::uint32_t end;
+        std::uint32_t next;
+        std::uint32_t path;  // pours on the path when the frame was entered
+        bool child;
+    };
+    enum class End { Found, Exhausted, Cut };
+
+    void Reset();
+    int Bound() const { return runs_ - finalRuns_ + missing_; }
+    int StartMoves() const;
+    End Search(const SolveOptions& options, Phase& out);
+    void Enter(Phase& out);
+    void List();
+    std::uint64_t HashAfter(const Step& s) const;
+    void Apply(const Step& s);
+    void Set(int tube, std::uint32_t code);
+    void Pour(int from, int to, int n);
+    void UndoTo(std::size_t pours);
+
+    int n_ = 0;
+    std::vector<std::uint32_t> start_;
+    std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
+    std::vector<int> need_;      // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;          // complete tubes at the end
+    bool fours_ = true;          // every colour comes in fours, so a win may exist
+    bool partials_ = false;      // whether moves that pour part of a run are listed
+
+    // The current state.
+    std::array<std::uint32_t, kMaxEngineTubes> code_{};
+    std::array<std::uint8_t, kMaxEngineTubes> count_{};
+    std::array<std::uint8_t, kMaxEngineTubes> top_{};
+    std::array<std::uint8_t, kMaxEngineTubes> run_{};
+    std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
+    // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
+    // the top or the bottom of, and the layers of its top runs.
+    std::vector<std::uint64_t> open_;
+    std::vector<int> tops_;
+    std::vector<int> bottoms_;
+    std::vector<int> topLayers_;
+    std::uint64_t hash_ = 0;
+    int unsettled_ = 0;  // tubes neither empty nor complete
+    // The lower bound on pours left: runs above one per complete tube of the end, plus a pour
+    // into an empty tube for each complete tube a colour lacks a bottom for.
+    int runs_ = 0;
+    int missing_ = 0;
+
+    SeenSet seen_;
+    std::vector<Frame> frames_;
+    std::vector<Step> steps_;
+    std::vector<Move> path_;
+};
+
+bool FourLayer::Load(const Rules::Board& board) {
+    if (board.Capacity() != kLayers || board.TubeCount() > kMaxEngineTubes) return false;
+    n_ = board.TubeCount();
+    start_.assign(static_cast<std::size_t>(n_), 0);
+    external_.assign(1, Rules::kNoColor);
+    need_.assign(1, 0);
+    for (int t = 0; t < n_; ++t) {
+        const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
+        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
+        std::uint32_t code = 0;
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            const auto at = std::find(external_.begin() + 1, external_.end(), layers[k]);
+            const auto id = static_cast<std::size_t>(at - external_.begin());
+            if (at == external_.end()) {
+                if (id > kMaxEngineColors) return false;
+                external_.push_back(layers[k]);
+                need_.push_back(0);
+            }
+            ++need_[id];
+            code |= static_cast<std::uint32_t>(id) << (8 * k);
+        }
+        start_[static_cast<std::size_t>(t)] = code;
+    }
+    fours_ = true;
+    finalRuns_ = 0;
+    for (int& c : need_) {
+        fours_ = fours_ && c % kLayers == 0;
+        c /= kLayers;
+        finalRuns_ += c;
+    }
+    return true;
+}
+
+// Puts the start on the board, with everything kept alongside it.
+void FourLayer::Reset() {
+    open_.assign(need_.size(), 0);
+    tops_.assign(need_.size(), 0);
+    bottoms_.assign(need_.size(), 0);
+    topLayers_.assign(need_.size(), 0);
+    hash_ = 0;
+    unsettled_ = 0;
+    runs_ = 0;
+    missing_ = finalRuns_;
+    for (int t = 0; t < n_; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        code_[i] = 0;
+        count_[i] = 0;
+        top_[i] = 0;
+        run_[i] = 0;
+        tubeHash_[i] = TubeHash(0);
+        open_[0] |= Bit(t);
+        hash_ += tubeHash_[i];
+        Set(t, start_[i]);
+    }
+    path_.clear();
+}
+
+int FourLayer::StartMoves() const {
+    int moves = 0;
+    for (int i = 0; i < n_; ++i) {
+        if (count_[static_cast<std::size_t>(i)] == 0) continue;
+        const std::uint64_t into = open_[top_[static_cast<std::size_t>(i)]] | open_[0];
+        for (std::uint64_t m = into & ~Bit(i); m != 0; m &= m - 1) ++moves;
+    }
+    return moves;
+}
+
+void FourLayer::Set(int tube, std::uint32_t code) {
+    const auto t = static_cast<std::size_t>(tube);
+    const std::uint32_t was = code_[t];
+    if (count_[t] < kLayers) open_[top_[t]] &= ~Bit(tube);
+    if (was != 0) {
+        const std::size_t b = was & 0xFFu;
+        missing_ += bottoms_[b] <= need_[b] ? 1 : 0;
+        --bottoms_[b];
+        --tops_[top_[t]];
+        topLayers_[top_[t]] -= run_[t];
+        runs_ -= RunsOf(was, count_[t]);
+    }
+    const int count = CountOf(code);
+    const int top = TopOf(code, count);
+    const int run = RunOf(code, count, top);
+    code_[t] = code;
+    count_[t] = static_cast<std::uint8_t>(count);
+    top_[t] = static_cast<std::uint8_t>(top);
+    run_[t] = static_cast<std::uint8_t>(run);
+    if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
+    if (code != 0) {
+        const std::size_t b = code & 0xFFu;
+        ++bottoms_[b];
+        missing_ -= bottoms_[b] <= need_[b] ? 1 : 0;
+        ++tops_[static_cast<std::size_t>(top)];
+        topLayers_[static_cast<std::size_t>(top)] += run;
+        runs_ += RunsOf(code, count);
+    }
+    const std::uint64_t h = TubeHash(code);
+    hash_ += h - tubeHash_[t];
+    tubeHash_[t] = h;
+    unsettled_ += (Settled(was) ? 1 : 0) - (Settled(code) ? 1 : 0);
+}
+
+void FourLayer::Pour(int from, int to, int n) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    const int color = top_[f];
+    Set(from, Removed(code_[f], count_[f], n));
+    Set(to, Added(code_[t], count_[t], color, n));
+    path_.push_back({from, to, n});
+}
+
+void FourLayer::UndoTo(std::size_t pours) {
+    while (path_.size() > pours) {
+        const Move m = path_.back();
+        path_.pop_back();
+        const auto f = static_cast<std::size_t>(m.from);
+        const auto t = static_cast<std::size_t>(m.to);
+        const int color = top_[t];
+        Set(m.to, Removed(code_[t], count_[t], m.count));
+        Set(m.from, Added(code_[f], count_[f], color, m.count));
+    }
+}
+
+// The hash of the state a single pour leads to, without making it.
+std::uint64_t FourLayer::HashAfter(const Step& s) const {
+    const int n = std::min<int>(run_[s.from], kLayers - count_[s.to]);
+    const std::uint32_t a = Removed(code_[s.from], count_[s.from], n);
+    const std::uint32_t b = Added(code_[s.to], count_[s.to], top_[s.from], n);
+    return hash_ - tubeHash_[s.from] - tubeHash_[s.to] + TubeHash(a) + TubeHash(b);
+}
+
+void FourLayer::Apply(const Step& s) {
+    const int run = run_[s.from];
+    if (s.to != kSpread) {
+        Pour(s.from, s.to, std::min(run, kLayers - count_[s.to]));
+        return;
+    }
+    // Tubes of the colour alone first, so that the run buries as little as it can.
+    const std::uint64_t targets = open_[top_[s.from]] & ~open_[0] & ~Bit(s.from);
+    int left = run;
+    for (int pass = 0; pass < 2 && left > 0; ++pass) {
+        for (std::uint64_t m = targets; m != 0 && left > 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            const auto b = static_cast<std::size_t>(j);
+            if ((run_[b] == count_[b]) != (pass == 0)) continue;
+            const int n = std::min(left, kLayers - count_[b]);
+            Pour(s.from, j, n);
+            left -= n;
+        }
+    }
+}
+
+void FourLayer::List() {
+    const std::uint64_t empties = open_[0];
+    const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
+    for (int i = 0; i < n_; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const int count = count_[a];
+        if (count == 0) continue;
+        const int run = run_[a];
+        const auto c = static_cast<std::size_t>(top_[a]);
+        const bool pure = run == count;
+        if (pure && count == kLayers && need_[c] == 1) continue;  // complete, and alone
+        const auto from = static_cast<std::uint8_t>(i);
+        int uncovers = 0;
+        if (!pure) {
+            const std::size_t below = (code_[a] >> (8 * (count - run - 1))) & 0xFFu;
+            uncovers = tops_[below] > 0 ? 0 : 1;
+        }
+        int room = 0;
+        bool whole = false;
+        bool fills = false;
+        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
+        for (std::uint64_t m = targets; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            const auto b = static_cast<std::size_t>(j);
+            const int space = kLayers - count_[b];
+            const int moved = std::min(run, space);
+            const bool part = moved < run;
+            const bool alone = run_[b] == count_[b];
+            const bool completes = alone && count_[b] + moved == kLayers;
+            room += space;
+            whole = whole || !part;
+            fills = fills || completes;
+            if (part && !partials_) continue;
+            const Kind kind = part        ? kPart
+                              : completes ? kFills
+                              : alone     ? (pure ? kPureOnPure : kOnPure)
+                                          : (pure ? kPureOnMixed : kOnMixed);
+            steps_.push_back({from, static_cast<std::uint8_t>(j), Key(kind, uncovers)});
+        }
+        if (!whole && (targets & (targets - 1)) != 0 && room >= run)
+            steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
+        if (firstEmpty >= 0 && !pure) {
+            const int others = topLayers_[c] - run;
+            steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
+                              Key(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                                  3 - std::min(3, others))});
+        }
+    }
+}
+
+void FourLayer::Enter(Phase& out) {
+    const auto begin = static_cast<std::uint32_t>(steps_.size());
+    List();
+    const auto end = static_cast<std::uint32_t>(steps_.size());
+    frames_.push_back({begin, end, begin, static_cast<std::uint32_t>(path_.size()), false});
+    ++out.nodes;
+    out.generated += end - begin;
+}
+
+FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
+    if (!path_.empty()) Reset();
+    seen_.Clear();
+    frames_.clear();
+    steps_.clear();
+    seen_.Insert(hash_);
+    Enter(out);
+    while (!frames_.empty()) {
+        Frame& f = frames_.back();
+        if (f.next == f.end) {
+            if (!f.child) ++out.deadEnds;
+            steps_.resize(f.begin);
+            frames_.pop_back();
+            if (!frames_.empty()) UndoTo(frames_.back().path);
+            continue;
+        }
+        std::uint32_t best = f.next;
+        for (std::uint32_t i = f.next + 1; i < f.end; ++i)
+            if (steps_[i].key < steps_[best].key) best = i;
+        std::swap(steps_[best], steps_[f.next]);
+        const Step s = steps_[f.next++];
+        if (s.to != kSpread) {
+            // Most repeats are caught before the pour is made.
+            if (!seen_.Insert(HashAfter(s))) continue;
+            Apply(s);
+        } else {
+            Apply(s);
+            if (!seen_.Insert(hash_)) {
+                UndoTo(f.path);
+                continue;
+            }
+        }
+        f.child = true;
+        if (unsettled_ == 0) return End::Found;
+        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates)
+            return End::Cut;
+        Enter(out);
+    }
+    return End::Exhausted;
+}
+
+void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
+    Reset();
+    r.startMoves = StartMoves();
+    if (!fours_) return;
+    if (unsettled_ == 0) {
+        r.solvable = true;
+        r.length = 0;
+        r.optimal = true;
+        return;
+    }
+    const int h0 = Bound();
+    r.bound = h0;
+    Phase out;
+    partials_ = false;
+    End end = Search(options, out);
+    r.stored = seen_.Size();
+    if (end == End::Exhausted) {
+        partials_ = true;
+        end = Search(options, out);
+        r.stored += seen_.Size();
+    }
+    r.nodes = out.nodes;
+    r.generated = out.generated;
+    r.deadEnds = out.deadEnds;
+    if (end == End::Found) {
+        r.solvable = true;
+        r.moves = path_;
+        r.length = static_cast<int>(path_.size());
+        r.optimal = r.length == h0;
+        if (r.optimal) r.bound = r.length;
+    } else if (end == End::Cut) {
+        r.decided = false;
+    } else {
+        r.bound = 0;
+    }
+}
+
+}  // namespace
+
+bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out) {
+    // One per thread, so that its tables are grown once and reused by every later solve.
+    thread_local FourLayer engine;
+    if (!engine.Load(board)) return false;
+    engine.Solve(options, out);
+    return true;
+}
 
 }  // namespace Colvane::Search

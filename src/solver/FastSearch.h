@@ -15,4 +15,8 @@ Phase FastSearch(PackedBoard<B>& board, const std::uint64_t* start, const SolveO
 extern template Phase FastSearch<4>(PackedBoard<4>&, const std::uint64_t*, const SolveOptions&);
 extern template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveOptions&);
 
+/// The fast mode on a board of capacity four, straight from the board: fills `out` and answers
+/// true, or answers false (leaving `out` alone) for a board it does not take.
+bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out);
+
 }  // namespace Colvane::Search

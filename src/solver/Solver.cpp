@@ -82,6 +82,7 @@ int StartMoves(const Board& board) {
 
 SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
     SolveResult r;
+    if (options.mode == SolveMode::Fast && SolveFast(board, options, r)) return r;
     const bool won = board.IsWon();
     const PackedStart packed = won ? PackedStart{} : Pack(board);
     if (won || !packed.allowsAWin) {

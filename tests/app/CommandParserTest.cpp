@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Too small to tell from zero is zero, not out of range.
                     GoodCase{"wait 1e-400", CommandKind::Wait, 0, 0, 0, 0},
                     GoodCase{"settle", CommandKind::Settle}, GoodCase{"state", CommandKind::State},
-                    GoodCase{"quit", CommandKind::Quit},
+                    GoodCase{"quit", CommandKind::Quit}, GoodCase{"hint", CommandKind::Hint},
                     GoodCase{"press next", CommandKind::Press, 0, 0, 0, 0, Button::Next},
                     GoodCase{"press reset", CommandKind::Press, 0, 0, 0, 0, Button::Reset},
                     GoodCase{"press undo", CommandKind::Press, 0, 0, 0, 0, Button::Undo},

@@ -1,11 +1,13 @@
 // Tests of the solver: shortest lengths checked against a plain breadth-first search on small
-// boards, every solution replayed through the rules, and the budget and bound contract.
+// boards, every solution replayed through the rules, the budget and bound contract, and the
+// fast mode on deals of every class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "solver/Solver.h"
 #include "support/RandomBoards.h"
@@ -219,3 +221,69 @@ TEST(Solver, BoardTooWideToEncodeThrows) {
 }
 
 }  // namespace
+
+// Fast mode on deals of the classes the game and its growth use: every answer decided, every
+// solution a winning replay, and the verdict the same as the shortest search's.
+class FastDeals : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastDeals, SolutionsReplayAndVerdictsAgreeWithTheShortestSearch) {
+    const int colors = GetParam();
+    for (unsigned seed = 1000; seed < 1024; ++seed) {
+        const Board board = RandomBoard(colors, 2, seed);
+        const SolveResult fast = Solver::Solve(board, Mode(SolveMode::Fast));
+        ASSERT_TRUE(fast.decided) << "seed " << seed;
+        if (fast.solvable) {
+            ExpectWinningReplay(board, fast);
+            EXPECT_GE(fast.length, Solver::LowerBound(board)) << "seed " << seed;
+        }
+        // The shortest search proves its verdict on its own; it is slow on the largest boards.
+        if (colors <= 13 && seed < 1006) {
+            const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+            ASSERT_TRUE(best.decided) << "seed " << seed;
+            EXPECT_EQ(fast.solvable, best.solvable) << "seed " << seed;
+            if (best.solvable) {
+                EXPECT_LE(best.length, fast.length) << "seed " << seed;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, FastDeals, ::testing::Values(6, 9, 12, 13, 20));
+
+// Small deals, some of them unwinnable (one empty tube), against the plain breadth-first search.
+TEST(Solver, FastVerdictsMatchBreadthFirstSearchOnSmallDeals) {
+    int unsolvable = 0;
+    for (unsigned seed = 1; seed <= 48; ++seed) {
+        const int colors = 3 + static_cast<int>(seed % 4 / 2);
+        const Board board = RandomBoard(colors, seed % 2 == 0 ? 1 : 2, seed);
+        const int expected = BruteForce(board);
+        ASSERT_NE(expected, -2);
+        const SolveResult fast = Solver::Solve(board, Mode(SolveMode::Fast));
+        ASSERT_TRUE(fast.decided) << "seed " << seed;
+        EXPECT_EQ(fast.solvable, expected >= 0) << "seed " << seed;
+        if (expected < 0) {
+            ++unsolvable;
+            continue;
+        }
+        ExpectWinningReplay(board, fast);
+        EXPECT_GE(fast.length, expected);
+    }
+    EXPECT_GT(unsolvable, 0);  // the set tests both verdicts
+}
+
+// The fast mode keeps its tables from one solve to the next; what a solve answers must not
+// depend on what the same thread solved before.
+TEST(Solver, FastAnswersDoNotDependOnEarlierSolves) {
+    const Board small = RandomBoard(6, 2, 5);
+    const SolveResult fresh = [&] {
+        SolveResult r;
+        std::thread([&] { r = Solver::Solve(small, Mode(SolveMode::Fast)); }).join();
+        return r;
+    }();
+    for (const Board& before : {RandomBoard(20, 2, 1001), RandomBoard(13, 2, 1008)})
+        Solver::Solve(before, Mode(SolveMode::Fast));
+    const SolveResult after = Solver::Solve(small, Mode(SolveMode::Fast));
+    EXPECT_EQ(after.moves, fresh.moves);
+    EXPECT_EQ(after.nodes, fresh.nodes);
+    EXPECT_EQ(after.stored, fresh.stored);
+}

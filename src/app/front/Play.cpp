@@ -4,8 +4,11 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
-#include "platform/engine/storage/DataFolder.h"
+#include "core/Gameplay.h"
+#include "core/HintKey.h"
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/storage/DataFolder.h"
 #include "platform/sdl/Window.h"
 
 namespace Brimly::Front {
@@ -32,6 +35,8 @@ int Play::Run(const std::vector<std::string>& args) {
         Debug::LogError(error);
         return 2;
     }
+    // The window has a keyboard: H shows the hint.
+    game->gameplay().gameObject()->AddComponent<Colvane::Gameplay::HintKey>();
     return window->Run(game->host().engine());
 }
 

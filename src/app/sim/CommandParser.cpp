@@ -293,7 +293,8 @@ ParsedLine CommandParser::Parse(std::string_view line) {
          {Plain{"settle", CommandKind::Settle}, Plain{"state", CommandKind::State},
           Plain{"back", CommandKind::Back}, Plain{"pause", CommandKind::Pause},
           Plain{"resume", CommandKind::Resume}, Plain{"events", CommandKind::Events},
-          Plain{"notifications", CommandKind::Notifications}, Plain{"quit", CommandKind::Quit}}) {
+          Plain{"notifications", CommandKind::Notifications}, Plain{"quit", CommandKind::Quit},
+          Plain{"hint", CommandKind::Hint}}) {
         if (name != p.name) continue;
         if (auto bad = arity(0, "no arguments")) return *bad;
         command.kind = p.kind;
@@ -301,7 +302,7 @@ ParsedLine CommandParser::Parse(std::string_view line) {
     }
     return Error("unknown command " + Quoted(name) +
                  " (tap, tapxy, wait, settle, press, back, level, ads, social, pause, resume, events, "
-                 "notifications, state, shot, quit)");
+                 "notifications, state, shot, hint, quit)");
 }
 
 }  // namespace Brimly::Sim

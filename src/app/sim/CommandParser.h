@@ -9,7 +9,7 @@ namespace Brimly::Sim {
 
 enum class CommandKind {
     Tap, TapXY, Wait, Settle, Press, Back, Ads, Social, Pause, Resume, Events, Notifications,
-    Level, State, Shot, Quit
+    Level, State, Shot, Quit, Hint
 };
 
 // The screen's buttons that `press` reaches, each a scene object of its own name.

@@ -10,6 +10,7 @@
 #include "app/sim/SimAnalytics.h"
 #include "content/SampleScene.h"
 #include "core/Gameplay.h"
+#include "core/Hint.h"
 #include "core/water/Collections.h"
 #include "levels/DataManager.h"
 #include "levels/table/EmbeddedLevels.h"
@@ -293,6 +294,8 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Shot:
             if (!shot_) return refuse("shot: only `brimly shot` draws pictures");
             return shot_(command.path);
+        case CommandKind::Hint:
+            return HintAnswer();
         case CommandKind::Quit:
             break;
     }
@@ -368,6 +371,18 @@ std::string Simulator::SilentRefusal(Button button) const {
             break;
     }
     return "";
+}
+
+Json Simulator::HintAnswer() {
+    const auto none = [](const std::string& why) {
+        return Json::Object().Set("hint", Json()).Set("why", why);
+    };
+    Gameplay* g = FindGameplay();
+    if (!g) return none("the " + SceneManager::GetActiveScene().name + " scene has no level");
+    if (!Settle()) return none("the board did not settle");
+    const Colvane::Gameplay::HintAnswer hint = Colvane::Gameplay::Hint::For(g->CurrentBoard());
+    if (!hint.found) return none(hint.why);
+    return Json::Object().Set("from", hint.from).Set("to", hint.to);
 }
 
 namespace {

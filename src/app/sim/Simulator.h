@@ -107,6 +107,9 @@ class Simulator {
     // What is scheduled: [{"channel","title","text","fireTime","repeat"}...].
     Json Notifications() const;
     Json State() const;
+    // Settles, then {"from":i,"to":j}: the first pour of a shortest solution of the board
+    // (the fast search's past the hint's budget), or {"hint":null,"why":...}.
+    Json HintAnswer();
 
     // One frame of the host's step; runs the frame observer afterwards.
     void StepFrame();

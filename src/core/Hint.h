@@ -1,0 +1,33 @@
+// The hint: the first pour of a shortest way to win the board as it stands. The solver gets a
+// fixed budget of states, so the answer is the same on every machine and fits in a frame; past
+// the budget the first pour of the fast search's way stands in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rules/Board.h"
+
+namespace Colvane::Gameplay {
+
+struct HintAnswer {
+    // A pour to make: tap `from`, then `to` (the board's tube order).
+    bool found = false;
+    int from = -1;
+    int to = -1;
+    // The pour starts a proven shortest solution (false: the fast search's, past the budget).
+    bool shortest = false;
+    // Why there is no pour, when there is none.
+    std::string why;
+};
+
+class Hint {
+  public:
+    // States per search phase. The levels of the shipped table need at most about 20,000 from
+    // their start and far fewer later on; 10,000 take a few milliseconds on a desktop.
+    static constexpr std::uint64_t kNodeBudget = 10'000;
+
+    static HintAnswer For(const Rules::Board& board, std::uint64_t maxNodes = kNodeBudget);
+};
+
+}  // namespace Colvane::Gameplay

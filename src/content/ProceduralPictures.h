@@ -17,7 +17,9 @@ class ProceduralPictures {
     // camera of size 8 from a tall phone to a 16:9 window; a portrait screen shows the middle.
     static const std::vector<std::shared_ptr<Sprite>>& Backdrops();
     static std::shared_ptr<Sprite> Backdrop() { return Backdrops().front(); }
-    static constexpr float kBackdropScale = 3.8f;
+    // A power of two keeps the corners exact, so the backend draws the picture as one
+    // rectangle rather than two triangles that may sample a texel apart.
+    static constexpr float kBackdropScale = 4.0f;
     // A white rounded rectangle, lighter at the top, with borders for Image::Type::Sliced.
     static std::shared_ptr<Sprite> Panel();
     // A blurred dark rounded rectangle to lay under a panel, sliced like it; its blur reaches

@@ -28,7 +28,7 @@ namespace {
 using Brimly::Sim::Button;
 using Brimly::Sim::Simulator;
 
-constexpr std::uint64_t kGoldenTrace = 0x3a66c448e9be2c30ull;
+constexpr std::uint64_t kGoldenTrace = 0x98f4048332682cd8ull;
 
 // Positions to the hundredth of a unit and angles to the tenth of a degree: coarse enough that
 // another compiler's or CPU's last bits do not show, fine enough that a frame's move does.
@@ -116,7 +116,7 @@ void Play(Simulator& sim) {
     Pour(sim, 3, 0);
     ASSERT_TRUE(sim.Settle());
     ASSERT_TRUE(sim.Won());
-    sim.Wait(3.0);  // the win sequence and the win screen
+    sim.Wait(4.0);  // the win sequence (three effects half a second apart, then 2 s), the win screen
 }
 
 TEST(SimTrace, EveryFrameOfAFixedGameHashesToTheGoldenValue) {

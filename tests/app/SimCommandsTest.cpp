@@ -100,6 +100,27 @@ TEST(SimButtons, AButtonMissingFromTheSceneIsNamed) {
     EXPECT_EQ(Error(Line(*sim, "press skip")), "skip: the SampleScene scene has no BtnSkip");
 }
 
+TEST(SimStart, TheLoadingSceneOpensTheGameSceneAtTheGivenLevel) {
+    Brimly::Sim::SimOptions options;
+    options.seed = 1;
+    options.start = Brimly::Sim::SimOptions::Start::Loading;
+    options.levelTable = SimTables::Table(std::vector<SimTables::Level>(4, kOnePour));
+    options.level = 4;
+    std::string error;
+    EXPECT_FALSE(Simulator::Create(options, error));
+    EXPECT_EQ(error, "--level 4: the level table has 4 levels (0 to 3)");
+    options.level = 3;
+    auto sim = Simulator::Create(options, error);
+    ASSERT_TRUE(sim) << error;
+    EXPECT_EQ(Line(*sim, "state").GetString("scene", ""), "Loading");
+    EXPECT_TRUE(Line(*sim, "tap 0").Contains("error")) << "no tubes on the loading scene";
+    while (Line(*sim, "state").GetString("scene", "") == "Loading") {
+        ASSERT_LT(sim->time(), 10.0);
+        sim->StepFrame();
+    }
+    EXPECT_EQ(Line(*sim, "state").GetInt("level", -1), 3);
+}
+
 TEST(SimLevel, GoesToTheLevelAsNextDoesAndRefusesOneOutsideTheTable) {
     auto sim = Start();
     ASSERT_TRUE(sim);

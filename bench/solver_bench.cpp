@@ -2,13 +2,14 @@
 // colours with two empty tubes, 12 and 13 colours with one (mostly unsolvable, so these time
 // the proofs), and the shipped level table; each class solved in fast and in shortest mode.
 // One benchmark per class and mode; the counters give the per-level median, mean and largest
-// time, the largest heap taken during one solve, and what was solved and proven.
+// time (processor time, tables warm as in a game that asks again and again), the largest heap
+// one solve takes from cold tables, and what was solved and proven.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,14 @@ std::vector<Board> ShippedLevels() {
     return v;
 }
 
+// Processor time of this thread in ms: on a machine shared with other work, a solve is not
+// charged for the time the scheduler gave to someone else.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -109,8 +118,16 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     }
     SolveOptions options;
     options.mode = mode;
-    std::vector<std::vector<double>> ms(levels.size());
+    // Memory first, each level from cold tables: the searches keep theirs between calls.
     double peakBytes = 0;
+    for (const Board& b : levels) {
+        Solver::ReleaseMemory();
+        const long long before = heapNow.load();
+        heapPeak = before;
+        benchmark::DoNotOptimize(Solver::Solve(b, options).length);
+        peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
+    }
+    std::vector<std::vector<double>> ms(levels.size());
     double nodes = 0;
     double length = 0;
     double optimal = 0;
@@ -119,14 +136,11 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     double runs = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            const long long before = heapNow.load();
-            heapPeak = before;
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadMs();
             const auto r = Solver::Solve(levels[i], options);
-            const auto t1 = std::chrono::steady_clock::now();
+            const double t1 = ThreadMs();
             benchmark::DoNotOptimize(r.length);
-            peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
-            ms[i].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            ms[i].push_back(t1 - t0);
             nodes += static_cast<double>(r.nodes);
             length += r.solvable ? r.length : 0;
             optimal += r.optimal ? 1 : 0;

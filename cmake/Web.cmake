@@ -44,7 +44,7 @@ target_link_options(brimly_options INTERFACE -fexceptions)
 # Debian's emscripten 3.1.6.
 function(brimly_web_program)
   add_executable(brimly-web app/web/main.cpp)
-  target_link_libraries(brimly-web PRIVATE brimly_content brimly_sdl)
+  target_link_libraries(brimly-web PRIVATE brimly_sim brimly_web brimly_sdl)
   set_target_properties(brimly-web PROPERTIES OUTPUT_NAME brimly SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${BRIMLY_WEB_DIR})
   set(fonts /usr/share/fonts/truetype/dejavu)
@@ -52,9 +52,16 @@ function(brimly_web_program)
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     list(APPEND preload "SHELL:--preload-file ${fonts}/${font}@${fonts}/${font}")
   endforeach()
-  target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload})
+  # storage.js keeps the data folder in localStorage; the page calls brimly_sim through ccall.
+  set(storage ${CMAKE_CURRENT_SOURCE_DIR}/app/web/storage.js)
+  target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload}
+    "SHELL:--pre-js ${storage}" -sEXPORTED_RUNTIME_METHODS=ccall
+    # SDL 2.26's audio calls helpers of emscripten's library that 3.1.6 leaves out unless asked
+    # for; the list is in a file, as their names start with a "$" the shell would take.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json")
   set(page ${CMAKE_CURRENT_SOURCE_DIR}/app/web/index.html)
-  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${page})
+  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${page} ${storage}
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json)
   add_custom_command(TARGET brimly-web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${page} ${BRIMLY_WEB_DIR}/index.html VERBATIM)
 endfunction()

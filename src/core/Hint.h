@@ -23,9 +23,10 @@ struct HintAnswer {
 
 class Hint {
   public:
-    // States per search phase. The levels of the shipped table need at most about 20,000 from
-    // their start and far fewer later on; 10,000 take a few milliseconds on a desktop.
-    static constexpr std::uint64_t kNodeBudget = 10'000;
+    // States per search phase: at most about 5 ms on a desktop (bench/README.md), so within a
+    // phone's frame. On the way a player following hints takes through the shipped table, one or
+    // two of 3,024 positions need more and get the fast search's pour.
+    static constexpr std::uint64_t kNodeBudget = 5'000;
 
     static HintAnswer For(const Rules::Board& board, std::uint64_t maxNodes = kNodeBudget);
 };

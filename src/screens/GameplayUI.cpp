@@ -22,7 +22,9 @@ using Game::Common::FirebaseManager;
 using Game::Common::VideoKeys;
 
 namespace {
-DataManager& Data() { return DataManager::Required("GameplayUI"); }
+DataManager& Data() {
+    return DataManager::Required("GameplayUI");
+}
 constexpr float kWinEffectSpacing = 0.5f;
 constexpr float kHintScale = 1.2f;
 constexpr float kHintPulse = 0.5f;
@@ -41,8 +43,12 @@ Colvane::Gameplay::Gameplay& Controller() {
     return *controller;
 }
 
-FirebaseManager& Analytics() { return *FirebaseManager::Instance(); }
-AdsManager& Ads() { return *AdsManager::Instance(); }
+FirebaseManager& Analytics() {
+    return *FirebaseManager::Instance();
+}
+AdsManager& Ads() {
+    return *AdsManager::Instance();
+}
 }  // namespace
 
 std::string GameplayUI::StoreURL() {
@@ -287,7 +293,9 @@ void GameplayUI::ShowWin(float time, Action<> callback) {
         callback();
         if (txtLevelWin) txtLevelWin->text(LevelLabel());
     };
-    winTask_ = StartTask(wait(time, closing));
+    // Moved in: clang 14 (the web build's) gives a coroutine's by-value parameter copied from
+    // a named handler no reference of its own, and the handler was freed while the task waited.
+    winTask_ = StartTask(wait(time, std::move(closing)));
 }
 
 FrameTask GameplayUI::wait(float time, Action<> callback) {

@@ -10,7 +10,9 @@
 #include "platform/engine/tween/TweenEngine.h"
 
 namespace {
-DataManager& Data() { return DataManager::Required("Tutorials"); }
+DataManager& Data() {
+    return DataManager::Required("Tutorials");
+}
 constexpr float kHandScale = 1.2f;
 constexpr float kHandPulse = 0.5f;
 }  // namespace
@@ -71,8 +73,9 @@ void Tutorials::LoadTutorials(std::vector<Ref<Colvane::Gameplay::Water::Collecti
 }
 
 void Tutorials::RegisterObject(int id, const GameObject* target) {
-    if (!target) throw std::invalid_argument("Tutorials::RegisterObject: no target for step " +
-                                             std::to_string(id));
+    if (!target)
+        throw std::invalid_argument("Tutorials::RegisterObject: no target for step " +
+                                    std::to_string(id));
     objectIds[id] = target->GetInstanceID();
 }
 

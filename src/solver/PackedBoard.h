@@ -283,6 +283,7 @@ class PackedBoard {
 
     int Tubes() const noexcept { return lay_.tubes; }
     int Words() const noexcept { return lay_.words; }
+    const Layout& Lay() const noexcept { return lay_; }
 
   private:
     const Layout& lay_;

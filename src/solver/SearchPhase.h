@@ -26,9 +26,10 @@ struct Phase {
 };
 
 // Turns the path to `goal` (each state's parent, UINT32_MAX at the start) back into pours on
-// the board's own tube order, starting from the unsorted codes `start`.
-template <int B>
-std::vector<Move> Replay(PackedBoard<B>& board, const std::uint64_t* start, const StateTable& table,
+// the board's own tube order, starting from the unsorted codes `start`. `table` is any store
+// that gives a state's key by index (`Key(i)`).
+template <int B, class Keys = StateTable>
+std::vector<Move> Replay(PackedBoard<B>& board, const std::uint64_t* start, const Keys& table,
                          const std::vector<std::uint32_t>& parent, std::uint32_t goal) {
     std::vector<std::uint32_t> chain;
     for (std::uint32_t i = goal; i != UINT32_MAX; i = parent[i]) chain.push_back(i);

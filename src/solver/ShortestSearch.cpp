@@ -1,29 +1,167 @@
-// A* over canonical states with a consistent heuristic; ties go to the newest state, which
-// tends to be the deepest. Only states that could beat `upper` pours are kept. The open list
-// is one bucket of state indices per f value; a state is stale in its bucket once its g has
-// improved or it has been closed.
+// A* over canonical states: the first goal it takes off the open list is a shortest win, and
+// when the list runs dry below `upper` no win that short exists. Why that holds:
+// - Symmetry. A state is its tubes sorted, so boards that differ only in tube order (empty
+//   tubes included) are one state; the pour rule does not care where a tube stands.
+// - Pruning. Pours whose result is a state already listed are left out: into a second empty
+//   tube (the same state as into the first), and a whole tube into an empty one (the state
+//   itself). Partial pours are kept.
+// - Forced pours (tubes of four only). Take a colour of four layers that lies only in top
+//   runs, fills at least one tube alone and tops at most one tube holding another colour.
+//   No other colour can be poured onto it, so its layers stay in top runs, and a tube of it
+//   alone always remains (the mixed tube has room for three of it at most). Strike its layers
+//   from every state of any win and set them, complete, in place of one of its pure tubes:
+//   the win's other pours still apply one for one and still win. That win poured the colour
+//   at least t - 1 times (t the tubes it tops: a pour frees at most one of them), and
+//   collecting it onto a pure tube takes exactly t - 1 pours; so such a pour is the first of
+//   a shortest win, and when one exists it is the state's only child. Solvability and every
+//   distance are kept.
+// - Heuristic. A pour joins at most one pair of neighbouring runs, so the runs beyond one per
+//   complete tube of the end are a bound; a colour that must end in more tubes than show it
+//   at the bottom also needs, for each tube missing, a pour into an empty tube, which joins
+//   nothing. No pour lowers this bound by more than one, so it is consistent (on the pruned
+//   graph too): each state is closed once, at its true distance.
+// The open list is one bucket of states per f; within a bucket the newest state comes first,
+// which dives towards a goal once the last f is reached (most of the work is in the levels
+// below it, which have to be emptied whatever the order). Only children that could beat
+// `upper` pours (the fast phase's answer) are stored.
+//
+// The tables live in a per-thread workspace that the next call reuses, so a small board costs
+// no allocation; a workspace that grew past a few megabytes is given back after its call.
 #include "solver/ShortestSearch.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Colvane::Search {
 
 namespace {
 
+// A workspace larger than this is freed after its call rather than kept.
+constexpr std::size_t kKeepBytes = std::size_t{16} << 20;
+constexpr int kFirstSlotBits = 12;
+
+// Per state: g, h and whether it is closed (the low bit of `hc`).
+struct Cost {
+    std::uint16_t g;
+    std::uint16_t hc;
+};
+
+// State keys with a stable index each, in an open-addressing table. A slot holds the hash's
+// upper half and index + 1 (0 marks a free slot); the slot position is the top bits of the
+// hash, so growing reads only the slots, never the keys.
+class KeyStore {
+  public:
+    void Reset(int words) {
+        words_ = static_cast<std::size_t>(words);
+        count_ = 0;
+        keys_.clear();
+        bits_ = kFirstSlotBits;
+        slots_.assign(std::size_t{1} << bits_, 0);
+    }
+
+    std::pair<std::uint32_t, bool> Insert(const std::uint64_t* key) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        const std::uint64_t h = Hash(key);
+        const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits_));; s = (s + 1) & mask) {
+            const std::uint64_t slot = slots_[s];
+            if (slot == 0) {
+                const auto index = static_cast<std::uint32_t>(count_++);
+                keys_.insert(keys_.end(), key, key + words_);
+                slots_[s] = tag | (static_cast<std::uint64_t>(index) + 1);
+                return {index, true};
+            }
+            if ((slot & 0xFFFFFFFF00000000ull) == tag) {
+                const auto index = static_cast<std::uint32_t>((slot & 0xFFFFFFFFull) - 1);
+                if (std::equal(key, key + words_, Key(index))) return {index, false};
+            }
+        }
+    }
+
+    const std::uint64_t* Key(std::uint32_t index) const { return &keys_[index * words_]; }
+    std::size_t Size() const noexcept { return count_; }
+    std::size_t Bytes() const noexcept {
+        return (keys_.capacity() + slots_.capacity() + spare_.capacity()) * sizeof(std::uint64_t);
+    }
+
+  private:
+    std::uint64_t Hash(const std::uint64_t* key) const noexcept {
+        std::uint64_t h = 0x243F6A8885A308D3ull;
+        for (std::size_t i = 0; i < words_; ++i) {
+            h ^= key[i];
+            h *= 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        }
+        h *= 0xD6E8FEB86659FD93ull;
+        return h ^ (h >> 29);
+    }
+
+    void Grow() {
+        ++bits_;
+        spare_.assign(std::size_t{1} << bits_, 0);
+        const std::size_t mask = spare_.size() - 1;
+        for (std::uint64_t slot : slots_) {
+            if (slot == 0) continue;
+            std::size_t s = static_cast<std::size_t>(slot >> (64 - bits_));
+            while (spare_[s] != 0) s = (s + 1) & mask;
+            spare_[s] = slot;
+        }
+        slots_.swap(spare_);
+    }
+
+    std::size_t words_ = 1;
+    std::size_t count_ = 0;
+    int bits_ = kFirstSlotBits;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> spare_;  // the next table while growing; kept for the next growth
+};
+
+// Everything a search needs that outlives one call.
+struct Workspace {
+    KeyStore keys;
+    std::vector<Cost> cost;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::vector<std::uint32_t>> open;  // by f
+    std::vector<std::uint64_t> key;
+    std::vector<std::uint64_t> codes;
+    std::vector<std::uint64_t> child;
+    std::vector<Candidate> cands;
+
+    std::size_t Bytes() const {
+        std::size_t b = keys.Bytes() + cost.capacity() * sizeof(Cost) +
+                        parent.capacity() * sizeof(std::uint32_t);
+        for (const auto& o : open) b += o.capacity() * sizeof(std::uint32_t);
+        return b;
+    }
+};
+
+thread_local std::unique_ptr<Workspace> workspace;
+
+Workspace& TakeWorkspace() {
+    if (!workspace) workspace = std::make_unique<Workspace>();
+    return *workspace;
+}
+
 template <int B>
 class Shortest {
   public:
-    Shortest(PackedBoard<B>& board, const std::uint64_t* start, int upper,
+    Shortest(Workspace& ws, PackedBoard<B>& board, const std::uint64_t* start, int upper,
              const SolveOptions& options)
-        : board_(board),
-          start_(start),
-          upper_(upper),
-          options_(options),
-          table_(board.Words()),
-          key_(static_cast<std::size_t>(board.Words())),
-          codes_(static_cast<std::size_t>(board.Tubes())),
-          child_(static_cast<std::size_t>(board.Tubes())) {}
+        : ws_(ws), board_(board), start_(start), upper_(upper), options_(options) {
+        ws_.keys.Reset(board.Words());
+        ws_.cost.clear();
+        ws_.parent.clear();
+        for (auto& o : ws_.open) o.clear();
+        ws_.key.resize(static_cast<std::size_t>(board.Words()));
+        ws_.codes.resize(static_cast<std::size_t>(board.Tubes()));
+        ws_.child.resize(static_cast<std::size_t>(board.Tubes()));
+        force_ = board.Lay().capacity == Rules::kFullTube;
+    }
 
     Phase Run() {
         const int h0 = board_.Heuristic(start_);
@@ -32,24 +170,21 @@ class Shortest {
             out_.exhausted = true;
             return out_;
         }
-        board_.Pack(start_, key_.data());
-        table_.Insert(key_.data());
-        g_.push_back(0);
-        hs_.push_back(static_cast<std::uint16_t>(h0));
-        parent_.push_back(UINT32_MAX);
-        closed_.push_back(0);
+        board_.Pack(start_, ws_.key.data());
+        ws_.keys.Insert(ws_.key.data());
+        Add(UINT32_MAX, 0, h0);
         Open(0, h0);
-        for (int f = h0; f < upper_ && static_cast<std::size_t>(f) < open_.size() &&
+        for (int f = h0; f < upper_ && static_cast<std::size_t>(f) < ws_.open.size() &&
                          goal_ == UINT32_MAX && !budget_;
              ++f) {
             out_.bound = f;
             Level(f);
         }
-        out_.stored = table_.Size();
+        out_.stored = ws_.keys.Size();
         if (goal_ != UINT32_MAX) {
             out_.found = true;
-            out_.bound = g_[goal_];
-            out_.moves = Replay(board_, start_, table_, parent_, goal_);
+            out_.bound = ws_.cost[goal_].g;
+            out_.moves = Replay(board_, start_, ws_.keys, ws_.parent, goal_);
         } else if (!budget_) {
             out_.exhausted = true;
             out_.bound = upper_;
@@ -58,60 +193,66 @@ class Shortest {
     }
 
   private:
+    void Add(std::uint32_t parent, int g, int h) {
+        ws_.cost.push_back({static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(h << 1)});
+        ws_.parent.push_back(parent);
+    }
+
     void Open(std::uint32_t index, int f) {
-        if (open_.size() <= static_cast<std::size_t>(f))
-            open_.resize(static_cast<std::size_t>(f) + 1);
-        open_[static_cast<std::size_t>(f)].push_back(index);
+        if (ws_.open.size() <= static_cast<std::size_t>(f))
+            ws_.open.resize(static_cast<std::size_t>(f) + 1);
+        ws_.open[static_cast<std::size_t>(f)].push_back(index);
     }
 
     // Expands every state of bucket `f`, newest first, until a goal or the budget stops it.
     void Level(int f) {
-        // Indexed each time: opening a state may grow `open_`.
-        while (!open_[static_cast<std::size_t>(f)].empty() && goal_ == UINT32_MAX) {
-            const std::uint32_t idx = open_[static_cast<std::size_t>(f)].back();
-            open_[static_cast<std::size_t>(f)].pop_back();
-            if (closed_[idx] || g_[idx] + hs_[idx] != f) continue;
-            if (out_.nodes >= options_.maxNodes || table_.Size() >= options_.maxStates) {
+        // Indexed each time: opening a state may grow `open`.
+        while (!ws_.open[static_cast<std::size_t>(f)].empty() && goal_ == UINT32_MAX) {
+            auto& bucket = ws_.open[static_cast<std::size_t>(f)];
+            const std::uint32_t idx = bucket.back();
+            bucket.pop_back();
+            Cost& c = ws_.cost[idx];
+            if ((c.hc & 1) != 0 || c.g + (c.hc >> 1) != f) continue;
+            if (out_.nodes >= options_.maxNodes || ws_.keys.Size() >= options_.maxStates) {
                 budget_ = true;
                 return;
             }
-            closed_[idx] = 1;
+            c.hc |= 1;
             ++out_.nodes;
-            board_.Unpack(table_.Key(idx), codes_.data());
-            if (board_.IsGoal(codes_.data())) {
+            board_.Unpack(ws_.keys.Key(idx), ws_.codes.data());
+            if ((c.hc >> 1) == 0 && board_.IsGoal(ws_.codes.data())) {
                 goal_ = idx;
                 return;
             }
-            Expand(idx, f);
+            Expand(idx, c.g, c.hc >> 1, f);
         }
     }
 
-    // Opens the children of state `idx` (unpacked in `codes_`) that could beat `upper_`.
-    void Expand(std::uint32_t idx, int f) {
-        cands_.clear();
-        board_.Expand(codes_.data(), hs_[idx], true, cands_);
-        out_.generated += cands_.size();
-        const int cg = g_[idx] + 1;
-        for (const Candidate& m : cands_) {
+    // Opens the children of state `idx` (unpacked in `codes`) that could beat `upper_`.
+    void Expand(std::uint32_t idx, int g, int h, int f) {
+        std::vector<Candidate>& cands = ws_.cands;
+        cands.clear();
+        board_.Expand(ws_.codes.data(), h, true, cands);
+        out_.generated += cands.size();
+        if (force_) KeepForced(cands);
+        const int cg = g + 1;
+        for (const Candidate& m : cands) {
             const int cf = cg + m.h;
             if (cf >= upper_) continue;
-            board_.Apply(codes_.data(), m, child_.data());
-            board_.Sort(child_.data());  // the parent's codes are sorted: two are out of place
-            board_.PackSorted(child_.data(), key_.data());
-            const auto [ci, added] = table_.Insert(key_.data());
+            board_.Apply(ws_.codes.data(), m, ws_.child.data());
+            board_.Sort(ws_.child.data());  // the parent's codes are sorted: two are out of place
+            board_.PackSorted(ws_.child.data(), ws_.key.data());
+            const auto [ci, added] = ws_.keys.Insert(ws_.key.data());
             if (added) {
-                g_.push_back(static_cast<std::uint16_t>(cg));
-                hs_.push_back(static_cast<std::uint16_t>(m.h));
-                parent_.push_back(idx);
-                closed_.push_back(0);
-            } else if (closed_[ci] || g_[ci] <= cg) {
-                continue;
+                Add(idx, cg, m.h);
             } else {
-                g_[ci] = static_cast<std::uint16_t>(cg);
-                parent_[ci] = idx;
+                Cost& c = ws_.cost[ci];
+                if ((c.hc & 1) != 0 || c.g <= cg) continue;
+                c.g = static_cast<std::uint16_t>(cg);
+                ws_.parent[ci] = idx;
             }
             // A goal met at the current level cannot be beaten.
-            if (m.h == 0 && cf == f && board_.IsGoal(child_.data())) {
+            if (m.h == 0 && cf == f && board_.IsGoal(ws_.child.data())) {
                 goal_ = ci;
                 return;
             }
@@ -119,23 +260,47 @@ class Shortest {
         }
     }
 
+    // A pour of a colour onto a tube of it alone, when the colour has four layers, lies only in
+    // top runs and tops at most one tube holding another colour (the source, if any), is the
+    // first pour of a shortest win (see the head comment); the children shrink to it.
+    void KeepForced(std::vector<Candidate>& cands) const {
+        const std::uint64_t* codes = ws_.codes.data();
+        const std::vector<int>& need = board_.Lay().need;
+        for (const Candidate& m : cands) {
+            const TubeInfo b = PackedBoard<B>::Info(codes[m.to]);
+            if (b.count == 0 || b.run != b.count) continue;
+            const TubeInfo a = PackedBoard<B>::Info(codes[m.from]);
+            if (m.n != a.run || need[static_cast<std::size_t>(a.top)] != 1) continue;
+            if (!Collectable(a.top, m.from)) continue;
+            const Candidate keep = m;
+            cands.assign(1, keep);
+            return;
+        }
+    }
+
+    // Whether colour `c` lies only in top runs and tops no tube holding another colour
+    // but `from`.
+    bool Collectable(int c, int from) const {
+        const std::uint64_t* codes = ws_.codes.data();
+        for (int i = 0; i < board_.Tubes(); ++i) {
+            const TubeInfo t = PackedBoard<B>::Info(codes[i]);
+            for (int k = 0; k < t.count - t.run; ++k) {
+                if (PackedBoard<B>::Layer(codes[i], k) == c) return false;
+            }
+            if (t.top == c && t.run != t.count && i != from) return false;
+        }
+        return true;
+    }
+
+    Workspace& ws_;
     PackedBoard<B>& board_;
     const std::uint64_t* start_;
     const int upper_;
     const SolveOptions& options_;
     Phase out_;
-    StateTable table_;
-    std::vector<std::uint16_t> g_;
-    std::vector<std::uint16_t> hs_;
-    std::vector<std::uint32_t> parent_;
-    std::vector<std::uint8_t> closed_;
-    std::vector<std::vector<std::uint32_t>> open_;
-    std::vector<std::uint64_t> key_;
-    std::vector<std::uint64_t> codes_;
-    std::vector<std::uint64_t> child_;
-    std::vector<Candidate> cands_;
     std::uint32_t goal_ = UINT32_MAX;
     bool budget_ = false;
+    bool force_ = false;  // forced pours hold only for tubes of four
 };
 
 }  // namespace
@@ -143,8 +308,13 @@ class Shortest {
 template <int B>
 Phase ShortestSearch(PackedBoard<B>& board, const std::uint64_t* start, int upper,
                      const SolveOptions& options) {
-    return Shortest<B>(board, start, upper, options).Run();
+    Workspace& ws = TakeWorkspace();
+    Phase out = Shortest<B>(ws, board, start, upper, options).Run();
+    if (ws.Bytes() > kKeepBytes) ReleaseShortestSearch();
+    return out;
 }
+
+void ReleaseShortestSearch() { workspace.reset(); }
 
 template Phase ShortestSearch<4>(PackedBoard<4>&, const std::uint64_t*, int, const SolveOptions&);
 template Phase ShortestSearch<8>(PackedBoard<8>&, const std::uint64_t*, int, const SolveOptions&);

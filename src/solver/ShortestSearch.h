@@ -13,6 +13,9 @@ template <int B>
 Phase ShortestSearch(PackedBoard<B>& board, const std::uint64_t* start, int upper,
                      const SolveOptions& options);
 
+/// Frees the tables this thread's shortest searches keep between calls.
+void ReleaseShortestSearch();
+
 extern template Phase ShortestSearch<4>(PackedBoard<4>&, const std::uint64_t*, int,
                                         const SolveOptions&);
 extern template Phase ShortestSearch<8>(PackedBoard<8>&, const std::uint64_t*, int,

@@ -110,4 +110,6 @@ int Solver::LowerBound(const Board& board) {
     return PackedBoard<8>(packed.layout).Heuristic(packed.codes.data());
 }
 
+void Solver::ReleaseMemory() { ReleaseShortestSearch(); }
+
 }  // namespace Colvane::Search

@@ -68,6 +68,10 @@ class Solver {
 
     /// The admissible lower bound on the pours left that the shortest search uses.
     static int LowerBound(const Rules::Board& board);
+
+    /// Frees the tables the searches keep between calls on this thread (they are sized to the
+    /// largest recent board and reused, so that a small board costs no allocation).
+    static void ReleaseMemory();
 };
 
 }  // namespace Colvane::Search

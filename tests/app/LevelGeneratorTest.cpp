@@ -93,12 +93,7 @@ struct Exhaustive {
         for (const auto& [key, b] : boards) {
             distance[key] = b.IsWon() ? 0 : -1;
             if (b.IsWon()) back.push(key);
-            std::vector<std::string> tubes;
-            for (const auto& tube : b.Tubes()) tubes.push_back(tube.StateString());
-            std::sort(tubes.begin(), tubes.end());
-            std::string sorted;
-            for (const auto& tube : tubes) sorted += tube + "|";
-            unordered.insert(sorted);
+            unordered.insert(Unordered(b));
         }
         while (!back.empty()) {
             const std::string key = back.front();
@@ -111,6 +106,15 @@ struct Exhaustive {
         }
     }
     int Of(const Board& b) const { return distance.at(b.StateString()); }
+    // The position with its tubes sorted: the same for every order of the same tubes.
+    static std::string Unordered(const Board& b) {
+        std::vector<std::string> tubes;
+        for (const auto& tube : b.Tubes()) tubes.push_back(tube.StateString());
+        std::sort(tubes.begin(), tubes.end());
+        std::string sorted;
+        for (const auto& tube : tubes) sorted += tube + "|";
+        return sorted;
+    }
 };
 
 TEST(LevelGrade, AgreesWithAnExhaustiveSearch) {
@@ -136,6 +140,7 @@ TEST(LevelGrade, AgreesWithAnExhaustiveSearch) {
             Board b = start;
             int pours = 0;
             int losing = 0;
+            std::set<std::string> dead;
             std::vector<Colvane::Search::Move> way;
             for (int left = all.Of(start); left > 0; --left) {
                 std::optional<Colvane::Search::Move> next;
@@ -145,7 +150,10 @@ TEST(LevelGrade, AgreesWithAnExhaustiveSearch) {
                         const int n = c.Pour(f, t);
                         if (n == 0) continue;
                         ++pours;
-                        if (all.Of(c) < 0) ++losing;
+                        if (all.Of(c) < 0) {
+                            ++losing;
+                            dead.insert(Exhaustive::Unordered(c));
+                        }
                         if (!next && all.Of(c) == left - 1) next = Colvane::Search::Move{f, t, n};
                     }
                 ASSERT_TRUE(next);
@@ -157,8 +165,7 @@ TEST(LevelGrade, AgreesWithAnExhaustiveSearch) {
             EXPECT_EQ(grade.pours, pours);
             EXPECT_EQ(grade.losingPours, losing);
             EXPECT_EQ(grade.trapBits > 0, losing > 0);
-            EXPECT_EQ(grade.deadEnds > 0, losing > 0);
-            EXPECT_LE(grade.deadEnds, losing);
+            EXPECT_EQ(grade.deadEnds, static_cast<int>(dead.size()));
             ++checked;
             withTraps += losing > 0;
         }

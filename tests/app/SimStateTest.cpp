@@ -75,6 +75,27 @@ TEST(SimState, TapsAtScreenPixelsGoThroughTheRayCast) {
     EXPECT_LT(sim->ScreenPointOf(1).x, sim->ScreenPointOf(2).x);
 }
 
+TEST(SimState, WhereAnswersThePixelsATapOnTheTubeUses) {
+    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    ASSERT_TRUE(sim);
+    for (int tube = 0; tube < 3; ++tube) {
+        Brimly::Sim::Command where;
+        where.kind = Brimly::Sim::CommandKind::Where;
+        where.index = tube;
+        const Json at = sim->Execute(where);
+        ASSERT_TRUE(at.Contains("x") && at.Contains("y")) << at.Dump();
+        sim->TapXY(at.GetDouble("x", -1), at.GetDouble("y", -1));
+        EXPECT_EQ(sim->Selected(), tube) << at.Dump();
+        sim->TapXY(5, 5);
+        ASSERT_TRUE(sim->Settle());
+    }
+    Brimly::Sim::Command beyond;
+    beyond.kind = Brimly::Sim::CommandKind::Where;
+    beyond.index = 3;
+    EXPECT_EQ(sim->Execute(beyond).GetString("error", ""), "where: no tube 3 (the level has 3)");
+}
+
 TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {
     const SimTables::Level stuck = {{1, 2, 1, 2}, {2, 1, 2, 1}};
     auto sim = Start(std::vector<SimTables::Level>(3, stuck), 2);

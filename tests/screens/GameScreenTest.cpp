@@ -1,10 +1,13 @@
 // The game screen's buttons, popups and prompts over the real scene, with a scripted ad network:
 // the rating cadence, the three videos (granted, failed, refused while a tube moves), the
 // settings switches, the back key and the return to the game.
-#include "screens/ScreenFixture.h"
+#include <set>
 
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/tween/TweenEngine.h"
+#include "screens/ScreenFixture.h"
 #include "services/VideoKeys.h"
 
 using Game::Common::AdsManager;
@@ -56,15 +59,16 @@ TEST_P(RatingCadence, PromptsOnEnteringEveryFifteenthLevelUntilRated) {
     EXPECT_EQ(Count("play_level Level=" + std::to_string(c.from + 2)), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, RatingCadence,
-    ::testing::Values(RateCase{"To15", 13, false, -1, true}, RateCase{"To30", 28, false, 0, true},
-                      RateCase{"To45", 43, false, 0, true}, RateCase{"To16", 14, false, -1, false},
-                      RateCase{"To14", 12, false, -1, false},
-                      RateCase{"SkipTo15", 13, true, -1, false},
-                      RateCase{"To15Rated", 13, false, 1, false},
-                      RateCase{"To15RatedOther", 13, false, 2, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, RatingCadence,
+                         ::testing::Values(RateCase{"To15", 13, false, -1, true},
+                                           RateCase{"To30", 28, false, 0, true},
+                                           RateCase{"To45", 43, false, 0, true},
+                                           RateCase{"To16", 14, false, -1, false},
+                                           RateCase{"To14", 12, false, -1, false},
+                                           RateCase{"SkipTo15", 13, true, -1, false},
+                                           RateCase{"To15Rated", 13, false, 1, false},
+                                           RateCase{"To15RatedOther", 13, false, 2, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GameScreenTest, RatingOpensTheStoreOnceAndForAll) {
     Open(std::vector<Level>(50, kEasy), 13);
@@ -258,6 +262,31 @@ TEST_F(GameScreenTest, HintFollowsItsButtonsInteractableFlag) {
     ui().TurnAddCollectionTut(false);
     EXPECT_TRUE(hint.activeSelf());
     EXPECT_EQ(TweenEngine::Instance().KillTweensOf(hint.transform()), 1);
+}
+
+// The backdrop is drawn from the list on every level change and reset; an unset holder or an
+// empty list leaves everything as it is.
+TEST_F(GameScreenTest, BackdropIsDrawnFromTheListOnEveryLevelChange) {
+    Open(std::vector<Level>(30, kEasy));
+    if (!ui().background)
+        ui().background = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    const std::vector<std::shared_ptr<Sprite>> sprites{Sprite::Create(texture, "A"),
+                                                       Sprite::Create(texture, "B")};
+    ui().bgSprites = sprites;
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2)
+            ui().OnNextLevel();
+        else
+            ui().OnReset();
+        ASSERT_TRUE(ui().background->sprite());
+        seen.insert(ui().background->sprite()->name());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"A", "B"}));
+    ui().bgSprites.clear();
+    ui().OnNextLevel();
+    EXPECT_TRUE(ui().background->sprite());
 }
 
 }  // namespace

@@ -100,9 +100,9 @@ TEST_F(TutorialsTest, APlayerPastTheStartSkipsTheTutorial) {
     Tutorials& tut = TwoSteps();
     game().ResetLevel();
     EXPECT_EQ(StepIndex(), 2);
-    EXPECT_NE(PreferenceStore::Current().GetString(DataManager::UserDataKey).find(
-                  "\"TutorialsIndex\":2"),
-              std::string::npos);
+    EXPECT_NE(
+        PreferenceStore::Current().GetString(DataManager::UserDataKey).find("\"TutorialsIndex\":2"),
+        std::string::npos);
     host->Step();
     EXPECT_FALSE(tut.tutorials[0]->activeSelf());
     EXPECT_FALSE(tut.dontClick->activeSelf());

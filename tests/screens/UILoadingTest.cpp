@@ -16,7 +16,7 @@ namespace {
 struct LoadCase {
     const char* name;
     double loadSeconds;
-    double switchAt;      // seconds after the loading screen started
+    double switchAt;  // seconds after the loading screen started
     bool fullBeforeSwitch;
 };
 

@@ -119,12 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
         SmallCase{"Sixteen", {{16, 3}, {3, 16}, {16, 3}, {3, 16}, {}}, 4},
         SmallCase{"CapacityFive", {{1, 1, 2}, {2, 2, 1, 1}, {2, 1}, {}}, 5},
         SmallCase{"CapacityThree", {{1, 1, 1, 1}, {2, 2}, {2, 2}}, 3},
-        SmallCase{"OnlyEmpty", {{}, {}, {}}, 4}),
+        SmallCase{"OnlyEmpty", {{}, {}, {}}, 4},
+        // Colour 1 lies only in top runs: collecting it is forced.
+        SmallCase{"CollectsFromTwoTubes", {{1, 1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
+        SmallCase{"CollectsFromThreeTubes", {{1}, {1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
+        SmallCase{"TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        const Board board = RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed);
+    // Two empty tubes, and one: the tighter boards are where forced pours and dead ends meet.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const Board board =
+            seed <= 12 ? RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed) : RandomBoard(5, 1, seed);
         const int expected = BruteForce(board);
         ASSERT_NE(expected, -2);
         const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
@@ -158,6 +164,23 @@ TEST(Solver, FifteenTubeBoards) {
         EXPECT_GT(best.nodes, 0u);
         EXPECT_GT(best.startMoves, 0);
     }
+}
+
+TEST(Solver, TablesKeptBetweenSolvesGiveTheSameAnswers) {
+    // Boards of different widths in turn, so each solve takes over tables another one sized.
+    const std::vector<Board> boards{RandomBoard(13, 2, 7), RandomBoard(3, 2, 5),
+                                    RandomBoard(6, 1, 3), RandomBoard(13, 2, 7)};
+    std::vector<SolveResult> first;
+    for (const Board& b : boards) first.push_back(Solver::Solve(b, Mode(SolveMode::Shortest)));
+    Solver::ReleaseMemory();
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const SolveResult again = Solver::Solve(boards[i], Mode(SolveMode::Shortest));
+        EXPECT_EQ(again.solvable, first[i].solvable) << i;
+        EXPECT_EQ(again.length, first[i].length) << i;
+        EXPECT_EQ(again.moves, first[i].moves) << i;
+        if (again.solvable) ExpectWinningReplay(boards[i], again);
+    }
+    EXPECT_EQ(first[0].moves, first[3].moves);
 }
 
 TEST(Solver, BudgetGivesBestFoundWithABound) {

@@ -183,14 +183,15 @@ ParsedLine CommandParser::Parse(std::string_view line) {
     };
 
     Command command;
-    if (name == "tap") {
+    if (name == "tap" || name == "where") {
+        const std::string word(name);
         if (auto bad = arity(1, "one argument (a tube index)")) return *bad;
         auto index = ParseIndex(words[1]);
         if (index.outOfRange)
-            return Error("tap: " + Quoted(words[1]) +
+            return Error(word + ": " + Quoted(words[1]) +
                          " is out of range (no level has that many tubes)");
-        if (!index.value) return Error("tap: " + Quoted(words[1]) + " is not a tube index");
-        command.kind = CommandKind::Tap;
+        if (!index.value) return Error(word + ": " + Quoted(words[1]) + " is not a tube index");
+        command.kind = name == "tap" ? CommandKind::Tap : CommandKind::Where;
         command.index = *index.value;
         return Ok(command);
     }
@@ -302,7 +303,7 @@ ParsedLine CommandParser::Parse(std::string_view line) {
     }
     return Error("unknown command " + Quoted(name) +
                  " (tap, tapxy, wait, settle, press, back, level, ads, social, pause, resume, events, "
-                 "notifications, state, shot, hint, quit)");
+                 "notifications, state, shot, hint, where, quit)");
 }
 
 }  // namespace Brimly::Sim

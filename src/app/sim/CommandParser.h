@@ -9,7 +9,7 @@ namespace Brimly::Sim {
 
 enum class CommandKind {
     Tap, TapXY, Wait, Settle, Press, Back, Ads, Social, Pause, Resume, Events, Notifications,
-    Level, State, Shot, Quit, Hint
+    Level, State, Shot, Quit, Hint, Where
 };
 
 // The screen's buttons that `press` reaches, each a scene object of its own name.
@@ -23,7 +23,7 @@ enum class AdsAction { Video, Interstitial, Finish, Close, Auto };
 
 struct Command {
     CommandKind kind = CommandKind::State;
-    int index = 0;        // tap: the tube's index in the controller's list; level: the level
+    int index = 0;        // tap, where: the tube's index in the controller's list; level: the level
     double x = 0, y = 0;  // tapxy: screen pixels, origin bottom left
     double seconds = 0;   // wait: game time
     Button button = Button::Next;

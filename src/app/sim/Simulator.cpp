@@ -257,6 +257,13 @@ Json Simulator::Execute(const Command& command) {
                               std::to_string(TubeCount()) + ")");
             Tap(command.index);
             break;
+        case CommandKind::Where: {
+            if (command.index >= TubeCount())
+                return refuse("where: no tube " + std::to_string(command.index) +
+                              " (the level has " + std::to_string(TubeCount()) + ")");
+            const Vector2 p = ScreenPointOf(command.index);
+            return Json::Object().Set("x", Rounded(p.x)).Set("y", Rounded(p.y));
+        }
         case CommandKind::TapXY:
             TapXY(command.x, command.y);
             break;

@@ -70,7 +70,8 @@ class Simulator {
     Simulator& operator=(const Simulator&) = delete;
 
     // Carries out one command and answers it: {"ok":true} (with "settled":false for a settle
-    // that ran out of time), the state object for `state`, {"ok":false,"error":...} for a
+    // that ran out of time), the state object for `state`, {"x":..,"y":..} for `where` (the
+    // screen pixels a tap on the tube uses, origin bottom left), {"ok":false,"error":...} for a
     // command that cannot be carried out (then nothing changed).
     Json Execute(const Command& command);
 

@@ -1,58 +1,102 @@
-// Entry point of the browser build: builds the game scene and steps the engine once per
-// animation frame, with the frame's real time. Nothing is drawn yet (the window program is not
-// part of this build); the page shows that the engine, the game, SDL and the bundled font run
-// as WebAssembly.
+// Entry point of the browser build: the windowed game of the desktop (the same start-up, scene
+// and SDL backend) drawing on the page's canvas, one turn per animation frame. The browser's
+// services stand behind the SDK kinds (fetch, navigator.vibrate, new tabs, the data folder in
+// localStorage), and window.brimly.sim(line) answers `brimly sim` commands on the live game.
 #include <emscripten.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
-#include "content/SampleScene.h"
-#include "core/Gameplay.h"
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimSession.h"
+#include "app/sim/Simulator.h"
 #include "platform/engine/base/Debug.h"
-#include "platform/engine/base/Random.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/engine/storage/MemoryPreferenceStore.h"
-#include "platform/engine/storage/PreferenceStore.h"
-#include "platform/sdl/SdlVersion.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/sdk/HttpClient.h"
+#include "platform/sdl/Window.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/FetchHttpClient.h"
+#include "platform/web/WebHaptics.h"
+#include "services/InternetConnection.h"
 
 namespace {
 
-using Colvane::Gameplay::Gameplay;
+using Brimly::Sim::SimOptions;
+using Brimly::Sim::SimSession;
+using Brimly::Sim::Simulator;
 
-// Frames after which the page is told the scene runs (the first builds the level), and after
-// which it is told the animation frames keep coming.
-constexpr long kReportFrame = 2;
-constexpr long kSecondReportFrame = 60;
+// storage.js makes this folder and keeps its files in localStorage: the preferences, the
+// analytics log, the reminders and ads.json, as in a desktop data folder.
+constexpr const char* kDataFolder = "/data";
 
 struct WebGame {
-    Engine engine;
-    double lastSeconds = 0.0;
-    long frames = 0;
+    std::unique_ptr<Sdl::Window> window;
+    std::unique_ptr<Simulator> game;
+    std::unique_ptr<SimSession> session;
+    int screenWidth = 0, screenHeight = 0;
+    std::string answer;
+    // Since the page last asked (window.brimly.frames()): animation frames, the frames drawn
+    // among them, and the time the drawn ones took from events to present.
+    long turns = 0;
+    long drawn = 0;
+    double drawnSeconds = 0.0;
+    double longestDrawn = 0.0;
 };
 
-void Report(const WebGame& game) {
-    const Gameplay* g = Gameplay::Instance();
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "brimly web: %s runs, %zu tubes on the first level, %ld frames stepped, "
-                  "%.2f s of game time",
-                  Content::SampleScene::kName, g ? g->collections.size() : std::size_t{0},
-                  game.frames, game.engine.time().time);
-    Debug::Log(line);
+WebGame* theGame = nullptr;
+
+EM_JS(char*, brimly_page_address, (), {
+    return allocateUTF8(location.href.split("#")[0]);
+});
+
+EM_JS(double, brimly_pixel_ratio, (), {
+    return window.devicePixelRatio || 1;
+});
+
+EM_JS(void, brimly_page_ready, (), {
+    if (Module.onBrimlyReady) Module.onBrimlyReady();
+});
+
+// The safe area follows the canvas: read again whenever its size in pixels changes.
+void SyncSafeArea(WebGame& g) {
+    if (Screen::width() == g.screenWidth && Screen::height() == g.screenHeight) return;
+    g.screenWidth = Screen::width();
+    g.screenHeight = Screen::height();
+    const float ratio = static_cast<float>(brimly_pixel_ratio());
+    Screen::safeArea(BrowserPage::SafeArea(BrowserPage::SafeAreaInsets(), g.screenWidth,
+                                           g.screenHeight, ratio));
+    Screen::dpi(96.0f * ratio);
 }
 
 void Frame(void* arg) {
-    auto& game = *static_cast<WebGame*>(arg);
+    auto& g = *static_cast<WebGame*>(arg);
     try {
-        const double now = emscripten_get_now() / 1000.0;
-        game.engine.Step(now - game.lastSeconds);
-        game.lastSeconds = now;
-        ++game.frames;
-        if (game.frames == kReportFrame || game.frames == kSecondReportFrame) Report(game);
+        Engine& engine = g.game->host().engine();
+        const int drawnBefore = g.window->framesDrawn();
+        const double started = emscripten_get_now();
+        const bool going = g.window->Frame(engine, false);
+        SyncSafeArea(g);
+        ++g.turns;
+        if (g.window->framesDrawn() != drawnBefore) {
+            const double took = (emscripten_get_now() - started) / 1000.0;
+            ++g.drawn;
+            g.drawnSeconds += took;
+            g.longestDrawn = std::max(g.longestDrawn, took);
+        }
+        if (!going) {
+            // The game quit (the quit prompt): the page stays, the game stops.
+            g.window->End(engine);
+            emscripten_cancel_main_loop();
+            Debug::Log("brimly web: the game has quit; reload the page to play again");
+        }
     } catch (const std::exception& e) {
         // A fault of the game itself: one line, and the page stops stepping a broken scene.
         Debug::LogError(std::string("brimly web: internal error: ") + e.what());
@@ -60,29 +104,87 @@ void Frame(void* arg) {
     }
 }
 
-void CheckFont() {
+// The page's own services of the SDK kinds, before the scene asks for them. The simulator's
+// start-up installs the rest over the data folder (analytics, reminders, house ads).
+void InstallServices() {
+    Haptics::SetCurrent(std::make_shared<WebHaptics>());
+    HttpClient::SetCurrent(std::make_shared<FetchHttpClient>());
+    // A page may read only answers its own server allows: the probe asks the page's server.
+    char* address = brimly_page_address();
+    Game::Common::InternetConnection::probeAddress(address);
+    std::free(address);
+}
+
+int Start() {
+    InstallServices();
+    Sdl::WindowOptions options;
+    options.pauseOnFocusLoss = false;
     std::string error;
-    if (Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error))
-        Debug::Log("brimly web: font read from the bundle, " + Sdl::LinkedVersion());
-    else
+    auto window = Sdl::Window::Open(options, error);
+    if (!window) {
         Debug::LogError("brimly web: " + error);
+        return 1;
+    }
+    SimOptions simOptions;
+    simOptions.dataDir = kDataFolder;
+    auto game = Simulator::Create(simOptions, error);
+    if (!game) {
+        Debug::LogError("brimly web: " + error);
+        return 1;
+    }
+    Application::platform(RuntimePlatform::Web);
+    // Lives as long as the page: the browser calls Frame after main has returned.
+    theGame = new WebGame;
+    theGame->window = std::move(window);
+    theGame->game = std::move(game);
+    theGame->session = std::make_unique<SimSession>(*theGame->game);
+    theGame->window->Begin(theGame->game->host().engine());
+    // After Begin, which installs the desktop's opener.
+    Application::SetURLOpener(&BrowserPage::OpenInNewTab);
+    SyncSafeArea(*theGame);
+    brimly_page_ready();
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop_arg(Frame, theGame, 0, 0);
+    return 0;
 }
 
 }  // namespace
 
+// window.brimly.sim(line): one `brimly sim` command on the running game, answered with the
+// same JSON line. Commands that step frames (tap, wait, settle) step the live engine at the
+// sim's fixed 1/60 s, between two animation frames.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brimly_sim(const char* line) {
+    if (!theGame) return R"({"ok":false,"error":"the game has not started"})";
+    try {
+        auto answer = theGame->session->Answer(line ? line : "");
+        theGame->answer = answer ? *answer : R"({"ok":true,"skipped":true})";
+        theGame->window->Redraw();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("sim: internal error: ") + e.what());
+        theGame->answer = R"({"ok":false,"error":"internal error"})";
+    }
+    return theGame->answer.c_str();
+}
+
+// window.brimly.frames(): the counts since the last call, then starts counting afresh.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brimly_frames() {
+    if (!theGame) return "{}";
+    WebGame& g = *theGame;
+    const double mean = g.drawn > 0 ? g.drawnSeconds / static_cast<double>(g.drawn) : 0.0;
+    g.answer = Json::Object()
+                   .Set("turns", static_cast<int>(g.turns))
+                   .Set("drawn", static_cast<int>(g.drawn))
+                   .Set("drawnMeanMs", std::round(mean * 1e6) / 1e3)
+                   .Set("drawnLongestMs", std::round(g.longestDrawn * 1e6) / 1e3)
+                   .Dump();
+    g.turns = g.drawn = 0;
+    g.drawnSeconds = g.longestDrawn = 0.0;
+    return g.answer.c_str();
+}
+
 int main() {
     try {
-        PreferenceStore::SetCurrent(std::make_shared<MemoryPreferenceStore>());
-        Random::InitState(static_cast<int>(emscripten_get_now()));
-        CheckFont();
-        // Lives as long as the page: the browser calls Frame after main has returned.
-        auto* game = new WebGame;
-        Content::SampleScene::Register();
-        game->engine.LoadScene(Content::SampleScene::kName);
-        game->lastSeconds = emscripten_get_now() / 1000.0;
-        // 0 frames per second: the browser's animation frame paces the loop.
-        emscripten_set_main_loop_arg(Frame, game, 0, 0);
-        return 0;
+        return Start();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("brimly web: internal error: ") + e.what());
     }

@@ -34,8 +34,13 @@ int FileAnalytics::Check(const EventLog& log) {
 }
 
 void FileAnalytics::CheckAndFixDependenciesAsync(Action<int> done) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads: the check is one append of nothing, made at once.
+    done(Check(*log_));
+#else
     if (check_.joinable()) check_.join();
     check_ = std::thread([log = log_, done = std::move(done)] { done(Check(*log)); });
+#endif
 }
 
 void FileAnalytics::LogEvent(std::string_view name) {

@@ -130,10 +130,18 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!pauseOnFocusLoss_) return Effect::None;
                     engine.SetPaused(true);
                     return Effect::Paused;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!pauseOnFocusLoss_) return Effect::None;
+                    engine.SetPaused(false);
+                    return Effect::Resumed;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine.SetPaused(true);
+                    return Effect::Paused;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     engine.SetPaused(false);
                     return Effect::Resumed;

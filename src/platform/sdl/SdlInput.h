@@ -1,7 +1,8 @@
 // SdlInput: turns SDL's events into the engine's input queue and application state. The mouse
 // is pointer -1 (right -2, middle -3), touch fingers get ids from 0 in the order they land,
-// Escape and the phone's back key are KeyCode::Escape, the wheel is the scroll axis, and losing
-// focus or being minimised pauses the application until it comes back.
+// Escape and the phone's back key are KeyCode::Escape, the wheel is the scroll axis, and being
+// hidden (a page in a background tab), minimised or (unless told otherwise) losing focus pauses
+// the application until it comes back.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +37,13 @@ class SdlInput {
 
     // Queues what `event` means on the current engine's input, or pauses / resumes `engine`.
     Effect Handle(const SDL_Event& event, Engine& engine, const PointerMapping& mapping);
+    void pauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
 
   private:
     int FingerId(std::int64_t sdlFinger, bool create);
 
     std::map<std::int64_t, int> fingers_;
+    bool pauseOnFocusLoss_ = true;
 };
 
 }  // namespace Sdl

@@ -59,6 +59,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     std::unique_ptr<Window> w(new Window());
     w->sdl_ = std::make_unique<Sdl>();
+    w->sdl_->input.pauseOnFocusLoss(options.pauseOnFocusLoss);
     w->options_ = options;
     w->openedAt_ = started;
     int width = 0, height = 0;
@@ -120,76 +121,92 @@ bool Window::DrawIfNeeded(Engine& engine) {
 }
 
 int Window::Run(Engine& engine) {
+    Begin(engine);
+    while (Frame(engine, true)) {
+    }
+    End(engine);
+    return 0;
+}
+
+void Window::Begin(Engine& engine) {
     SyncScreen();
-    const int hook = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
+    hook_ = engine.AddPhaseHook(Phase::Render, [this, &engine] { DrawIfNeeded(engine); });
     // The store page (the rating prompt) opens in the desktop's browser.
     Application::SetURLOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0)
             Debug::LogError("could not open " + url + ": " + SDL_GetError());
     });
     engine.maximumDeltaTime(options_.maxFrameStep);
-    double last = Now();
-    bool running = true;
-    bool busy = true;
-    while (running && !engine.quitRequested()) {
-        SDL_Event e;
-        bool have = false;
-        if (busy) {
-            have = SDL_PollEvent(&e) != 0;
-        } else {
-            // At rest: sleep until an event or the engine's next due time, whichever is first.
-            const double due = engine.SecondsUntilDue();
-            if (due == Engine::kNever)
-                have = SDL_WaitEvent(&e) != 0;
-            else if (due > 0.0)
-                have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;
-            else
-                have = SDL_PollEvent(&e) != 0;
-        }
-        bool input = false;
-        while (have) {
-            switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
-                case SdlInput::Effect::Quit:
-                    running = false;
-                    break;
-                case SdlInput::Effect::Resized:
-                    SyncScreen();
-                    break;
-                case SdlInput::Effect::Exposed:
-                case SdlInput::Effect::Resumed:
-                    redraw_ = true;
-                    break;
-                case SdlInput::Effect::Input:
-                    input = true;
-                    break;
-                default:
-                    break;
-            }
-            have = SDL_PollEvent(&e) != 0;
-        }
-        if (!running) break;
-        // The engine cuts a long frame itself and passes over time in which nothing was due.
-        const double now = Now();
-        const double dt = std::max(0.0, now - last);
-        last = now;
-        drewThisFrame_ = false;
-        engine.Step(dt);
-        if (drewThisFrame_) {
-            SDL_RenderPresent(sdl_->renderer);
-            if (framesDrawn_++ == 0) {
-                firstFrame_ = Now() - openedAt_;
-                std::string line = "window: first frame ";
-                line += std::to_string(std::lround(firstFrame_ * 1000.0));
-                line += " ms after opening";
-                Debug::Log(line);
-            }
-        }
-        audio_->Update(engine);
-        busy = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
-    }
-    engine.RemovePhaseHook(hook);
+    last_ = Now();
+    busy_ = true;
+}
+
+void Window::End(Engine& engine) {
+    if (hook_ >= 0) engine.RemovePhaseHook(hook_);
+    hook_ = -1;
     Application::SetURLOpener({});
-    return 0;
+}
+
+bool Window::Frame(Engine& engine, bool mayWait) {
+    if (engine.quitRequested()) return false;
+    SDL_Event e;
+    bool have = false;
+    if (busy_ || !mayWait) {
+        have = SDL_PollEvent(&e) != 0;
+    } else {
+        // At rest: sleep until an event or the engine's next due time, whichever is first.
+        const double due = engine.SecondsUntilDue();
+        if (due == Engine::kNever)
+            have = SDL_WaitEvent(&e) != 0;
+        else if (due > 0.0)
+            have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;
+        else
+            have = SDL_PollEvent(&e) != 0;
+    }
+    bool input = false;
+    bool running = true;
+    while (have) {
+        switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
+            case SdlInput::Effect::Quit:
+                running = false;
+                break;
+            case SdlInput::Effect::Resized:
+                SyncScreen();
+                break;
+            case SdlInput::Effect::Exposed:
+            case SdlInput::Effect::Resumed:
+                redraw_ = true;
+                break;
+            case SdlInput::Effect::Input:
+                input = true;
+                break;
+            default:
+                break;
+        }
+        have = SDL_PollEvent(&e) != 0;
+    }
+    if (!running) return false;
+    // A turn the caller could not sleep through, with nothing to do: no step, nothing drawn.
+    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > 0.0) return true;
+    // The engine cuts a long frame itself and passes over time in which nothing was due.
+    const double now = Now();
+    const double dt = std::max(0.0, now - last_);
+    last_ = now;
+    drewThisFrame_ = false;
+    engine.Step(dt);
+    if (drewThisFrame_) {
+        SDL_RenderPresent(sdl_->renderer);
+        if (framesDrawn_++ == 0) {
+            firstFrame_ = Now() - openedAt_;
+            std::string line = "window: first frame ";
+            line += std::to_string(std::lround(firstFrame_ * 1000.0));
+            line += " ms after opening";
+            Debug::Log(line);
+        }
+    }
+    audio_->Update(engine);
+    busy_ = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    return !engine.quitRequested();
 }
 
 }  // namespace Sdl

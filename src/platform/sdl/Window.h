@@ -26,6 +26,9 @@ struct WindowOptions {
     bool vsync = true;
     // The longest frame step: after a stall (a minimised window) the game does not leap.
     double maxFrameStep = 0.1;
+    // A desktop window that loses focus pauses the game; a page does so only when it is hidden
+    // (its focus goes to the address bar or the developer tools while the game stays in view).
+    bool pauseOnFocusLoss = true;
 };
 
 class Window {
@@ -41,6 +44,16 @@ class Window {
     void SyncScreen();
     // Frames on `engine` until the window closes or the game quits. Answers the exit code.
     int Run(Engine& engine);
+
+    // The loop in pieces, for a caller that owns the loop (the browser's animation frame):
+    // Begin once, then Frame per turn, then End. Frame takes the waiting events (with `mayWait`
+    // it sleeps until one or until the engine is due when the game is at rest; without, a turn
+    // at rest steps and draws nothing) and answers false once the window closed or the game quit.
+    void Begin(Engine& engine);
+    bool Frame(Engine& engine, bool mayWait);
+    void End(Engine& engine);
+    // Asks for a full redraw at the next frame (the page changed size or came back into view).
+    void Redraw() { redraw_ = true; }
 
     // Seconds from Open to the first presented frame (0 before it).
     double firstFrameSeconds() const { return firstFrame_; }
@@ -62,6 +75,9 @@ class Window {
     int framesDrawn_ = 0;
     bool redraw_ = true;
     bool drewThisFrame_ = false;
+    bool busy_ = true;
+    double last_ = 0.0;
+    int hook_ = -1;
 };
 
 }  // namespace Sdl

@@ -1,6 +1,7 @@
 // SDL's events as the engine's input: the mouse is pointer -1 with the window's point scale and
 // the bottom-left origin, fingers get small ids in landing order, Escape and the back key are
-// the back key, the wheel scrolls, and focus loss or minimising pauses until focus returns.
+// the back key, the wheel scrolls, and focus loss, hiding or minimising pauses until it is undone
+// (a page pauses only when hidden).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -121,6 +122,18 @@ TEST_F(SdlInputTest, FocusLossAndMinimisingPauseAndFocusResumes) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(Send(quit), SdlInput::Effect::Quit);
+}
+
+TEST_F(SdlInputTest, APageIgnoresFocusAndPausesWhileHidden) {
+    input.pauseOnFocusLoss(false);
+    EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_FOCUS_LOST)), SdlInput::Effect::None);
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_HIDDEN)), SdlInput::Effect::Paused);
+    EXPECT_TRUE(engine.paused());
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(engine.paused());
+    EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_SHOWN)), SdlInput::Effect::Resumed);
+    EXPECT_FALSE(engine.paused());
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// What the browser test and the browser benchmark share: Playwright (playwright-core, put under
+// build/web-e2e/ by tests/web/run), Debian's Chromium, scripts/serve on a free port, and the
+// game's page hooks (window.brimly.sim, window.brimly.frames).
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const require = createRequire(path.join(root, "build/web-e2e/"));
+const { chromium } = require("playwright-core");
+
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+
+// scripts/serve on a port of its choosing; resolves to {url, stop}.
+export function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(path.join(root, "scripts/serve"), ["--port", "0"], { stdio: ["ignore", "pipe", "ignore"] });
+    let out = "";
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`scripts/serve ended (${code}) before it served: ${out}`)));
+    server.stdout.on("data", (chunk) => {
+      out += chunk;
+      const found = /(http:\/\/\S+\/)/.exec(out);
+      if (found) resolve({ url: found[1], stop: () => server.kill() });
+    });
+  });
+}
+
+export async function launch() {
+  const executablePath = process.env.BRIMLY_CHROMIUM || "/usr/bin/chromium";
+  // As root Chromium refuses its sandbox; the page is our own.
+  return chromium.launch({ executablePath, headless: true, args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"] });
+}
+
+// A page of a new context (own storage) with the page's errors collected.
+export async function open(browser, device, url) {
+  const context = await browser.newContext(device);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await ready(page);
+  return page;
+}
+
+export async function ready(page) {
+  await page.waitForFunction(() => window.brimly && window.brimly.ready, null, { timeout: 30000 });
+}
+
+// One `brimly sim` command on the live game, its answer parsed.
+export async function sim(page, line) {
+  const text = await page.evaluate((l) => window.brimly.sim(l), line);
+  return JSON.parse(text);
+}
+
+export async function frames(page) {
+  return page.evaluate(() => window.brimly.frames());
+}
+
+// Polls the state until `accept(state)` holds (the game runs meanwhile at its own pace).
+export async function waitFor(page, what, accept, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let state;
+  while (Date.now() < end) {
+    state = await sim(page, "state");
+    if (accept(state)) return state;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
+}
+
+// The page point (CSS pixels, origin top left) of a screen point of the game (canvas pixels,
+// origin bottom left).
+export async function pagePoint(page, screen) {
+  return page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return {
+      x: box.left + (x * box.width) / canvas.width,
+      y: box.top + ((canvas.height - y) * box.height) / canvas.height,
+    };
+  }, screen);
+}
+
+// Taps tube `index` where the game draws it: a touch on a phone, a click elsewhere.
+export async function tapTube(page, index, touch) {
+  const at = await sim(page, `where ${index}`);
+  if (typeof at.x !== "number") throw new Error(`where ${index}: ${JSON.stringify(at)}`);
+  const p = await pagePoint(page, at);
+  if (touch) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
+}
+
+// Past the loading screen (when the game has one) into the game scene with its level built.
+export async function inGame(page) {
+  return waitFor(page, "the game scene", (s) => (s.scene === undefined || s.scene === "SampleScene") && Array.isArray(s.tubes) && s.tubes.length > 0, 30);
+}

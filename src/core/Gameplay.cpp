@@ -232,6 +232,12 @@ bool Gameplay::LiftTube(int index) {
     return Lift(to);
 }
 
+bool Gameplay::TutorialAllowsLift(int index) const {
+    if (index < 0 || index >= static_cast<int>(collections.size())) return false;
+    const Water::Collections* tube = collections[static_cast<std::size_t>(index)].Get();
+    return tube && !tutorials()->CheckAction(tube->gameObject());
+}
+
 void Gameplay::OutHit() {
     if (!tutorials()->CheckAction(nullptr) && currentCollection) {
         currentCollection->Deselect();

@@ -69,6 +69,9 @@ class Gameplay : public Component {
     // false when such a tap would be ignored (taps off, the level won, the tutorial refusing
     // it, the tube busy or complete). The hint lifts its source through this.
     bool LiftTube(int index);
+    // Whether the tutorial lets tube `index` be tapped now (true past the tutorial); false for
+    // no such tube.
+    bool TutorialAllowsLift(int index) const;
 
     // The tubes' contents as the rules see them, in `collections` order, layers still in
     // flight included.

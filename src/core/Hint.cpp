@@ -8,7 +8,47 @@
 
 namespace Colvane::Gameplay {
 
-HintAnswer Hint::For(const Rules::Board& board, std::uint64_t maxNodes) {
+namespace {
+
+// The shortest way on from `board` after the pour from -> to, in pours including that one;
+// -1 when there is none within the budget.
+int LengthAfter(const Rules::Board& board, int from, int to, std::uint64_t maxNodes) {
+    Rules::Board next = board;
+    next.Pour(from, to);
+    if (next.IsWon()) return 1;
+    Search::SolveOptions options;
+    options.mode = Search::SolveMode::Shortest;
+    options.maxNodes = maxNodes;
+    options.maxStates = maxNodes;
+    const Search::SolveResult r = Search::Solver::Solve(next, options);
+    return r.solvable ? r.length + 1 : -1;
+}
+
+// Among the pours from tubes that may be lifted, the one that starts the shortest way.
+HintAnswer AmongLiftable(const Rules::Board& board, std::uint64_t maxNodes,
+                         const std::function<bool(int)>& canLift) {
+    HintAnswer answer;
+    int best = -1;
+    for (int from = 0; from < board.TubeCount(); ++from) {
+        if (!canLift(from)) continue;
+        for (int to = 0; to < board.TubeCount(); ++to) {
+            if (to == from || !board.CanPour(from, to)) continue;
+            const int length = LengthAfter(board, from, to, maxNodes);
+            if (length < 0 || (best >= 0 && length >= best)) continue;
+            best = length;
+            answer.found = true;
+            answer.from = from;
+            answer.to = to;
+        }
+    }
+    if (!answer.found) answer.why = "no pour the tutorial allows leads to a win";
+    return answer;
+}
+
+}  // namespace
+
+HintAnswer Hint::For(const Rules::Board& board, std::uint64_t maxNodes,
+                     const std::function<bool(int)>& canLift) {
     HintAnswer answer;
     if (board.IsWon()) {
         answer.why = "the level is won";
@@ -25,6 +65,8 @@ HintAnswer Hint::For(const Rules::Board& board, std::uint64_t maxNodes) {
         answer.why = "the board is too large for the solver";
         return answer;
     }
+    if (r.solvable && !r.moves.empty() && canLift && !canLift(r.moves.front().from))
+        return AmongLiftable(board, maxNodes, canLift);
     if (r.solvable && !r.moves.empty()) {
         answer.found = true;
         answer.from = r.moves.front().from;

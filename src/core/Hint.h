@@ -3,6 +3,8 @@
 // the budget the first pour of the fast search's way stands in.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 
@@ -28,7 +30,11 @@ class Hint {
     // two of 3,024 positions need more and get the fast search's pour.
     static constexpr std::uint64_t kNodeBudget = 5'000;
 
-    static HintAnswer For(const Rules::Board& board, std::uint64_t maxNodes = kNodeBudget);
+    // `canLift` (when given) says which tubes may be tapped first now, as the first level's
+    // tutorial allows only one: the hint is then the first pour of a shortest way among the
+    // pours from those tubes.
+    static HintAnswer For(const Rules::Board& board, std::uint64_t maxNodes = kNodeBudget,
+                          const std::function<bool(int)>& canLift = {});
 };
 
 }  // namespace Colvane::Gameplay

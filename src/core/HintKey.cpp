@@ -50,7 +50,8 @@ HintAnswer HintKey::Show() {
         answer.why = "a pour is under way";
         return answer;
     }
-    answer = Hint::For(g->CurrentBoard());
+    answer = Hint::For(g->CurrentBoard(), Hint::kNodeBudget,
+                       [g](int tube) { return g->TutorialAllowsLift(tube); });
     if (!answer.found) return answer;
     g->LiftTube(answer.from);
     Pulse(g->collections[static_cast<std::size_t>(answer.to)].Get());

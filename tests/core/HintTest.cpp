@@ -111,6 +111,25 @@ TEST(Hint, PastItsBudgetAnswersFromTheFastSearch) {
     EXPECT_GT(fallbacks, 0);
 }
 
+// The first level's tutorial lets one tube be tapped first: the hint pours from it, and says
+// so when no pour from the tubes allowed leads anywhere.
+TEST(Hint, PoursOnlyFromTubesThatMayBeLifted) {
+    const Board board = Board::FromColorLists({{0}, {0, 0, 0}});
+    struct Case {
+        int liftable;
+        int from, to;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{1, 1, 0}}) {
+        const HintAnswer hint = Hint::For(board, Hint::kNodeBudget, [&](int t) { return t == c.liftable; });
+        ASSERT_TRUE(hint.found) << c.liftable;
+        EXPECT_EQ(hint.from, c.from);
+        EXPECT_EQ(hint.to, c.to);
+    }
+    const HintAnswer none = Hint::For(board, Hint::kNodeBudget, [](int) { return false; });
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.why, "no pour the tutorial allows leads to a win");
+}
+
 class HintKeyTest : public PlayFixture {
   protected:
     // Two colours crossed and a spare tube: three pours. Level index 2, past the tutorials.
@@ -151,6 +170,17 @@ TEST_F(HintKeyTest, LiftsTheSourceAndPulsesTheTargetUntilTheLevelIsWon) {
     }
     EXPECT_TRUE(game().isWin);
     EXPECT_EQ(pours, fewest);
+}
+
+// On the first level the tutorial's first step holds the full tube still: H lifts the other,
+// though pouring the full one over would win as fast.
+TEST_F(HintKeyTest, OnTheTutorialLevelLiftsTheTubeTheTutorialAllows) {
+    tutorialsIndex = 0;
+    Play({{{1}, {1, 1, 1}}, {{1}, {1, 1, 1}}});
+    game().gameObject()->AddComponent<HintKey>();
+    PressH();
+    ASSERT_NE(Lifted(), -1);
+    EXPECT_EQ(tube(Lifted()).GetCurrentState(), (std::vector<int>{1}));
 }
 
 TEST_F(HintKeyTest, WaitsWhileAPourIsUnderWayAndPutsDownAnotherLiftedTube) {

@@ -387,7 +387,9 @@ Json Simulator::HintAnswer() {
     Gameplay* g = FindGameplay();
     if (!g) return none("the " + SceneManager::GetActiveScene().name + " scene has no level");
     if (!Settle()) return none("the board did not settle");
-    const Colvane::Gameplay::HintAnswer hint = Colvane::Gameplay::Hint::For(g->CurrentBoard());
+    const Colvane::Gameplay::HintAnswer hint = Colvane::Gameplay::Hint::For(
+        g->CurrentBoard(), Colvane::Gameplay::Hint::kNodeBudget,
+        [g](int tube) { return g->TutorialAllowsLift(tube); });
     if (!hint.found) return none(hint.why);
     return Json::Object().Set("from", hint.from).Set("to", hint.to);
 }

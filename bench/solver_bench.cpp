@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <fstream>
@@ -96,7 +97,10 @@ std::vector<Board> ShippedLevels() {
 }
 
 // Processor time of this thread in ms: on a machine shared with other work, a solve is not
-// charged for the time the scheduler gave to someone else.
+// charged for the time the scheduler gave to someone else. Reading this clock costs about a
+// microsecond here, so a solve is charged the smaller of this and the wall time between two
+// readings of the steady clock (about 30 ns): the wall time unless the scheduler took the
+// processor away in between, and then the processor time.
 double ThreadMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -136,11 +140,14 @@ void SolveAll(benchmark::State& state, const std::vector<Board>& levels, SolveMo
     double runs = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            const double t0 = ThreadMs();
+            const double c0 = ThreadMs();
+            const auto w0 = std::chrono::steady_clock::now();
             const auto r = Solver::Solve(levels[i], options);
-            const double t1 = ThreadMs();
+            const auto w1 = std::chrono::steady_clock::now();
+            const double c1 = ThreadMs();
             benchmark::DoNotOptimize(r.length);
-            ms[i].push_back(t1 - t0);
+            ms[i].push_back(
+                std::min(c1 - c0, std::chrono::duration<double, std::milli>(w1 - w0).count()));
             nodes += static_cast<double>(r.nodes);
             length += r.solvable ? r.length : 0;
             optimal += r.optimal ? 1 : 0;

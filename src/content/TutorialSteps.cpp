@@ -28,6 +28,10 @@ void TutorialPointer::OnEnable() {
 }
 
 void TutorialPointer::LateUpdate() {
+    if (tutorials && !tutorials->HasTutorial()) {
+        gameObject()->SetActive(false);
+        return;
+    }
     Follow();
 }
 
@@ -48,7 +52,8 @@ void TutorialPointer::Follow() {
 
 namespace {
 
-GameObject* Step(int index, int tube, Transform* root, const std::string& caption) {
+GameObject* Step(int index, int tube, Tutorials* tutorials, Transform* root,
+                 const std::string& caption) {
     GameObject* step = Box("Tutorial" + std::to_string(index), root, Vector2(0, 0), Vector2(0, 0),
                            Vector2(10, 10));
     step->SetActive(false);
@@ -65,7 +70,9 @@ GameObject* Step(int index, int tube, Transform* root, const std::string& captio
     RoundFace(pill, Color(0.05f, 0.05f, 0.15f, 0.72f))->raycastTarget(false);
     Label("Text", pill->transform(), Vector2(0.5f, 0.5f), Vector2(0, 2), caption, 44,
           Vector2(540, 96));
-    step->AddComponent<TutorialPointer>()->tube = tube;
+    auto* pointer = step->AddComponent<TutorialPointer>();
+    pointer->tube = tube;
+    pointer->tutorials = tutorials;
     return step;
 }
 
@@ -74,8 +81,8 @@ GameObject* Step(int index, int tube, Transform* root, const std::string& captio
 void TutorialSteps::Build(Tutorials* tutorials, Transform* canvasRoot, Transform* mainScreen,
                           Transform* safeArea) {
     GameObject* holder = Stretch("TutorialSteps", canvasRoot);
-    tutorials->tutorials.emplace_back(Step(0, 1, holder->transform(), "Tap to lift this tube"));
-    tutorials->tutorials.emplace_back(Step(1, 0, holder->transform(), "Now tap here to pour"));
+    tutorials->tutorials.emplace_back(Step(0, 1, tutorials, holder->transform(), "Tap to lift this tube"));
+    tutorials->tutorials.emplace_back(Step(1, 0, tutorials, holder->transform(), "Now tap here to pour"));
 
     GameObject* tip = Box("TutLv2", mainScreen, Vector2(0.5f, 1), Vector2(0, -290), Vector2(900, 120));
     RoundFace(tip, Color(0.05f, 0.05f, 0.15f, 0.6f))->raycastTarget(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Ref.h"
 
 class GameObject;
 class Transform;
@@ -13,9 +14,12 @@ namespace Content {
 
 // Keeps its object (anchored at the canvas's lower left) over one tube of the level: the tube
 // at `tube` in the controller's list, which the tutorial has turned round on the first level.
+// Once the tutorial is over it hides its step: a step still showing when the tutorial was
+// counted done (levels skipped past it) would otherwise stay on screen for good.
 class TutorialPointer : public Component {
   public:
     int tube = 0;
+    Ref<Tutorials> tutorials;
     // World units above the tube's middle where the fingertip rests.
     float above = 1.75f;
 

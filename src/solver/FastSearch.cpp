@@ -1,6 +1,10 @@
-// Greedy depth-first search: children in order of their heuristic, every state once.
-// Pours that move only part of a run are put off until every state reachable without them has
-// been tried: they are seldom needed, and the states they lead to are where a greedy search
+// The solver's first-solution searches. The general one, over packed boards of any capacity, is
+// the first phase of the shortest mode and the fast mode for boards the engine further down does
+// not take; that engine answers the fast mode on the game's own boards.
+//
+// The general search is greedy depth-first: children in order of their heuristic, every state
+// once. Pours that move only part of a run are put off until every state reachable without them
+// has been tried: they are seldom needed, and the states they lead to are where a greedy search
 // loses most of its time. Nothing is lost by the delay: each put-off pour is tried in the end,
 // from the state where it was listed.
 //
@@ -237,6 +241,9 @@ template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveO
 // over several when no one of them has room for all of it, or into the first empty tube.
 // Moves that pour only part of a run are needed only by a few boards; they are listed only
 // when the search without them has found nothing, in a second search that lists everything.
+// In the first search, a pour that completes a tube from a run that fits it exactly is made
+// at once after each move, as part of it: it is the child the search would take first, and
+// making it there saves a state.
 // Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
 // never goes into an empty one (that is the same state).
 
@@ -326,6 +333,13 @@ class SeenSet {
         used_.push_back(static_cast<std::uint32_t>(s));
         return true;
     }
+    bool Contains(std::uint64_t h) const {
+        if (h == 0) h = 1;
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0;
+             s = (s + 1) & mask_)
+            if (slots_[s] == h) return true;
+        return false;
+    }
     std::size_t Size() const noexcept { return used_.size(); }
 
   private:
@@ -363,13 +377,23 @@ struct Step {
 // another one; a run onto a tube of its own colour alone; a tube of one colour onto a mixed
 // tube (it frees a tube); a run onto a mixed tube; a spread; a run into an empty tube, first
 // of a colour that lacks a tube to end in; last, part of a run.
-enum Kind : int { kFills, kPureOnPure, kOnPure, kPureOnMixed, kOnMixed, kSpreads, kStarts,
-                  kIntoEmpty, kPart };
+enum Kind : int {
+    kFills,
+    kPureOnPure,
+    kOnPure,
+    kPureOnMixed,
+    kOnMixed,
+    kSpreads,
+    kStarts,
+    kIntoEmpty,
+    kPart
+};
 
-// Within a kind, a run is better moved when the colour it uncovers shows on another tube, and
-// a new tube better started with a colour that shows on top of many others.
-constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0) {
-    return static_cast<std::uint16_t>(kind << 4 | uncovers << 2 | gathers);
+// Within a kind, a run is better moved when the colour it uncovers shows on another tube, a
+// new tube better started with a colour that shows on top of many others, and a run better
+// poured onto a low tube from a high one.
+constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0, int heights = 0) {
+    return static_cast<std::uint16_t>(kind << 8 | uncovers << 6 | gathers << 4 | heights);
 }
 
 class FourLayer {
@@ -389,13 +413,14 @@ class FourLayer {
     enum class End { Found, Exhausted, Cut };
 
     void Reset();
-    int Bound() const { return runs_ - finalRuns_ + missing_; }
+    int Bound() const;
     int StartMoves() const;
     End Search(const SolveOptions& options, Phase& out);
     void Enter(Phase& out);
     void List();
     std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
+    void Complete(int color);
     void Set(int tube, std::uint32_t code);
     void Pour(int from, int to, int n);
     void UndoTo(std::size_t pours);
@@ -413,19 +438,17 @@ class FourLayer {
     std::array<std::uint8_t, kMaxEngineTubes> count_{};
     std::array<std::uint8_t, kMaxEngineTubes> top_{};
     std::array<std::uint8_t, kMaxEngineTubes> run_{};
+    std::array<std::uint8_t, kMaxEngineTubes> below_{};  // the colour under the top run, or 0
+    std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
     std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
     // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
     // the top or the bottom of, and the layers of its top runs.
-    std::vector<std::uint64_t> open_;
-    std::vector<int> tops_;
-    std::vector<int> bottoms_;
-    std::vector<int> topLayers_;
+    std::array<std::uint64_t, kMaxEngineColors + 1> open_{};
+    std::array<std::uint64_t, kMaxEngineColors + 1> topMask_{};
+    std::array<int, kMaxEngineColors + 1> bottoms_{};
+    std::array<int, kMaxEngineColors + 1> topLayers_{};
     std::uint64_t hash_ = 0;
     int unsettled_ = 0;  // tubes neither empty nor complete
-    // The lower bound on pours left: runs above one per complete tube of the end, plus a pour
-    // into an empty tube for each complete tube a colour lacks a bottom for.
-    int runs_ = 0;
-    int missing_ = 0;
 
     SeenSet seen_;
     std::vector<Frame> frames_;
@@ -468,14 +491,13 @@ bool FourLayer::Load(const Rules::Board& board) {
 
 // Puts the start on the board, with everything kept alongside it.
 void FourLayer::Reset() {
-    open_.assign(need_.size(), 0);
-    tops_.assign(need_.size(), 0);
-    bottoms_.assign(need_.size(), 0);
-    topLayers_.assign(need_.size(), 0);
+    std::fill_n(open_.begin(), need_.size(), 0);
+    std::fill_n(topMask_.begin(), need_.size(), 0);
+    std::fill_n(bottoms_.begin(), need_.size(), 0);
+    std::fill_n(topLayers_.begin(), need_.size(), 0);
     hash_ = 0;
     unsettled_ = 0;
-    runs_ = 0;
-    missing_ = finalRuns_;
+    active_ = 0;
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         code_[i] = 0;
@@ -483,11 +505,25 @@ void FourLayer::Reset() {
         top_[i] = 0;
         run_[i] = 0;
         tubeHash_[i] = TubeHash(0);
+        below_[i] = 0;
         open_[0] |= Bit(t);
         hash_ += tubeHash_[i];
         Set(t, start_[i]);
     }
     path_.clear();
+}
+
+// The lower bound on pours left: runs above one per complete tube of the end, plus a pour into
+// an empty tube for each complete tube a colour lacks a bottom for.
+int FourLayer::Bound() const {
+    int runs = 0;
+    for (int t = 0; t < n_; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        if (count_[i] > 0) runs += RunsOf(code_[i], count_[i]);
+    }
+    int missing = 0;
+    for (std::size_t c = 1; c < need_.size(); ++c) missing += std::max(0, need_[c] - bottoms_[c]);
+    return runs - finalRuns_ + missing;
 }
 
 int FourLayer::StartMoves() const {
@@ -503,15 +539,13 @@ int FourLayer::StartMoves() const {
 void FourLayer::Set(int tube, std::uint32_t code) {
     const auto t = static_cast<std::size_t>(tube);
     const std::uint32_t was = code_[t];
-    if (count_[t] < kLayers) open_[top_[t]] &= ~Bit(tube);
-    if (was != 0) {
-        const std::size_t b = was & 0xFFu;
-        missing_ += bottoms_[b] <= need_[b] ? 1 : 0;
-        --bottoms_[b];
-        --tops_[top_[t]];
-        topLayers_[top_[t]] -= run_[t];
-        runs_ -= RunsOf(was, count_[t]);
-    }
+    const std::size_t wasTop = top_[t];
+    if (count_[t] < kLayers) open_[wasTop] &= ~Bit(tube);
+    topMask_[wasTop] &= ~Bit(tube);
+    topLayers_[wasTop] -= run_[t];
+    // The bottom layer changes only when the tube empties or fills from empty.
+    if (was == 0) ++bottoms_[code & 0xFFu];
+    if (code == 0) --bottoms_[was & 0xFFu];
     const int count = CountOf(code);
     const int top = TopOf(code, count);
     const int run = RunOf(code, count, top);
@@ -519,15 +553,13 @@ void FourLayer::Set(int tube, std::uint32_t code) {
     count_[t] = static_cast<std::uint8_t>(count);
     top_[t] = static_cast<std::uint8_t>(top);
     run_[t] = static_cast<std::uint8_t>(run);
+    below_[t] =
+        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
+    const bool inPlay = count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
+    active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
-    if (code != 0) {
-        const std::size_t b = code & 0xFFu;
-        ++bottoms_[b];
-        missing_ -= bottoms_[b] <= need_[b] ? 1 : 0;
-        ++tops_[static_cast<std::size_t>(top)];
-        topLayers_[static_cast<std::size_t>(top)] += run;
-        runs_ += RunsOf(code, count);
-    }
+    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
+    topLayers_[static_cast<std::size_t>(top)] += run;
     const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
     tubeHash_[t] = h;
@@ -584,23 +616,45 @@ void FourLayer::Apply(const Step& s) {
     }
 }
 
+// Completes a tube of `color` alone from a run that is exactly its room, and so on for the
+// colour that pour uncovers.
+void FourLayer::Complete(int color) {
+    while (color != 0) {
+        const std::uint64_t showing = topMask_[static_cast<std::size_t>(color)] & active_;
+        if ((showing & (showing - 1)) == 0) return;
+        int alone = -1;
+        for (std::uint64_t m = showing; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            if (run_[i] == count_[i] &&
+                (alone < 0 || count_[i] > count_[static_cast<std::size_t>(alone)]))
+                alone = static_cast<int>(i);
+        }
+        if (alone < 0) return;
+        const int want = kLayers - count_[static_cast<std::size_t>(alone)];
+        int from = -1;
+        for (std::uint64_t m = showing & ~Bit(alone); m != 0 && from < 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            if (run_[i] == want) from = static_cast<int>(i);
+        }
+        if (from < 0) return;
+        const int next = below_[static_cast<std::size_t>(from)];
+        Pour(from, alone, want);
+        color = next;
+    }
+}
+
 void FourLayer::List() {
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
-    for (int i = 0; i < n_; ++i) {
+    for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
+        const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
         const int count = count_[a];
-        if (count == 0) continue;
         const int run = run_[a];
         const auto c = static_cast<std::size_t>(top_[a]);
         const bool pure = run == count;
-        if (pure && count == kLayers && need_[c] == 1) continue;  // complete, and alone
         const auto from = static_cast<std::uint8_t>(i);
-        int uncovers = 0;
-        if (!pure) {
-            const std::size_t below = (code_[a] >> (8 * (count - run - 1))) & 0xFFu;
-            uncovers = tops_[below] > 0 ? 0 : 1;
-        }
+        const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
         int room = 0;
         bool whole = false;
         bool fills = false;
@@ -621,7 +675,8 @@ void FourLayer::List() {
                               : completes ? kFills
                               : alone     ? (pure ? kPureOnPure : kOnPure)
                                           : (pure ? kPureOnMixed : kOnMixed);
-            steps_.push_back({from, static_cast<std::uint8_t>(j), Key(kind, uncovers)});
+            steps_.push_back({from, static_cast<std::uint8_t>(j),
+                              Key(kind, uncovers, 0, count_[b] * kLayers + kLayers - count)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
             steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
@@ -664,16 +719,18 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
             if (steps_[i].key < steps_[best].key) best = i;
         std::swap(steps_[best], steps_[f.next]);
         const Step s = steps_[f.next++];
-        if (s.to != kSpread) {
-            // Most repeats are caught before the pour is made.
-            if (!seen_.Insert(HashAfter(s))) continue;
-            Apply(s);
-        } else {
-            Apply(s);
-            if (!seen_.Insert(hash_)) {
-                UndoTo(f.path);
-                continue;
-            }
+        // Most repeats are caught before the pour is made.
+        if (s.to != kSpread && seen_.Contains(HashAfter(s))) continue;
+        const int moved = top_[s.from];
+        const int uncovered = below_[s.from];
+        Apply(s);
+        if (!partials_) {
+            Complete(moved);
+            Complete(uncovered);
+        }
+        if (!seen_.Insert(hash_)) {
+            UndoTo(f.path);
+            continue;
         }
         f.child = true;
         if (unsettled_ == 0) return End::Found;
@@ -721,14 +778,23 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     }
 }
 
+// One per thread, so that its tables are grown once and reused by every later solve.
+FourLayer& Engine() {
+    thread_local FourLayer engine;
+    return engine;
+}
+
 }  // namespace
 
 bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out) {
-    // One per thread, so that its tables are grown once and reused by every later solve.
-    thread_local FourLayer engine;
+    FourLayer& engine = Engine();
     if (!engine.Load(board)) return false;
     engine.Solve(options, out);
     return true;
+}
+
+void ReleaseFastSearch() {
+    Engine() = FourLayer();
 }
 
 }  // namespace Colvane::Search

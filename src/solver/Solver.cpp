@@ -110,6 +110,9 @@ int Solver::LowerBound(const Board& board) {
     return PackedBoard<8>(packed.layout).Heuristic(packed.codes.data());
 }
 
-void Solver::ReleaseMemory() { ReleaseShortestSearch(); }
+void Solver::ReleaseMemory() {
+    ReleaseShortestSearch();
+    ReleaseFastSearch();
+}
 
 }  // namespace Colvane::Search

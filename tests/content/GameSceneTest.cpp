@@ -162,3 +162,22 @@ TEST_F(GameSceneTest, TutorialHandsPointAtTheTubesToTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step still showing when the tutorial is counted done (the first levels skipped) goes away.
+TEST_F(GameSceneTest, AStepLeftShowingPastTheTutorialHides) {
+    tutorialsIndex = 0;
+    Play({{{1}, {1, 1, 1}}, kBoard, kBoard});
+    Tutorials& tut = *ui().tutorials;
+    host->Step();
+    ASSERT_TRUE(tut.tutorials[0]->activeSelf());
+    DataManager::Instance()->userData.CurrentLevel = 1;
+    ui().OnNextLevel();  // on to the third level: the tutorial counts as done
+    host->Step();
+    host->Step();
+    EXPECT_FALSE(tut.HasTutorial());
+    EXPECT_FALSE(tut.tutorials[0]->activeSelf());
+}
+
+}  // namespace

@@ -309,4 +309,8 @@ TEST(Solver, FastAnswersDoNotDependOnEarlierSolves) {
     EXPECT_EQ(after.moves, fresh.moves);
     EXPECT_EQ(after.nodes, fresh.nodes);
     EXPECT_EQ(after.stored, fresh.stored);
+    Solver::ReleaseMemory();
+    const SolveResult released = Solver::Solve(small, Mode(SolveMode::Fast));
+    EXPECT_EQ(released.moves, fresh.moves);
+    EXPECT_EQ(released.nodes, fresh.nodes);
 }

@@ -35,11 +35,15 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   await page.waitForTimeout(300);
   await page.screenshot({ path: path.join(shots, "web-phone.png") });
 
-  await h.tapTube(page, 0, true);
-  await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);
+  // The tutorial turns the level's list round and its hand shows tube 1, which pours into 0.
+  assert.equal(state.tutorial.hand, 1);
   await h.tapTube(page, 1, true);
+  await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
+  await h.tapTube(page, 0, true);
+  await page.waitForTimeout(450);  // the glass over its target, pouring
+  await page.screenshot({ path: path.join(shots, "web-phone-pour.png") });
   state = await h.waitFor(page, "the win", (s) => s.won === true);
-  assert.deepEqual(state.tubes, [[], [0, 0, 0, 0]]);
+  assert.deepEqual(state.tubes, [[0, 0, 0, 0], []]);
   // The win screen comes 2 s after the win's last effect.
   await h.waitFor(page, "the win screen", (s) => s.screen === "win", 10);
   await page.waitForTimeout(500);
@@ -84,7 +88,9 @@ check("a broken saved value is kept aside and the game starts afresh", async (br
 check("a game at rest draws nothing; a tap draws again", async (browser, url) => {
   const page = await h.open(browser, h.phone, url);
   await h.inGame(page);
-  await h.waitFor(page, "rest", (s) => s.canAction && s.busy.every((b) => !b));
+  // Past the first level, whose tutorial hand pulses for as long as it shows.
+  assert.equal((await h.sim(page, "level 2")).ok, true);
+  await h.waitFor(page, "rest", (s) => s.level === 2 && s.canAction && s.busy.every((b) => !b));
   await page.waitForTimeout(500);
   await h.frames(page);
   await page.waitForTimeout(1000);
@@ -106,6 +112,8 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   // The game took it as the back key: the quit prompt's event is in the analytics log.
   await page.waitForFunction(() => (localStorage.getItem("brimly:analytics.jsonl") || "").includes('"name":"ShowPopupQuitApp"'),
     null, { timeout: 5000 });
+  // The quit prompt covers the board until it is cancelled.
+  assert.equal((await h.sim(page, "press cancel-quit")).ok, true);
   await h.tapTube(page, 1, false);
   await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
   assert.deepEqual(page.errors, []);

@@ -94,6 +94,15 @@ export async function tapTube(page, index, touch) {
 }
 
 // Past the loading screen (when the game has one) into the game scene with its level built.
+// The game scene, with nothing over the board: a headless page may be hidden and shown again
+// while it starts, and the game opens its settings on a return, as a phone's game does.
 export async function inGame(page) {
-  return waitFor(page, "the game scene", (s) => (s.scene === undefined || s.scene === "SampleScene") && Array.isArray(s.tubes) && s.tubes.length > 0, 30);
+  let state = await waitFor(page, "the game scene", (s) => (s.scene === undefined || s.scene === "SampleScene") && Array.isArray(s.tubes) && s.tubes.length > 0, 30);
+  await page.waitForTimeout(300);
+  state = await sim(page, "state");
+  if ((state.popups || []).includes("PopupSeting")) {
+    await sim(page, "press settings-close");
+    state = await waitFor(page, "the settings closed", (s) => !(s.popups || []).includes("PopupSeting"));
+  }
+  return state;
 }

@@ -1,7 +1,8 @@
 // The game in a real browser (headless Chromium through Playwright): the page loads, the
 // tutorial level is played by taps on the canvas where the tubes are drawn, the win screen
 // shows, and after a reload the progress is still there; a broken saved value is kept aside and
-// the game starts afresh; a resting game draws nothing; a mouse plays on a desktop page.
+// the game starts afresh; a resting game asks for no frames and draws nothing; a mouse plays
+// on a desktop page.
 // Usage: node tests/web/e2e.mjs [--shots DIR]   (run by tests/web/run)
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -85,7 +86,7 @@ check("a broken saved value is kept aside and the game starts afresh", async (br
   await page.context().close();
 });
 
-check("a game at rest draws nothing; a tap draws again", async (browser, url) => {
+check("a game at rest takes no frames and draws nothing; a tap wakes and draws it", async (browser, url) => {
   const page = await h.open(browser, h.phone, url);
   await h.inGame(page);
   // Past the first level, whose tutorial hand pulses for as long as it shows.
@@ -95,7 +96,8 @@ check("a game at rest draws nothing; a tap draws again", async (browser, url) =>
   await h.frames(page);
   await page.waitForTimeout(1000);
   const idle = await h.frames(page);
-  assert.ok(idle.turns > 0, "animation frames keep coming");
+  // At rest the page stops asking for animation frames (a turn or two may end the last move).
+  assert.ok(idle.turns <= 2, `no animation frames at rest: ${JSON.stringify(idle)}`);
   assert.equal(idle.drawn, 0, `nothing is drawn at rest: ${JSON.stringify(idle)}`);
   await h.tapTube(page, 0, true);
   await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);

@@ -1,5 +1,6 @@
 // Entry point of the browser build: the windowed game of the desktop (the same start-up, scene
-// and SDL backend) drawing on the page's canvas, one turn per animation frame. The browser's
+// and SDL backend) drawing on the page's canvas, one turn per animation frame while anything
+// moves; at rest the page asks for no frames until input or the next due time. The browser's
 // services stand behind the SDK kinds (fetch, navigator.vibrate, new tabs, the data folder in
 // localStorage), and window.brimly.sim(line) answers `brimly sim` commands on the live game.
 #include <emscripten.h>
@@ -76,6 +77,43 @@ void SyncSafeArea(WebGame& g) {
     Screen::dpi(96.0f * ratio);
 }
 
+// A resting game stops asking for animation frames until the page sees input, changes size or
+// visibility, or the engine's next wait is due (the page's listeners call brimly_wake).
+EM_JS(void, brimly_sleep, (double wakeInMs), {
+    const wake = () => Module._brimly_wake();
+    if (!Module.brimlyWakeListening) {
+        Module.brimlyWakeListening = true;
+        const options = {capture: true, passive: true};
+        for (const type of ["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove",
+                            "touchend", "touchcancel", "keydown", "keyup", "wheel", "focus"])
+            window.addEventListener(type, wake, options);
+        window.addEventListener("resize", wake);
+        document.addEventListener("visibilitychange", wake);
+    }
+    if (Module.brimlyWakeTimer) clearTimeout(Module.brimlyWakeTimer);
+    Module.brimlyWakeTimer = wakeInMs >= 0 ? setTimeout(wake, wakeInMs) : 0;
+});
+
+bool sleeping = false;
+
+void Sleep(Engine& engine) {
+    const double due = engine.SecondsUntilDue();
+    sleeping = true;
+    emscripten_pause_main_loop();
+    brimly_sleep(due == Engine::kNever ? -1.0 : std::ceil(due * 1000.0));
+}
+
+}  // namespace
+
+// Called by the page's listeners and timer; does nothing while the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void brimly_wake() {
+    if (!sleeping) return;
+    sleeping = false;
+    emscripten_resume_main_loop();
+}
+
+namespace {
+
 void Frame(void* arg) {
     auto& g = *static_cast<WebGame*>(arg);
     try {
@@ -91,6 +129,7 @@ void Frame(void* arg) {
             g.drawnSeconds += took;
             g.longestDrawn = std::max(g.longestDrawn, took);
         }
+        if (going && g.window->atRest()) Sleep(engine);
         if (!going) {
             // The game quit (the quit prompt): the page stays, the game stops.
             g.window->End(engine);
@@ -159,6 +198,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brimly_sim(const char* line) {
         auto answer = theGame->session->Answer(line ? line : "");
         theGame->answer = answer ? *answer : R"({"ok":true,"skipped":true})";
         theGame->window->Redraw();
+        brimly_wake();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("sim: internal error: ") + e.what());
         theGame->answer = R"({"ok":false,"error":"internal error"})";

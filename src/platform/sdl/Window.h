@@ -54,6 +54,9 @@ class Window {
     void End(Engine& engine);
     // Asks for a full redraw at the next frame (the page changed size or came back into view).
     void Redraw() { redraw_ = true; }
+    // The last Frame found nothing to do and nothing asks for a redraw: the caller may sleep
+    // until input or the engine's next due time.
+    bool atRest() const { return !busy_ && !redraw_; }
 
     // Seconds from Open to the first presented frame (0 before it).
     double firstFrameSeconds() const { return firstFrame_; }

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodCase{"back", CommandKind::Back}, GoodCase{"pause", CommandKind::Pause},
                     GoodCase{"resume", CommandKind::Resume},
                     GoodCase{"events", CommandKind::Events},
-                    GoodCase{"notifications", CommandKind::Notifications}));
+                    GoodCase{"notifications", CommandKind::Notifications},
+                    GoodCase{"social cover on", CommandKind::Social}));
 
 TEST(CommandParser, EveryButtonHasItsWordAndSceneObject) {
     for (Button b : {Button::Next, Button::Skip, Button::Reset, Button::Undo, Button::AddTube,
@@ -150,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ads auto maybe", "ads auto takes on or off"},
                     BadCase{"ads finish now", "takes no more words"},
                     BadCase{"ads skip", "ads: unknown \"skip\""},
+                    BadCase{"social cover", "cover on or cover off"},
+                    BadCase{"social hide on", "cover on or cover off"},
                     BadCase{"back 2", "no arguments"}, BadCase{"events x", "no arguments"},
                     BadCase{"tap \xff\xfe", "\"??\""}));
 

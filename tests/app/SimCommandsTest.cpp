@@ -15,6 +15,7 @@
 #include "platform/sdk/NotificationService.h"
 #include "screens/GameplayUI.h"
 #include "services/AdsManager.h"
+#include "services/FacebookManager.h"
 #include "services/FirebaseManager.h"
 #include "services/VideoKeys.h"
 
@@ -99,6 +100,27 @@ TEST(SimButtons, AButtonMissingFromTheSceneIsNamed) {
     EXPECT_EQ(Error(Line(*sim, "press skip")), "skip: the SampleScene scene has no BtnSkip");
 }
 
+TEST(SimStart, TheLoadingSceneOpensTheGameSceneAtTheGivenLevel) {
+    Brimly::Sim::SimOptions options;
+    options.seed = 1;
+    options.start = Brimly::Sim::SimOptions::Start::Loading;
+    options.levelTable = SimTables::Table(std::vector<SimTables::Level>(4, kOnePour));
+    options.level = 4;
+    std::string error;
+    EXPECT_FALSE(Simulator::Create(options, error));
+    EXPECT_EQ(error, "--level 4: the level table has 4 levels (0 to 3)");
+    options.level = 3;
+    auto sim = Simulator::Create(options, error);
+    ASSERT_TRUE(sim) << error;
+    EXPECT_EQ(Line(*sim, "state").GetString("scene", ""), "Loading");
+    EXPECT_TRUE(Line(*sim, "tap 0").Contains("error")) << "no tubes on the loading scene";
+    while (Line(*sim, "state").GetString("scene", "") == "Loading") {
+        ASSERT_LT(sim->time(), 10.0);
+        sim->StepFrame();
+    }
+    EXPECT_EQ(Line(*sim, "state").GetInt("level", -1), 3);
+}
+
 TEST(SimLevel, GoesToTheLevelAsNextDoesAndRefusesOneOutsideTheTable) {
     auto sim = Start();
     ASSERT_TRUE(sim);
@@ -155,6 +177,44 @@ INSTANTIATE_TEST_SUITE_P(
                     AdRow{"Neither", {"ads video off", "ads interstitial off"}, "", "", {false}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The same rows through the extra-tube button, as the player meets them.
+struct ButtonAdRow {
+    const char* name;
+    std::vector<std::string> before;
+    const char* end;  // "ads finish", "ads close" or "" for none
+    int tubes;        // after the end
+    std::vector<std::string> popups;
+};
+
+class SimAdButton : public testing::TestWithParam<ButtonAdRow> {};
+
+TEST_P(SimAdButton, GivesTheTubeOrSaysNoVideoCame) {
+    const ButtonAdRow& row = GetParam();
+    auto sim = Start();
+    ASSERT_TRUE(sim);
+    Line(*sim, "ads auto off");
+    for (const std::string& line : row.before) Line(*sim, line);
+    EXPECT_EQ(Line(*sim, "press add-tube").Dump(), R"({"ok":true})");
+    if (*row.end) {
+        EXPECT_EQ(Line(*sim, row.end).Dump(), R"({"ok":true})");
+    }
+    const Json state = Line(*sim, "state");
+    EXPECT_EQ(static_cast<int>(state.Get("tubes").Size()), row.tubes);
+    Json popups = Json::Array();
+    for (const std::string& p : row.popups) popups.Push(p);
+    EXPECT_EQ(state.Get("popups").Dump(), popups.Dump());
+    EXPECT_FALSE(state.Get("ad").GetBool("showing", true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SimAdButton,
+    testing::Values(ButtonAdRow{"VideoWatched", {}, "ads finish", 4, {}},
+                    ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {"AdsMissingPopup"}},
+                    ButtonAdRow{"OnlyInterstitial", {"ads video off"}, "ads close", 4, {}},
+                    ButtonAdRow{"Neither", {"ads video off", "ads interstitial off"}, "", 3,
+                                {"AdsMissingPopup"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(SimAds, InAutoModeEveryAdFinishesAtOnce) {
     auto sim = Start();
     ASSERT_TRUE(sim);
@@ -184,6 +244,20 @@ TEST(SimPause, ReachesTheApplicationAndComesBack) {
     EXPECT_TRUE(Application::isPaused());
     Line(*sim, "resume");
     EXPECT_FALSE(Application::isPaused());
+}
+
+TEST(SimSocial, ItsScreensStopGameTimeWhileTheyCoverTheGame) {
+    auto sim = Start();
+    ASSERT_TRUE(sim);
+    Game::Common::FacebookManager::Instance();  // the loading scene places it in the game
+    sim->Wait(0.1);  // the social SDK answers its start-up on the next frame
+    Line(*sim, "social cover on");
+    const double t = sim->time();
+    Line(*sim, "wait 1");
+    EXPECT_DOUBLE_EQ(sim->time(), t);
+    Line(*sim, "social cover off");
+    Line(*sim, "wait 1");
+    EXPECT_GT(sim->time(), t + 0.9);
 }
 
 TEST(SimEvents, AreTheAnalyticsLogOfThisRun) {

@@ -272,6 +272,13 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         }
         return Error("ads: unknown " + Quoted(words[1]) + " (" + kAdsUsage + ")");
     }
+    if (name == "social") {
+        const auto on = args == 2 && words[1] == "cover" ? OnOff(words[2]) : std::nullopt;
+        if (!on) return Error("social takes cover on or cover off");
+        command.kind = CommandKind::Social;
+        command.on = *on;
+        return Ok(command);
+    }
     if (name == "shot") {
         if (args > 1) return Error("shot takes at most one argument (a PNG file), got " +
                                    std::to_string(args) + " arguments");
@@ -295,7 +302,7 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         return Ok(command);
     }
     return Error("unknown command " + Quoted(name) +
-                 " (tap, tapxy, wait, settle, press, back, level, ads, pause, resume, events, "
+                 " (tap, tapxy, wait, settle, press, back, level, ads, social, pause, resume, events, "
                  "notifications, state, shot, hint, where, quit)");
 }
 

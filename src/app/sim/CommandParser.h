@@ -8,8 +8,8 @@
 namespace Brimly::Sim {
 
 enum class CommandKind {
-    Tap, TapXY, Wait, Settle, Press, Back, Ads, Pause, Resume, Events, Notifications, Level,
-    State, Shot, Quit, Hint, Where
+    Tap, TapXY, Wait, Settle, Press, Back, Ads, Social, Pause, Resume, Events, Notifications,
+    Level, State, Shot, Quit, Hint, Where
 };
 
 // The screen's buttons that `press` reaches, each a scene object of its own name.
@@ -28,7 +28,7 @@ struct Command {
     double seconds = 0;   // wait: game time
     Button button = Button::Next;
     AdsAction ads = AdsAction::Finish;
-    bool on = false;  // ads video / interstitial / auto: the switch's new position
+    bool on = false;  // ads video / interstitial / auto, social cover: the switch's new position
     std::string path{};  // shot: the file to write, empty for the next numbered one
 };
 

@@ -147,7 +147,8 @@ void Simulator::InstallServices(const SimOptions& options) {
     auto log = std::make_shared<EventLog>(folder);
     analytics_ = std::make_shared<SimAnalytics>(log);
     previousAnalytics_ = AnalyticsService::SetCurrent(analytics_);
-    previousSocial_ = SocialSdk::SetCurrent(std::make_shared<LocalSocialSdk>(log));
+    social_ = std::make_shared<LocalSocialSdk>(log);
+    previousSocial_ = SocialSdk::SetCurrent(social_);
     notifications_ = std::make_shared<FileNotificationService>(folder);
     previousNotifications_ = NotificationService::SetCurrent(notifications_);
 }
@@ -186,6 +187,7 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
         }
     }
     const bool loading = options.start == SimOptions::Start::Loading;
+    Content::SampleScene::Register();
     if (loading && !SceneManager::HasScene(kLoadingSceneName)) {
         error = std::string("--start loading: this build has no \"") + kLoadingSceneName +
                 "\" scene";
@@ -224,7 +226,6 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
     setup->table = table;
     setup->level = options.level;
     setup->store = sim->store_;
-    Content::SampleScene::Register();
     SceneManager::RegisterScene(kSceneName, [setup] { BuildGameScene(*setup); });
     sim->host_ = std::make_unique<Host>();
     sim->host_->LoadScene(loading ? kLoadingSceneName : kSceneName);
@@ -281,6 +282,9 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Ads:
             answer = refuseIf(Ads(command.ads, command.on));
             break;
+        case CommandKind::Social:
+            CoverBySocial(command.on);
+            break;
         case CommandKind::Pause:
         case CommandKind::Resume:
             Pause(command.kind == CommandKind::Pause);
@@ -325,6 +329,7 @@ void Simulator::Press(Vector2 position) {
     pressTime_ = time();
     host_->PointerUp(kPointerId, position);
     StepFrame();
+    FinishAutoAds();
 }
 
 void Simulator::Tap(int index) {
@@ -361,7 +366,8 @@ std::string Simulator::SilentRefusal(Button button) const {
         case Button::Undo:
             if (moving) return "a tube is lifted or moving";
             if (g->isWin) return "the level is won";
-            if (g->histories.empty()) return "there is nothing to undo";
+            // With no free undo left the button offers the refill video instead.
+            if (g->BackStepCount() > 0 && g->histories.empty()) return "there is nothing to undo";
             break;
         case Button::AddTube:
             if (moving) return "a tube is lifted or moving";
@@ -426,12 +432,6 @@ std::string Simulator::Press(Button button) {
     // The game's buttons refuse without a word; the sim's answer says why.
     if (std::string why = SilentRefusal(button); !why.empty())
         return name + ": " + why + "; nothing done";
-    if (Gameplay* g = FindGameplay(); g && button == Button::Undo && g->BackStepCount() <= 0) {
-        // The scene's undo button does not offer the refill video yet: the sim gives the
-        // refill a watched video would.
-        g->ResetBackStep();
-        return "";
-    }
     GameObject* object = FindNamed(objectName);
     const std::string scene = SceneManager::GetActiveScene().name;
     if (!object) return name + ": the " + scene + " scene has no " + objectName;
@@ -449,8 +449,6 @@ std::string Simulator::Press(Button button) {
         return name + ": " + objectName + " is covered by " + hit->name() + " at " +
                PixelText(centre);
     Press(centre);
-    // A video the button asked for is answered before the press counts as done.
-    FinishAutoAds();
     return "";
 }
 
@@ -493,6 +491,10 @@ std::string Simulator::Ads(AdsAction action, bool on) {
             break;
     }
     return "";
+}
+
+void Simulator::CoverBySocial(bool covered) {
+    social_->CoverGame(covered);
 }
 
 void Simulator::Pause(bool paused) {
@@ -671,7 +673,9 @@ Json Simulator::TutorialState() const {
             if (!child || child->gameObject()->name() != "Hand" ||
                 !child->gameObject()->activeInHierarchy())
                 continue;
-            const Vector2 at = ScreenCentre(*child->gameObject());
+            // The hand's pivot is its fingertip.
+            const Vector3 tip = child->position();
+            const Vector2 at{tip.x, tip.y};
             float best = 0;
             for (int i = 0; i < TubeCount(); ++i) {
                 const Vector2 tube = ScreenPointOf(i);
@@ -684,6 +688,7 @@ Json Simulator::TutorialState() const {
         }
     }
     state.Set("hand", std::move(hand));
+    state.Set("tip", tutorials != nullptr && tutorials->tutlv2 && tutorials->tutlv2->activeInHierarchy());
     return state;
 }
 
@@ -738,6 +743,14 @@ Json Simulator::State() const {
         for (const Ref<ParticleSystem>& effect : ui->winEffects)
             if (effect && effect->isPlaying()) ++playing;
         state.Set("effectsPlaying", playing);
+        // The switches as the settings popup draws them: which icon of each pair is shown.
+        auto shown = [](const Ref<GameObject>& on, const Ref<GameObject>& off) -> Json {
+            if (!on || !off || on->activeSelf() == off->activeSelf()) return Json();
+            return on->activeSelf();
+        };
+        state.Set("switches", Json::Object()
+                                  .Set("sound", shown(ui->onSound, ui->offSound))
+                                  .Set("vibrate", shown(ui->onVibrate, ui->offVibrate)));
     }
     if (GameObject* bar = FindNamed("ProgressBar"); bar && bar->activeInHierarchy()) {
         if (const auto* image = bar->GetComponent<Image>())

@@ -26,6 +26,7 @@ class AnalyticsService;
 class FileNotificationService;
 class GameObject;
 class HouseAdNetwork;
+class LocalSocialSdk;
 class NotificationService;
 class SocialSdk;
 
@@ -94,6 +95,8 @@ class Simulator {
     void Back();
     // Drives the house ads (see AdsAction); answers "" or why it cannot.
     std::string Ads(AdsAction action, bool on);
+    // The social SDK's own screens cover the game (true) or leave it; no frame runs.
+    void CoverBySocial(bool covered);
     // The application's pause notification, paused or back; no frame runs.
     void Pause(bool paused);
     // Goes to level `index` (from 0) as the win screen's next button goes on: the level before it
@@ -148,8 +151,8 @@ class Simulator {
     void Press(Vector2 position);
     // What the game would ignore without a word when `button` is pressed; "" when nothing.
     std::string SilentRefusal(Button button) const;
-    // After a command that ran frames: in auto mode an ad on screen finishes, and one more
-    // frame delivers its answer.
+    // After a tap (and any command that ran frames): in auto mode an ad on screen finishes, and
+    // one more frame delivers its answer.
     void FinishAutoAds();
     void ApplyAutoLoads();
     Json TutorialState() const;
@@ -169,6 +172,7 @@ class Simulator {
     bool adsAuto_ = true;
     std::shared_ptr<SimAnalytics> analytics_;
     std::shared_ptr<FileNotificationService> notifications_;
+    std::shared_ptr<LocalSocialSdk> social_;
     std::shared_ptr<AdNetwork> previousAds_;
     std::string previousAppKey_;
     std::shared_ptr<AnalyticsService> previousAnalytics_;

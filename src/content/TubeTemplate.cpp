@@ -86,22 +86,26 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     chime->playOnAwake(false);
     tube->completedAudio = chime;
 
-    // The first child is what tilts while pouring.
-    GameObject* body = Child("Body", root->transform(), Vector3::zero());
-    auto* glass = body->AddComponent<MeshRenderer>();
+    // The first child is what tilts while pouring. It turns about the glass's mouth, so a tilted
+    // tube pours from above the target instead of swinging its mouth past it; its parts hang
+    // below that pivot.
+    constexpr float kPivotY = kGlassHeight / 2.0f;
+    GameObject* body = Child("Body", root->transform(), Vector3(0, kPivotY, 0));
+    GameObject* glassObject = Child("Glass", body->transform(), Vector3(0, -kPivotY, 0));
+    auto* glass = glassObject->AddComponent<MeshRenderer>();
     glass->size(Vector2(kGlassWidth, kGlassHeight));
     glass->shape(MeshRenderer::Shape::Tube);
     glass->sharedMaterial(Flat("Glass", Color(0.85f, 0.93f, 1.0f, 0.35f)));
     tube->glass = glass;
 
     GameObject* liquidObject =
-        Child("Liquid", body->transform(), Vector3(0, kLiquidBottom + kLiquidHeight / 2.0f, 0));
+        Child("Liquid", body->transform(), Vector3(0, kLiquidBottom + kLiquidHeight / 2.0f - kPivotY, 0));
     auto* liquid = liquidObject->AddComponent<LiquidRenderer>();
     liquid->layerCount(LiquidRenderer::kDefaultLayerCount);
     liquid->size(Vector2(kLiquidWidth, kLiquidHeight));
     tube->liquid = liquid;
 
-    GameObject* cork = Child("Cork", body->transform(), Vector3(0, kGlassHeight / 2.0f + 0.1f, 0));
+    GameObject* cork = Child("Cork", body->transform(), Vector3(0, 0.1f, 0));
     auto* corkBody = cork->AddComponent<MeshRenderer>();
     corkBody->size(Vector2(kGlassWidth * 0.7f, 0.35f));
     corkBody->shape(MeshRenderer::Shape::RoundedBox);
@@ -111,7 +115,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     tube->cork = cork;
 
     GameObject* drops =
-        Child("WaterDrop", body->transform(), Vector3(kGlassWidth / 2.0f, kGlassHeight / 2.0f, 0));
+        Child("WaterDrop", body->transform(), Vector3(kGlassWidth / 2.0f, 0, 0));
     auto* drop = drops->AddComponent<ParticleSystem>();
     drop->main().playOnAwake = false;
     drop->main().loop = true;

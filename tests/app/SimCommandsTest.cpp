@@ -246,6 +246,23 @@ TEST(SimPause, ReachesTheApplicationAndComesBack) {
     EXPECT_FALSE(Application::isPaused());
 }
 
+// The house ad pauses the game around itself as an SDK's screen would, so the return from the
+// ad opens nothing and the next return from elsewhere opens the settings again.
+TEST(SimPause, AReturnAfterAnAdOpensTheSettingsAgain) {
+    auto sim = Start();
+    ASSERT_TRUE(sim);
+    Line(*sim, "ads auto off");
+    Line(*sim, "press add-tube");
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_EQ(Line(*sim, "ads finish").Dump(), R"({"ok":true})");
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(Line(*sim, "state").Get("popups").Dump(), "[]");
+    Line(*sim, "pause");
+    Line(*sim, "resume");
+    sim->Wait(0.1);
+    EXPECT_EQ(Line(*sim, "state").Get("popups").Dump(), R"(["PopupSeting"])");
+}
+
 TEST(SimSocial, ItsScreensStopGameTimeWhileTheyCoverTheGame) {
     auto sim = Start();
     ASSERT_TRUE(sim);

@@ -156,6 +156,9 @@ void HouseAdNetwork::Show(Kind kind, std::string placement) {
     HouseAdOverlay* o = EnsureOverlay();
     if (!o) return;
     s.state = State::Empty;
+    Engine& engine = Engine::Current();
+    pausedForAd_ = !engine.paused();
+    if (pausedForAd_) engine.SetPaused(true);
     std::weak_ptr<HouseAdNetwork> self = weak_from_this();
     o->Show(kind == Kind::Video,
             Action<HouseAdOverlay::Outcome>(
@@ -166,6 +169,10 @@ void HouseAdNetwork::Show(Kind kind, std::string placement) {
 
 void HouseAdNetwork::Ended(Kind kind, const std::string& placement,
                            HouseAdOverlay::Outcome outcome) {
+    // Back from the ad before its answer, as from an SDK's screen; a platform that resumed
+    // meanwhile (a hidden page shown again) has already said so.
+    if (pausedForAd_ && Engine::Current().paused()) Engine::Current().SetPaused(false);
+    pausedForAd_ = false;
     if (kind == Kind::Interstitial) {
         onInterstitialAdClosed().Invoke();
         return;

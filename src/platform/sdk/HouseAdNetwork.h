@@ -82,4 +82,7 @@ class HouseAdNetwork : public AdNetwork, public std::enable_shared_from_this<Hou
     Slot video_;
     Slot interstitial_;
     Ref<HouseAdOverlay> overlay_;
+    // An ad SDK's screen takes the application to the background and back; the house ad
+    // reports the same pause around itself, so the game knows a return came from an ad.
+    bool pausedForAd_ = false;
 };

@@ -4,7 +4,6 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
-#include "core/Gameplay.h"
 #include "core/HintKey.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/GameObject.h"
@@ -12,6 +11,12 @@
 #include "platform/sdl/Window.h"
 
 namespace Brimly::Front {
+
+void Play::AddKeys() {
+    GameObject* keys = GameObject::Create("HintKey");
+    GameObject::DontDestroyOnLoad(keys);
+    keys->AddComponent<Colvane::Gameplay::HintKey>();
+}
 
 int Play::Run(const std::vector<std::string>& args) {
     std::string error;
@@ -35,8 +40,7 @@ int Play::Run(const std::vector<std::string>& args) {
         Debug::LogError(error);
         return 2;
     }
-    // The window has a keyboard: H shows the hint.
-    game->gameplay().gameObject()->AddComponent<Colvane::Gameplay::HintKey>();
+    AddKeys();
     return window->Run(game->host().engine());
 }
 

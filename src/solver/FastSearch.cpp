@@ -649,16 +649,18 @@ void FourLayer::List() {
     for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
         const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
+        const auto c = static_cast<std::size_t>(top_[a]);
+        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
         const int count = count_[a];
         const int run = run_[a];
-        const auto c = static_cast<std::size_t>(top_[a]);
         const bool pure = run == count;
+        // Most tubes have nowhere to pour once the empty tubes are taken.
+        if (targets == 0 && (firstEmpty < 0 || pure)) continue;
         const auto from = static_cast<std::uint8_t>(i);
         const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
         int room = 0;
         bool whole = false;
         bool fills = false;
-        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
         for (std::uint64_t m = targets; m != 0; m &= m - 1) {
             const int j = std::countr_zero(m);
             const auto b = static_cast<std::size_t>(j);

@@ -412,6 +412,7 @@ class FourLayer {
     };
     enum class End { Found, Exhausted, Cut };
 
+    int IdOf(int c);
     void Reset();
     int Bound() const;
     int StartMoves() const;
@@ -428,6 +429,8 @@ class FourLayer {
     int n_ = 0;
     std::vector<std::uint32_t> start_;
     std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
+    static constexpr int kDirectColors = 256;
+    std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
     std::vector<int> need_;      // per colour, the complete tubes it ends in
     int finalRuns_ = 0;          // complete tubes at the end
     bool fours_ = true;          // every colour comes in fours, so a win may exist
@@ -462,23 +465,31 @@ bool FourLayer::Load(const Rules::Board& board) {
     start_.assign(static_cast<std::size_t>(n_), 0);
     external_.assign(1, Rules::kNoColor);
     need_.assign(1, 0);
-    for (int t = 0; t < n_; ++t) {
+    bool fits = true;
+    for (int t = 0; t < n_ && fits; ++t) {
         const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
-        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
+        if (layers.size() > static_cast<std::size_t>(kLayers)) {
+            fits = false;
+            break;
+        }
         std::uint32_t code = 0;
         for (std::size_t k = 0; k < layers.size(); ++k) {
-            const auto at = std::find(external_.begin() + 1, external_.end(), layers[k]);
-            const auto id = static_cast<std::size_t>(at - external_.begin());
-            if (at == external_.end()) {
-                if (id > kMaxEngineColors) return false;
-                external_.push_back(layers[k]);
-                need_.push_back(0);
+            const int id = IdOf(layers[k]);
+            if (id < 0) {
+                fits = false;
+                break;
             }
-            ++need_[id];
+            ++need_[static_cast<std::size_t>(id)];
             code |= static_cast<std::uint32_t>(id) << (8 * k);
         }
         start_[static_cast<std::size_t>(t)] = code;
     }
+    // The lookup is left empty for the next board.
+    for (std::size_t id = 1; id < external_.size(); ++id) {
+        const int c = external_[id];
+        if (c >= 0 && c < kDirectColors) direct_[static_cast<std::size_t>(c)] = 0;
+    }
+    if (!fits) return false;
     fours_ = true;
     finalRuns_ = 0;
     for (int& c : need_) {
@@ -487,6 +498,23 @@ bool FourLayer::Load(const Rules::Board& board) {
         finalRuns_ += c;
     }
     return true;
+}
+
+// Our id of the board's colour `c`, given in order of first sight; -1 past kMaxEngineColors.
+// Colours below kDirectColors (every table's) are looked up at once, others by search.
+int FourLayer::IdOf(int c) {
+    const bool direct = c >= 0 && c < kDirectColors;
+    if (direct && direct_[static_cast<std::size_t>(c)] != 0) return direct_[static_cast<std::size_t>(c)];
+    if (!direct) {
+        const auto at = std::find(external_.begin() + 1, external_.end(), c);
+        if (at != external_.end()) return static_cast<int>(at - external_.begin());
+    }
+    const auto id = external_.size();
+    if (id > kMaxEngineColors) return -1;
+    external_.push_back(c);
+    need_.push_back(0);
+    if (direct) direct_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(id);
+    return static_cast<int>(id);
 }
 
 // Puts the start on the board, with everything kept alongside it.
@@ -531,7 +559,7 @@ int FourLayer::StartMoves() const {
     for (int i = 0; i < n_; ++i) {
         if (count_[static_cast<std::size_t>(i)] == 0) continue;
         const std::uint64_t into = open_[top_[static_cast<std::size_t>(i)]] | open_[0];
-        for (std::uint64_t m = into & ~Bit(i); m != 0; m &= m - 1) ++moves;
+        moves += std::popcount(into & ~Bit(i));
     }
     return moves;
 }

@@ -246,6 +246,15 @@ template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveO
 // making it there saves a state.
 // Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
 // never goes into an empty one (that is the same state).
+//
+// The first search runs as a few short passes before a last, unlimited one (see Passes): a
+// greedy depth-first search that takes one wrong early move explores everything behind it
+// before it tries the next, and on a few deals in a hundred that is thousands of states. A pass
+// that gives up keeps only the states it proved dead (every move from them leads to a dead
+// state), and the next one starts over in another order. Only the second search, which starts
+// from an empty table, lists every pour and has no limit but the caller's, ever answers that a
+// board cannot be won; so however the first search orders, limits or skips its moves, the
+// answer stays exact.
 
 namespace {
 
@@ -305,10 +314,15 @@ inline std::uint64_t Bit(int i) {
     return 1ull << i;
 }
 
-// Hashes of the states already entered: open addressing over a table that lives as long as
-// its engine and is cleared slot by slot, so a small solve touches only what it used.
+// Hashes of the states already entered, each marked live or dead (no win is reachable from it
+// by the moves of the search that marked it): open addressing over a table that lives as long as
+// its engine and is cleared slot by slot, so a small solve touches only what it used. A slot keeps
+// 62 bits of the hash with the low bits set (so no slot of a state reads 0, the free mark), bit 1
+// clear while it is live.
 class SeenSet {
   public:
+    enum State : int { kAbsent, kLive, kDead };
+
     void Clear() {
         for (std::uint32_t s : used_) slots_[s] = 0;
         used_.clear();
@@ -320,25 +334,43 @@ class SeenSet {
         if (slots_.empty()) slots_.assign(kInitialSlots, 0);
         mask_ = slots_.size() - 1;
     }
-    // True when `h` was not there yet.
-    bool Insert(std::uint64_t h) {
-        if (h == 0) h = 1;  // 0 marks a free slot
+    // Adds `h` as live unless it is there; says what was there.
+    State Insert(std::uint64_t h) {
         if (2 * (used_.size() + 1) > slots_.size()) Grow();
-        std::size_t s = static_cast<std::size_t>(h) & mask_;
+        const std::uint64_t key = h | 3;
+        std::size_t s = Home(key);
         while (slots_[s] != 0) {
-            if (slots_[s] == h) return false;
+            if ((slots_[s] | 2) == key) return Of(slots_[s]);
             s = (s + 1) & mask_;
         }
-        slots_[s] = h;
+        slots_[s] = key ^ 2;
         used_.push_back(static_cast<std::uint32_t>(s));
-        return true;
+        return kAbsent;
     }
-    bool Contains(std::uint64_t h) const {
-        if (h == 0) h = 1;
-        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0;
-             s = (s + 1) & mask_)
-            if (slots_[s] == h) return true;
-        return false;
+    State Find(std::uint64_t h) const {
+        const std::uint64_t key = h | 3;
+        for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & mask_)
+            if ((slots_[s] | 2) == key) return Of(slots_[s]);
+        return kAbsent;
+    }
+    void MarkDead(std::uint64_t h) {
+        const std::uint64_t key = h | 3;
+        for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & mask_) {
+            if ((slots_[s] | 2) == key) {
+                slots_[s] = key;
+                return;
+            }
+        }
+    }
+    // Forgets the live states and keeps the dead ones.
+    void KeepDead() {
+        dead_.clear();
+        for (std::uint32_t s : used_) {
+            if (Of(slots_[s]) == kDead) dead_.push_back(slots_[s]);
+            slots_[s] = 0;
+        }
+        used_.clear();
+        for (std::uint64_t key : dead_) Put(key);
     }
     std::size_t Size() const noexcept { return used_.size(); }
 
@@ -347,24 +379,50 @@ class SeenSet {
     // A solve that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 
+    static State Of(std::uint64_t slot) { return (slot & 2) != 0 ? kDead : kLive; }
+    std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>(key >> 2) & mask_; }
+
+    void Put(std::uint64_t key) {
+        std::size_t s = Home(key);
+        while (slots_[s] != 0) s = (s + 1) & mask_;
+        slots_[s] = key;
+        used_.push_back(static_cast<std::uint32_t>(s));
+    }
+
     void Grow() {
         std::vector<std::uint64_t> old(slots_.size() * 2, 0);
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         used_.clear();
-        for (std::uint64_t h : old) {
-            if (h == 0) continue;
-            std::size_t s = static_cast<std::size_t>(h) & mask_;
-            while (slots_[s] != 0) s = (s + 1) & mask_;
-            slots_[s] = h;
-            used_.push_back(static_cast<std::uint32_t>(s));
-        }
+        for (std::uint64_t key : old)
+            if (key != 0) Put(key);
     }
 
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint32_t> used_;
+    std::vector<std::uint64_t> dead_;
     std::size_t mask_ = 0;
 };
+
+// The orders a pass of the whole-run search may list moves in: the plain one; the same with the
+// colour a move uncovers ranked above its kind; the plain one shaken (see PassKey).
+enum class Order { kPlain, kUncoversFirst, kShaken };
+
+// The passes before the last, unlimited one, and the states each may enter before the search
+// starts over. A typical deal needs fewer states than the first pass; the longest of the random
+// deals (a first move into a dead corner of hundreds or thousands of states) are found in one of
+// the next ones.
+struct PassPlan {
+    Order order;
+    std::uint64_t states;
+};
+constexpr std::array<PassPlan, 5> kPasses{{{Order::kPlain, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kUncoversFirst, 300}}};
+// A shaken key rises by less than this: three kinds.
+constexpr std::uint64_t kShake = 3u << 8;
 
 // A move from one state, with its place among its siblings (lowest first).
 struct Step {
@@ -409,6 +467,8 @@ class FourLayer {
         std::uint32_t next;
         std::uint32_t path;  // pours on the path when the frame was entered
         bool child;
+        bool open;  // a child was left unsettled: abandoned, or seen and not known dead
+        std::uint64_t hash;
     };
     enum class End { Found, Exhausted, Cut };
 
@@ -416,9 +476,12 @@ class FourLayer {
     void Reset();
     int Bound() const;
     int StartMoves() const;
-    End Search(const SolveOptions& options, Phase& out);
+    End Search(const SolveOptions& options, Phase& out, bool keepDead);
     void Enter(Phase& out);
     void List();
+    std::uint16_t PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
+                          int to) const;
+    End Passes(const SolveOptions& options, Phase& out);
     std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
     void Complete(int color);
@@ -431,10 +494,14 @@ class FourLayer {
     std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
     static constexpr int kDirectColors = 256;
     std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
-    std::vector<int> need_;      // per colour, the complete tubes it ends in
-    int finalRuns_ = 0;          // complete tubes at the end
-    bool fours_ = true;          // every colour comes in fours, so a win may exist
-    bool partials_ = false;      // whether moves that pour part of a run are listed
+    std::vector<int> need_;                             // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;                                 // complete tubes at the end
+    bool fours_ = true;      // every colour comes in fours, so a win may exist
+    bool partials_ = false;  // whether moves that pour part of a run are listed
+    Order order_ = Order::kPlain;
+    std::uint64_t salt_ = 0;              // which shake
+    std::uint64_t passEnd_ = UINT64_MAX;  // the node count at which a pass gives up
+    bool abandoned_ = false;              // the pass gave up on some state
 
     // The current state.
     std::array<std::uint32_t, kMaxEngineTubes> code_{};
@@ -504,7 +571,8 @@ bool FourLayer::Load(const Rules::Board& board) {
 // Colours below kDirectColors (every table's) are looked up at once, others by search.
 int FourLayer::IdOf(int c) {
     const bool direct = c >= 0 && c < kDirectColors;
-    if (direct && direct_[static_cast<std::size_t>(c)] != 0) return direct_[static_cast<std::size_t>(c)];
+    if (direct && direct_[static_cast<std::size_t>(c)] != 0)
+        return direct_[static_cast<std::size_t>(c)];
     if (!direct) {
         const auto at = std::find(external_.begin() + 1, external_.end(), c);
         if (at != external_.end()) return static_cast<int>(at - external_.begin());
@@ -671,6 +739,26 @@ void FourLayer::Complete(int color) {
     }
 }
 
+// The key of a move in the order of the pass: the plain order; the same with the colour a move
+// uncovers ranked above its kind (a move that completes a tube aside); or either of them shaken,
+// each key raised by up to three kinds by a hash of the pass, the move and the depth, so that
+// the order stays greedy in the large but takes other turns between close moves.
+std::uint16_t FourLayer::PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
+                                 int to) const {
+    if (order_ == Order::kPlain) return Key(kind, uncovers, gathers, heights);
+    std::uint16_t key = Key(kind, uncovers, gathers, heights);
+    if (order_ == Order::kUncoversFirst && kind != kFills)
+        key = static_cast<std::uint16_t>(uncovers << 11 | kind << 7 | gathers << 4 | heights);
+    if (order_ == Order::kUncoversFirst) return key;
+    std::uint64_t h = salt_ * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(from * 256 + to) * 0xD6E8FEB86659FD93ull;
+    h ^= static_cast<std::uint64_t>(path_.size()) * 0x632BE59BD9B4E019ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return kind == kFills ? key : static_cast<std::uint16_t>(key + h % kShake);
+}
+
 void FourLayer::List() {
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
@@ -705,16 +793,18 @@ void FourLayer::List() {
                               : completes ? kFills
                               : alone     ? (pure ? kPureOnPure : kOnPure)
                                           : (pure ? kPureOnMixed : kOnMixed);
-            steps_.push_back({from, static_cast<std::uint8_t>(j),
-                              Key(kind, uncovers, 0, count_[b] * kLayers + kLayers - count)});
+            steps_.push_back(
+                {from, static_cast<std::uint8_t>(j),
+                 PassKey(kind, uncovers, 0, count_[b] * kLayers + kLayers - count, i, j)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
-            steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
+            steps_.push_back(
+                {from, kSpread, PassKey(fills ? kFills : kSpreads, uncovers, 0, 0, i, kSpread)});
         if (firstEmpty >= 0 && !pure) {
             const int others = topLayers_[c] - run;
             steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
-                              Key(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
-                                  3 - std::min(3, others))});
+                              PassKey(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                                      3 - std::min(3, others), 0, i, firstEmpty)});
         }
     }
 }
@@ -723,25 +813,43 @@ void FourLayer::Enter(Phase& out) {
     const auto begin = static_cast<std::uint32_t>(steps_.size());
     List();
     const auto end = static_cast<std::uint32_t>(steps_.size());
-    frames_.push_back({begin, end, begin, static_cast<std::uint32_t>(path_.size()), false});
+    frames_.push_back(
+        {begin, end, begin, static_cast<std::uint32_t>(path_.size()), false, false, hash_});
     ++out.nodes;
     out.generated += end - begin;
 }
 
-FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
+FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool keepDead) {
     if (!path_.empty()) Reset();
-    seen_.Clear();
+    if (keepDead) {
+        seen_.KeepDead();
+    } else {
+        seen_.Clear();
+    }
+    const std::size_t kept = seen_.Size();
     frames_.clear();
     steps_.clear();
+    abandoned_ = false;
     seen_.Insert(hash_);
     Enter(out);
+    End end = End::Exhausted;
     while (!frames_.empty()) {
+        if (out.nodes >= passEnd_) {
+            abandoned_ = true;
+            break;
+        }
         Frame& f = frames_.back();
         if (f.next == f.end) {
             if (!f.child) ++out.deadEnds;
+            // Every child is known dead: so is this state.
+            const bool dead = !f.open;
+            if (dead) seen_.MarkDead(f.hash);
             steps_.resize(f.begin);
             frames_.pop_back();
-            if (!frames_.empty()) UndoTo(frames_.back().path);
+            if (!frames_.empty()) {
+                UndoTo(frames_.back().path);
+                if (!dead) frames_.back().open = true;
+            }
             continue;
         }
         std::uint32_t best = f.next;
@@ -750,7 +858,13 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
         std::swap(steps_[best], steps_[f.next]);
         const Step s = steps_[f.next++];
         // Most repeats are caught before the pour is made.
-        if (s.to != kSpread && seen_.Contains(HashAfter(s))) continue;
+        if (s.to != kSpread) {
+            const SeenSet::State was = seen_.Find(HashAfter(s));
+            if (was != SeenSet::kAbsent) {
+                if (was == SeenSet::kLive) f.open = true;
+                continue;
+            }
+        }
         const int moved = top_[s.from];
         const int uncovered = below_[s.from];
         Apply(s);
@@ -758,17 +872,44 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
             Complete(moved);
             Complete(uncovered);
         }
-        if (!seen_.Insert(hash_)) {
+        const SeenSet::State was = seen_.Insert(hash_);
+        if (was != SeenSet::kAbsent) {
+            if (was == SeenSet::kLive) f.open = true;
             UndoTo(f.path);
             continue;
         }
         f.child = true;
-        if (unsettled_ == 0) return End::Found;
-        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates)
-            return End::Cut;
+        if (unsettled_ == 0) {
+            end = End::Found;
+            break;
+        }
+        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates) {
+            end = End::Cut;
+            break;
+        }
         Enter(out);
     }
-    return End::Exhausted;
+    out.stored += seen_.Size() - kept;
+    return end;
+}
+
+// The whole-run search: the passes of kPasses, then, when they all gave up, one without a limit
+// in the plain order. Every pass keeps the states the passes before it proved dead, so the last
+// one is the complete whole-run search less what is already known to lead nowhere.
+FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out) {
+    End end = End::Exhausted;
+    std::size_t pass = 0;
+    for (; pass < kPasses.size(); ++pass) {
+        order_ = kPasses[pass].order;
+        salt_ = pass;
+        passEnd_ = out.nodes + kPasses[pass].states;
+        end = Search(options, out, pass > 0);
+        if (end != End::Exhausted || !abandoned_) break;
+    }
+    order_ = Order::kPlain;
+    passEnd_ = UINT64_MAX;
+    if (end == End::Exhausted && abandoned_) end = Search(options, out, pass > 0);
+    return end;
 }
 
 void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
@@ -785,13 +926,12 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     r.bound = h0;
     Phase out;
     partials_ = false;
-    End end = Search(options, out);
-    r.stored = seen_.Size();
+    End end = Passes(options, out);
     if (end == End::Exhausted) {
         partials_ = true;
-        end = Search(options, out);
-        r.stored += seen_.Size();
+        end = Search(options, out, false);
     }
+    r.stored = out.stored;
     r.nodes = out.nodes;
     r.generated = out.generated;
     r.deadEnds = out.deadEnds;

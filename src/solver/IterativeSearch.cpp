@@ -298,16 +298,37 @@ void Deepening::Set(int tube, std::uint32_t code) {
     tubeHash_[t] = h;
 }
 
-// Puts `code` in the place of one `was` among codes sorted largest first, and then in order.
-void Resort(std::uint32_t* sorted, int n, std::uint32_t was, std::uint32_t code) {
-    int k = 0;
-    while (sorted[k] != was) ++k;
-    if (code > was) {
-        for (; k > 0 && sorted[k - 1] < code; --k) sorted[k] = sorted[k - 1];
-    } else {
-        for (; k + 1 < n && sorted[k + 1] > code; ++k) sorted[k] = sorted[k + 1];
+// Writes `parent` (codes sorted largest first) into `key` with one `x` and one `y` taken out
+// and `a` and `b` put in, in order, in one pass.
+void Replace(const std::uint32_t* parent, int n, std::uint32_t x, std::uint32_t y,
+             std::uint32_t a, std::uint32_t b, std::uint32_t* key) {
+    if (a < b) std::swap(a, b);
+    bool xOut = false;
+    bool yOut = false;
+    int in = 0;  // of a and b, how many are written
+    std::uint32_t* o = key;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t c = parent[i];
+        if (!xOut && c == x) {
+            xOut = true;
+            continue;
+        }
+        if (!yOut && c == y) {
+            yOut = true;
+            continue;
+        }
+        if (in == 0 && a >= c) {
+            *o++ = a;
+            in = 1;
+        }
+        if (in == 1 && b >= c) {
+            *o++ = b;
+            in = 2;
+        }
+        *o++ = c;
     }
-    sorted[k] = code;
+    if (in == 0) *o++ = a;
+    if (in <= 1) *o++ = b;
 }
 
 // The hash and exact key (into `key`) of the state the pour leads to, without making it;
@@ -318,9 +339,7 @@ std::uint64_t Deepening::Child(const Pour& m, const std::uint32_t* parent,
     const auto t = static_cast<std::size_t>(m.to);
     const std::uint32_t a = Removed(code_[f], count_[f], m.n);
     const std::uint32_t b = Added(code_[t], count_[t], top_[f], m.n);
-    std::copy(parent, parent + n_, key);
-    Resort(key, n_, code_[f], a);
-    Resort(key, n_, code_[t], b);
+    Replace(parent, n_, code_[f], code_[t], a, b, key);
     return hash_ - tubeHash_[f] - tubeHash_[t] + HashOf(a) + HashOf(b);
 }
 

@@ -1,4 +1,5 @@
-// brimly-levels: checks, solves, grades and generates level tables in the game's format.
+// brimly-levels: checks, solves, grades and generates level tables in the game's format, and
+// exports, solves and checks the plain text deals other solvers are compared on.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -18,6 +19,7 @@
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
+#include "PeerCommands.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
 #include "solver/Solver.h"
@@ -41,6 +43,9 @@ constexpr std::string_view kUsage =
     "       brimly-levels solve FILE [--level K] [--fast]\n"
     "       brimly-levels stats FILE\n"
     "       brimly-levels generate --count N --seed S [--threads T]\n"
+    "       brimly-levels deals --colours C --empty E --count N --seed S\n"
+    "       brimly-levels solve-stdin [--fast|--shortest]\n"
+    "       brimly-levels verify DEAL ANSWER\n"
     "Levels are numbered from 1, tubes from 0 in table order.\n"
     "check prints one line per finding: exit 0 nothing found, 1 findings, 2 no usable table.\n";
 
@@ -265,9 +270,52 @@ int Generate(int count, uint64_t seed, int threads) {
     return kExitClean;
 }
 
+// deals --colours C --empty E --count N --seed S: every option once, nothing else.
+int DealsCommand(const std::vector<std::string>& args) {
+    std::optional<int> colours, empty, count;
+    std::optional<unsigned> seed;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--colours" && hasValue) {
+            colours = Number<int>(args[++i]);
+            if (!colours || *colours < 1) return Usage("--colours needs a number from 1");
+        } else if (args[i] == "--empty" && hasValue) {
+            empty = Number<int>(args[++i]);
+            if (!empty || *empty < 0) return Usage("--empty needs a number from 0");
+        } else if (args[i] == "--count" && hasValue) {
+            count = Number<int>(args[++i]);
+            if (!count || *count < 0) return Usage("--count needs a number of deals");
+        } else if (args[i] == "--seed" && hasValue) {
+            if (!(seed = Number<unsigned>(args[++i]))) return Usage("--seed needs a number");
+        } else {
+            return Usage("unexpected argument " + args[i]);
+        }
+    }
+    if (!colours || !empty || !count || !seed)
+        return Usage("deals needs --colours, --empty, --count and --seed");
+    if (*colours + *empty > 255) return Usage("deals has 255 tubes at most");
+    return PeerCommands::Deals(*colours, *empty, *count, *seed);
+}
+
+int SolveStdinCommand(const std::vector<std::string>& args) {
+    bool fast = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] != "--fast" && args[i] != "--shortest")
+            return Usage("unexpected argument " + args[i]);
+        fast = args[i] == "--fast";
+    }
+    return PeerCommands::SolveStdin(fast);
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("no command");
     const std::string& command = args[0];
+    if (command == "deals") return DealsCommand(args);
+    if (command == "solve-stdin") return SolveStdinCommand(args);
+    if (command == "verify") {
+        if (args.size() != 3) return Usage("verify takes a DEAL file and an ANSWER file (- for stdin)");
+        return PeerCommands::Verify(args[1], args[2]);
+    }
     if (command == "check" || command == "stats") {
         if (args.size() != 2) return Usage(command + " takes one FILE");
         return command == "check" ? Check(args[1]) : Stats(args[1]);

@@ -343,7 +343,7 @@ class SeenSet {
     std::size_t Size() const noexcept { return used_.size(); }
 
   private:
-    static constexpr std::size_t kInitialSlots = 1u << 12;
+    static constexpr std::size_t kInitialSlots = 1u << 9;
     // A solve that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 

@@ -101,7 +101,7 @@ class Entered {
   private:
     // A slot holds the hash's upper 40 bits and entry + 1; 0 marks a free slot.
     static constexpr std::uint64_t kTagMask = ~0ull << 24;
-    static constexpr std::size_t kInitialSlots = 1u << 12;
+    static constexpr std::size_t kInitialSlots = 1u << 9;
     // A pass that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 

@@ -250,10 +250,10 @@ bool Deepening::Load(const Rules::Board& board) {
         run_[i] = 0;
         runs_of_[i] = 0;
         below_[i] = 0;
-        tubeHash_[i] = HashOf(0);
+        tubeHash_[i] = TubeHash(0);
         open_[0] |= Bit(t);
         topMask_[0] |= Bit(t);
-        hash_ += HashOf(0);
+        hash_ += TubeHash(0);
         Set(t, start_[i]);
     }
     path_.clear();
@@ -293,7 +293,7 @@ void Deepening::Set(int tube, std::uint32_t code) {
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
     topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
     topLayers_[static_cast<std::size_t>(top)] += run;
-    const std::uint64_t h = HashOf(code);
+    const std::uint64_t h = TubeHash(code);
     hash_ += h - tubeHash_[t];
     tubeHash_[t] = h;
 }
@@ -340,7 +340,7 @@ std::uint64_t Deepening::Child(const Pour& m, const std::uint32_t* parent,
     const std::uint32_t a = Removed(code_[f], count_[f], m.n);
     const std::uint32_t b = Added(code_[t], count_[t], top_[f], m.n);
     Replace(parent, n_, code_[f], code_[t], a, b, key);
-    return hash_ - tubeHash_[f] - tubeHash_[t] + HashOf(a) + HashOf(b);
+    return hash_ - tubeHash_[f] - tubeHash_[t] + TubeHash(a) + TubeHash(b);
 }
 
 void Deepening::Move(int from, int to, int n) {

@@ -51,7 +51,7 @@ inline bool Settled(std::uint32_t code) {
 
 // A state's hash is the sum of its tubes' hashes, so tube order does not count and a pour
 // changes two terms. Two different states share one with odds of about one in 2^64 a pair.
-inline std::uint64_t HashOf(std::uint32_t code) {
+inline std::uint64_t TubeHash(std::uint32_t code) {
     std::uint64_t h = (code + 0x632BE59BD9B4E019ull) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;

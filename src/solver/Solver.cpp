@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "solver/FastSearch.h"
+#include "solver/IterativeSearch.h"
 #include "solver/PackedBoard.h"
 #include "solver/ShortestSearch.h"
 
@@ -22,6 +23,31 @@ void Accumulate(const Phase& p, SolveResult& r) {
     r.generated += p.generated;
     r.stored += p.stored;
     r.deadEnds += p.deadEnds;
+}
+
+// The shortest phase after a first solution of `length` pours (or none, INT_MAX): proves it
+// shortest or finds a shorter one, within the budget.
+template <int B>
+void Shorten(PackedBoard<B>& board, const std::uint64_t* start, const SolveOptions& options,
+             SolveResult& r) {
+    const Phase best = ShortestSearch(board, start, r.solvable ? r.length : INT_MAX, options);
+    Accumulate(best, r);
+    if (best.found) {
+        r.solvable = true;
+        r.moves = best.moves;
+        r.length = static_cast<int>(best.moves.size());
+        r.optimal = true;
+        r.bound = r.length;
+        r.decided = true;
+    } else if (best.exhausted) {
+        // Nothing shorter than the first solution exists, or nothing at all.
+        r.optimal = r.solvable;
+        r.bound = r.solvable ? r.length : 0;
+        r.decided = true;
+    } else {
+        r.bound = std::max(r.bound, best.bound);
+        r.decided = r.solvable;
+    }
 }
 
 template <int B>
@@ -50,24 +76,43 @@ void Run(const PackedStart& packed, const SolveOptions& options, SolveResult& r)
         r.decided = fast.found;
         return;
     }
-    const Phase best = ShortestSearch(board, start, fast.found ? r.length : INT_MAX, options);
+    Shorten(board, start, options, r);
+}
+
+// The shortest mode on a board the four-layer engine takes: its first solution is shorter and
+// comes sooner than the general search's, so the proof starts from a tighter bound.
+template <int B>
+void RunAfter(const SolveResult& first, const PackedStart& packed, const SolveOptions& options,
+              SolveResult& r) {
+    r = first;
+    if (!r.decided || !r.solvable || r.optimal) {
+        if (r.decided) return;
+        // The engine's budget ran out: the general search takes over with its own.
+        r = SolveResult{};
+        Run<B>(packed, options, r);
+        return;
+    }
+    PackedBoard<B> board(packed.layout);
+    Shorten(board, packed.codes.data(), options, r);
+}
+
+// The proof on the game's own boards, after the four-layer engine's first solution.
+bool ProveFour(const Board& board, const SolveOptions& options, SolveResult& r) {
+    Phase best;
+    if (!IterativeSearch(board, r.length, options, best)) return false;
     Accumulate(best, r);
     if (best.found) {
-        r.solvable = true;
         r.moves = best.moves;
         r.length = static_cast<int>(best.moves.size());
         r.optimal = true;
         r.bound = r.length;
-        r.decided = true;
     } else if (best.exhausted) {
-        // Nothing shorter than the fast solution exists, or nothing at all.
-        r.optimal = r.solvable;
-        r.bound = r.solvable ? r.length : 0;
-        r.decided = true;
+        r.optimal = true;
+        r.bound = r.length;
     } else {
         r.bound = std::max(r.bound, best.bound);
-        r.decided = r.solvable;
     }
+    return true;
 }
 
 int StartMoves(const Board& board) {
@@ -94,10 +139,16 @@ SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
         }
         return r;
     }
+    SolveResult first;
+    SolveOptions fast = options;
+    fast.mode = SolveMode::Fast;
+    const bool engine = SolveFast(board, fast, first);
+    if (engine && first.decided && (!first.solvable || first.optimal)) return first;
+    if (engine && first.decided && ProveFour(board, options, first)) return first;
     if (packed.bits == 4) {
-        Run<4>(packed, options, r);
+        engine ? RunAfter<4>(first, packed, options, r) : Run<4>(packed, options, r);
     } else {
-        Run<8>(packed, options, r);
+        engine ? RunAfter<8>(first, packed, options, r) : Run<8>(packed, options, r);
     }
     return r;
 }
@@ -112,6 +163,7 @@ int Solver::LowerBound(const Board& board) {
 
 void Solver::ReleaseMemory() {
     ReleaseShortestSearch();
+    ReleaseIterativeSearch();
     ReleaseFastSearch();
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <map>
 #include <stdexcept>
 #include <thread>
 
+#include "solver/IterativeSearch.h"
 #include "solver/Solver.h"
 #include "support/RandomBoards.h"
 
@@ -143,6 +145,57 @@ TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {
         EXPECT_EQ(best.length, expected) << "seed " << seed;
         EXPECT_TRUE(best.optimal);
     }
+}
+
+// The proof search on its own, not behind a first solution that may already be shortest.
+TEST(IterativeSearch, FindsTheFewestPoursOrProvesThereIsNoWin) {
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const Board board = seed <= 16 ? RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed)
+                                        : RandomBoard(5, 1, seed);
+        const int expected = BruteForce(board);
+        ASSERT_NE(expected, -2);
+        Colvane::Search::Phase out;
+        ASSERT_TRUE(Colvane::Search::IterativeSearch(board, INT_MAX, SolveOptions{}, out));
+        if (expected < 0) {
+            EXPECT_FALSE(out.found) << "seed " << seed;
+            continue;
+        }
+        ASSERT_TRUE(out.found) << "seed " << seed;
+        SolveResult r;
+        r.solvable = true;
+        r.moves = out.moves;
+        r.length = static_cast<int>(out.moves.size());
+        ExpectWinningReplay(board, r);
+        EXPECT_EQ(r.length, expected) << "seed " << seed;
+        EXPECT_EQ(out.bound, expected);
+        // Below the fewest pours there is nothing to find, and that is proven.
+        Colvane::Search::Phase below;
+        Colvane::Search::IterativeSearch(board, expected, SolveOptions{}, below);
+        EXPECT_FALSE(below.found);
+        EXPECT_TRUE(below.exhausted);
+    }
+}
+
+TEST(IterativeSearch, BudgetLeavesAProvenBoundAndOtherBoardsAreLeftAlone) {
+    const Board board = RandomBoard(13, 2, 11);
+    const SolveResult full = Solver::Solve(board, Mode(SolveMode::Shortest));
+    ASSERT_TRUE(full.optimal);
+    SolveOptions o;
+    o.maxNodes = 50;
+    Colvane::Search::Phase cut;
+    ASSERT_TRUE(Colvane::Search::IterativeSearch(board, INT_MAX, o, cut));
+    EXPECT_FALSE(cut.exhausted);
+    EXPECT_LE(cut.bound, full.length);
+    EXPECT_GE(cut.bound, Solver::LowerBound(board));
+    if (cut.found) {
+        EXPECT_EQ(static_cast<int>(cut.moves.size()), full.length);
+    }
+    Colvane::Search::Phase untouched;
+    EXPECT_FALSE(Colvane::Search::IterativeSearch(
+        Board::FromColorLists({{1, 1, 2}, {2, 2, 1, 1}, {2, 1}, {}}, 5), INT_MAX, o, untouched));
+    EXPECT_FALSE(Colvane::Search::IterativeSearch(
+        Board::FromColorLists({{1, 1, 2}, {2, 2, 1}, {}}), INT_MAX, o, untouched));
+    EXPECT_EQ(untouched.nodes, 0u);
 }
 
 TEST(Solver, FifteenTubeBoards) {

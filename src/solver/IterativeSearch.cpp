@@ -1,0 +1,533 @@
+// Iterative deepening (IDA*) over single pours, threshold by threshold from the lower bound, on
+// one board kept up to date pour by pour. Why its answer is a proven shortest win:
+// - Bound. A pour joins at most one pair of neighbouring runs, so the runs beyond one per
+//   complete tube of the end are a bound; a colour that must end in more tubes than show it at
+//   the bottom also needs, for each tube missing, a pour into an empty tube, which joins
+//   nothing. No pour lowers it by more than one, so it is consistent, and it is 0 only on a won
+//   board.
+// - Thresholds. A pass explores every sequence of pours whose length plus the bound after it
+//   stays within the threshold T; a pass that finds no win proves none of T pours exists, and
+//   the next pass tries T + 1. The first win found is therefore a shortest one. A pass that
+//   left no pour out for the threshold entered every reachable state: then no win exists.
+// - Symmetry. A state is the multiset of its tubes: its key is their codes sorted, so boards
+//   that differ only in tube order (empty tubes included) are one state; the pour rule does not
+//   care where a tube stands.
+// - Repeats. A pass keeps every state it entered with the fewest pours it took to get there;
+//   a state met again with no fewer pours is left, since everything within the threshold from
+//   it was already explored (or is being explored, if it is on the current path, and then the
+//   second way to it is the longer one). States are told apart by that exact key, never by
+//   their hash alone, so the proof does not rest on hashes not colliding.
+// - Pruning. As in every search here: into the first empty tube only (empty tubes are alike),
+//   and never a tube of one colour into an empty one (the same state). And the forced pour
+//   (tubes of four only): a colour that lies only in top runs, fills at least one tube alone
+//   and tops at most one tube holding another colour is collected onto a tube of it alone
+//   first, since such a pour starts a shortest win (see ShortestSearch.cpp for the proof).
+// - Order. Only the last pass can stop early, so children are tried best first: pours that
+//   keep the bound falling, then by kind (a tube completed, a run onto a tube of its colour
+//   alone, ... , part of a run last).
+#include "solver/IterativeSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solver/TubeCode.h"
+
+namespace Colvane::Search {
+
+namespace {
+
+using namespace Tube;
+
+constexpr int kMaxTubes = 64;  // tube sets are 64-bit masks
+constexpr int kMaxColors = 255;
+
+inline std::uint64_t Bit(int i) {
+    return 1ull << i;
+}
+
+// The states one pass entered, each with the fewest pours it was reached by: open addressing
+// on the hash, with the exact tubes (sorted) kept beside each entry.
+class Entered {
+  public:
+    void Reset(int tubes) {
+        tubes_ = static_cast<std::size_t>(tubes);
+        for (std::uint32_t s : used_) slots_[s] = 0;
+        used_.clear();
+        keys_.clear();
+        depth_.clear();
+        hashes_.clear();
+        if (slots_.size() > kKeepSlots) {
+            slots_.assign(kInitialSlots, 0);
+            slots_.shrink_to_fit();
+            used_.shrink_to_fit();
+            keys_.shrink_to_fit();
+            depth_.shrink_to_fit();
+            hashes_.shrink_to_fit();
+        }
+        if (slots_.empty()) slots_.assign(kInitialSlots, 0);
+        mask_ = slots_.size() - 1;
+    }
+
+    // True when the state (hash `h`, sorted tubes `key`) was entered with at most `g` pours;
+    // otherwise records `g` for it.
+    bool SeenWithin(std::uint64_t h, const std::uint32_t* key, int g) {
+        if ((used_.size() + 1) * 2 > slots_.size()) Grow();
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_;; s = (s + 1) & mask_) {
+            const std::uint64_t slot = slots_[s];
+            if (slot == 0) {
+                slots_[s] = (h & kTagMask) | (depth_.size() + 1);
+                used_.push_back(static_cast<std::uint32_t>(s));
+                keys_.insert(keys_.end(), key, key + tubes_);
+                depth_.push_back(static_cast<std::uint16_t>(g));
+                hashes_.push_back(h);
+                return false;
+            }
+            if ((slot & kTagMask) != (h & kTagMask)) continue;
+            const std::size_t e = (slot & ~kTagMask) - 1;
+            if (!std::equal(key, key + tubes_, &keys_[e * tubes_])) continue;
+            if (depth_[e] <= g) return true;
+            depth_[e] = static_cast<std::uint16_t>(g);
+            return false;
+        }
+    }
+
+    std::size_t Size() const noexcept { return depth_.size(); }
+
+  private:
+    // A slot holds the hash's upper 40 bits and entry + 1; 0 marks a free slot.
+    static constexpr std::uint64_t kTagMask = ~0ull << 24;
+    static constexpr std::size_t kInitialSlots = 1u << 9;
+    // A pass that needed more gives its memory back when the next one starts.
+    static constexpr std::size_t kKeepSlots = 1u << 20;
+
+    void Grow() {
+        std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        used_.clear();
+        for (const std::uint64_t slot : old) {
+            if (slot == 0) continue;
+            const std::size_t e = (slot & ~kTagMask) - 1;
+            std::size_t t = static_cast<std::size_t>(hashes_[e]) & mask_;
+            while (slots_[t] != 0) t = (t + 1) & mask_;
+            slots_[t] = slot;
+            used_.push_back(static_cast<std::uint32_t>(t));
+        }
+    }
+
+    std::size_t tubes_ = 0;
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint32_t> used_;
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint16_t> depth_;
+    std::vector<std::uint64_t> hashes_;  // per entry, for growing
+    std::size_t mask_ = 0;
+};
+
+// A pour to try, with its place among its siblings (lowest first).
+struct Pour {
+    std::uint8_t from;
+    std::uint8_t to;
+    std::uint8_t n;
+    std::uint8_t order;
+};
+
+// A pour's order holds how it changes the bound, plus one, above this many bits.
+constexpr int kDeltaShift = 5;
+
+// Sibling kinds, best first.
+enum Kind : int {
+    kFills,
+    kPureOnPure,
+    kOnPure,
+    kPureOnMixed,
+    kOnMixed,
+    kStarts,
+    kIntoEmpty,
+    kPart,
+};
+
+class Deepening {
+  public:
+    bool Load(const Rules::Board& board);
+    void Solve(int upper, const SolveOptions& options, Phase& out);
+
+  private:
+    int Bound() const { return runs_ - finalRuns_ + missing_; }
+    bool Dfs(int g);
+    void List(int g);
+    bool KeepForced(std::size_t begin);
+    bool Collectable(int color, int from) const;
+    void Set(int tube, std::uint32_t code);
+    std::uint64_t Child(const Pour& m, const std::uint32_t* parent, std::uint32_t* key) const;
+    void Move(int from, int to, int n);
+    void Unmove();
+
+    int n_ = 0;
+    std::vector<std::uint32_t> start_;
+    std::vector<int> need_;  // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;
+
+    std::array<std::uint32_t, kMaxTubes> code_{};
+    std::array<std::uint8_t, kMaxTubes> count_{};
+    std::array<std::uint8_t, kMaxTubes> top_{};
+    std::array<std::uint8_t, kMaxTubes> run_{};
+    std::array<std::uint8_t, kMaxTubes> runs_of_{};
+    std::array<std::uint8_t, kMaxTubes> below_{};  // the colour under the top run, or 0
+    std::uint64_t active_ = 0;                     // tubes that may pour
+    std::uint64_t mixed_ = 0;                      // tubes holding more than one colour
+    // Per colour (0 for empty tubes): the tubes with room whose top it is, the tubes it tops,
+    // its tubes' bottoms and the layers in its top runs.
+    std::array<std::uint64_t, kMaxColors + 1> open_{};
+    std::array<std::uint64_t, kMaxColors + 1> topMask_{};
+    std::array<int, kMaxColors + 1> bottoms_{};
+    std::array<int, kMaxColors + 1> topLayers_{};
+    int runs_ = 0;
+    int missing_ = 0;
+    std::uint64_t hash_ = 0;
+
+    int threshold_ = 0;
+    bool cut_ = false;
+    bool beyond_ = false;  // the pass left a pour out for the threshold
+    const SolveOptions* options_ = nullptr;
+    Phase* out_ = nullptr;
+    Entered entered_;
+    std::vector<Pour> pours_;
+    std::vector<Colvane::Search::Move> path_;
+    // Per depth of the path, the state's exact key: its tubes' codes, largest first.
+    std::vector<std::uint32_t> keys_;
+    std::array<std::uint64_t, kMaxTubes> tubeHash_{};
+};
+
+bool Deepening::Load(const Rules::Board& board) {
+    if (board.Capacity() != kLayers || board.TubeCount() > kMaxTubes) return false;
+    n_ = board.TubeCount();
+    start_.assign(static_cast<std::size_t>(n_), 0);
+    std::vector<int> external(1, Rules::kNoColor);
+    need_.assign(1, 0);
+    for (int t = 0; t < n_; ++t) {
+        const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
+        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
+        std::uint32_t code = 0;
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            const auto at = std::find(external.begin() + 1, external.end(), layers[k]);
+            const auto id = static_cast<std::size_t>(at - external.begin());
+            if (at == external.end()) {
+                if (id > kMaxColors) return false;
+                external.push_back(layers[k]);
+                need_.push_back(0);
+            }
+            ++need_[id];
+            code |= static_cast<std::uint32_t>(id) << (8 * k);
+        }
+        start_[static_cast<std::size_t>(t)] = code;
+    }
+    finalRuns_ = 0;
+    for (int& c : need_) {
+        if (c % kLayers != 0) return false;
+        c /= kLayers;
+        finalRuns_ += c;
+    }
+    std::fill_n(open_.begin(), need_.size(), 0);
+    std::fill_n(topMask_.begin(), need_.size(), 0);
+    std::fill_n(bottoms_.begin(), need_.size(), 0);
+    std::fill_n(topLayers_.begin(), need_.size(), 0);
+    runs_ = 0;
+    missing_ = finalRuns_;
+    hash_ = 0;
+    active_ = 0;
+    mixed_ = 0;
+    for (int t = 0; t < n_; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        code_[i] = 0;
+        count_[i] = 0;
+        top_[i] = 0;
+        run_[i] = 0;
+        runs_of_[i] = 0;
+        below_[i] = 0;
+        tubeHash_[i] = TubeHash(0);
+        open_[0] |= Bit(t);
+        topMask_[0] |= Bit(t);
+        hash_ += TubeHash(0);
+        Set(t, start_[i]);
+    }
+    path_.clear();
+    return true;
+}
+
+void Deepening::Set(int tube, std::uint32_t code) {
+    const auto t = static_cast<std::size_t>(tube);
+    const std::uint32_t was = code_[t];
+    const std::size_t wasTop = top_[t];
+    open_[wasTop] &= ~Bit(tube);
+    topMask_[wasTop] &= ~Bit(tube);
+    topLayers_[wasTop] -= run_[t];
+    runs_ -= runs_of_[t];
+    // The bottom layer changes only when the tube empties or fills from empty.
+    auto bottom = [&](std::size_t c, int by) {
+        missing_ -= std::max(0, need_[c] - bottoms_[c]);
+        bottoms_[c] += by;
+        missing_ += std::max(0, need_[c] - bottoms_[c]);
+    };
+    if (was == 0 && code != 0) bottom(code & 0xFFu, 1);
+    if (code == 0 && was != 0) bottom(was & 0xFFu, -1);
+    const int count = CountOf(code);
+    const int top = TopOf(code, count);
+    const int run = RunOf(code, count, top);
+    code_[t] = code;
+    count_[t] = static_cast<std::uint8_t>(count);
+    top_[t] = static_cast<std::uint8_t>(top);
+    run_[t] = static_cast<std::uint8_t>(run);
+    runs_of_[t] = static_cast<std::uint8_t>(count == 0 ? 0 : RunsOf(code, count));
+    runs_ += runs_of_[t];
+    below_[t] =
+        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
+    const bool complete = run == kLayers && need_[static_cast<std::size_t>(top)] == 1;
+    active_ = count > 0 && !complete ? active_ | Bit(tube) : active_ & ~Bit(tube);
+    mixed_ = run < count ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
+    if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
+    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
+    topLayers_[static_cast<std::size_t>(top)] += run;
+    const std::uint64_t h = TubeHash(code);
+    hash_ += h - tubeHash_[t];
+    tubeHash_[t] = h;
+}
+
+// Writes `parent` (codes sorted largest first) into `key` with one `x` and one `y` taken out
+// and `a` and `b` put in, in order, in one pass.
+void Replace(const std::uint32_t* parent, int n, std::uint32_t x, std::uint32_t y,
+             std::uint32_t a, std::uint32_t b, std::uint32_t* key) {
+    if (a < b) std::swap(a, b);
+    bool xOut = false;
+    bool yOut = false;
+    int in = 0;  // of a and b, how many are written
+    std::uint32_t* o = key;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t c = parent[i];
+        if (!xOut && c == x) {
+            xOut = true;
+            continue;
+        }
+        if (!yOut && c == y) {
+            yOut = true;
+            continue;
+        }
+        if (in == 0 && a >= c) {
+            *o++ = a;
+            in = 1;
+        }
+        if (in == 1 && b >= c) {
+            *o++ = b;
+            in = 2;
+        }
+        *o++ = c;
+    }
+    if (in == 0) *o++ = a;
+    if (in <= 1) *o++ = b;
+}
+
+// The hash and exact key (into `key`) of the state the pour leads to, without making it;
+// `parent` is the current state's key.
+std::uint64_t Deepening::Child(const Pour& m, const std::uint32_t* parent,
+                               std::uint32_t* key) const {
+    const auto f = static_cast<std::size_t>(m.from);
+    const auto t = static_cast<std::size_t>(m.to);
+    const std::uint32_t a = Removed(code_[f], count_[f], m.n);
+    const std::uint32_t b = Added(code_[t], count_[t], top_[f], m.n);
+    Replace(parent, n_, code_[f], code_[t], a, b, key);
+    return hash_ - tubeHash_[f] - tubeHash_[t] + TubeHash(a) + TubeHash(b);
+}
+
+void Deepening::Move(int from, int to, int n) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    const int color = top_[f];
+    Set(from, Removed(code_[f], count_[f], n));
+    Set(to, Added(code_[t], count_[t], color, n));
+    path_.push_back({from, to, n});
+}
+
+void Deepening::Unmove() {
+    const Colvane::Search::Move m = path_.back();
+    path_.pop_back();
+    const auto f = static_cast<std::size_t>(m.from);
+    const auto t = static_cast<std::size_t>(m.to);
+    const int color = top_[t];
+    Set(m.to, Removed(code_[t], count_[t], m.count));
+    Set(m.from, Added(code_[f], count_[f], color, m.count));
+}
+
+// Lists the pours from the current state that stay within the threshold after `g` pours.
+void Deepening::List(int g) {
+    const int h = Bound();
+    const int slack = threshold_ - g - 1 - h;  // the bound may rise by this much
+    const std::uint64_t empties = open_[0];
+    const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
+    for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
+        const int i = std::countr_zero(sources);
+        const auto a = static_cast<std::size_t>(i);
+        const int count = count_[a];
+        const int run = run_[a];
+        const auto c = static_cast<std::size_t>(top_[a]);
+        const bool pure = run == count;
+        const int need = need_[c];
+        const int before = bottoms_[c];
+        const int baseMiss = std::max(0, need - before);
+        const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
+        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
+        for (std::uint64_t m = targets; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            const auto b = static_cast<std::size_t>(j);
+            const int moved = std::min(run, kLayers - count_[b]);
+            const int after = before - (moved == count ? 1 : 0);
+            const int d = (moved == run ? -1 : 0) + std::max(0, need - after) - baseMiss;
+            if (d > slack) {
+                beyond_ = true;
+                continue;
+            }
+            const bool alone = run_[b] == count_[b];
+            const Kind kind = moved < run                          ? kPart
+                              : alone && count_[b] + moved == kLayers ? kFills
+                              : alone ? (pure ? kPureOnPure : kOnPure)
+                                      : (pure ? kPureOnMixed : kOnMixed);
+            pours_.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
+                              static_cast<std::uint8_t>(moved),
+                              static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
+        }
+        if (firstEmpty >= 0 && !pure) {
+            const int d = before < need ? -1 : 0;
+            if (d > slack) {
+                beyond_ = true;
+                continue;
+            }
+            const Kind kind = before < need ? kStarts : kIntoEmpty;
+            pours_.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(firstEmpty),
+                              static_cast<std::uint8_t>(run),
+                              static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
+        }
+    }
+}
+
+// Whether colour `c` lies only in top runs and tops no tube holding another colour but `from`.
+bool Deepening::Collectable(int c, int from) const {
+    const auto k = static_cast<std::size_t>(c);
+    return topLayers_[k] == kLayers && (topMask_[k] & mixed_ & ~Bit(from)) == 0;
+}
+
+// When one of the listed pours is forced (see the head comment), it alone is kept.
+bool Deepening::KeepForced(std::size_t begin) {
+    for (std::size_t p = begin; p < pours_.size(); ++p) {
+        const Pour m = pours_[p];
+        const auto a = static_cast<std::size_t>(m.from);
+        const auto b = static_cast<std::size_t>(m.to);
+        if (count_[b] == 0 || run_[b] != count_[b] || m.n != run_[a]) continue;
+        if (need_[top_[a]] != 1 || !Collectable(top_[a], m.from)) continue;
+        pours_.resize(begin);
+        pours_.push_back(m);
+        return true;
+    }
+    return false;
+}
+
+bool Deepening::Dfs(int g) {
+    Phase& out = *out_;
+    ++out.nodes;
+    if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates) {
+        cut_ = true;
+        return false;
+    }
+    const std::size_t begin = pours_.size();
+    List(g);
+    if (!KeepForced(begin)) {
+        // A handful each: insertion keeps listing order among equals, too.
+        for (std::size_t i = begin + 1; i < pours_.size(); ++i) {
+            const Pour p = pours_[i];
+            std::size_t k = i;
+            for (; k > begin && pours_[k - 1].order > p.order; --k) pours_[k] = pours_[k - 1];
+            pours_[k] = p;
+        }
+    }
+    const std::size_t end = pours_.size();
+    out.generated += end - begin;
+    const auto n = static_cast<std::size_t>(n_);
+    const auto depth = static_cast<std::size_t>(g);
+    if (keys_.size() < (depth + 2) * n) keys_.resize((depth + 2) * n * 2);
+    const int h = Bound();
+    for (std::size_t p = begin; p < end; ++p) {
+        const Pour m = pours_[p];
+        if (h + (m.order >> kDeltaShift) - 1 == 0) {
+            Move(m.from, m.to, m.n);
+            return true;
+        }
+        std::uint32_t* key = &keys_[(depth + 1) * n];
+        const std::uint64_t hash = Child(m, &keys_[depth * n], key);
+        if (entered_.SeenWithin(hash, key, g + 1)) continue;
+        Move(m.from, m.to, m.n);
+        if (Dfs(g + 1)) return true;
+        if (cut_) return false;
+        Unmove();
+    }
+    pours_.resize(begin);
+    return false;
+}
+
+void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
+    options_ = &options;
+    out_ = &out;
+    cut_ = false;
+    const int h0 = Bound();
+    out.bound = h0;
+    if (h0 == 0) {
+        out.found = true;
+        return;
+    }
+    for (threshold_ = h0; threshold_ < upper; ++threshold_) {
+        out.bound = threshold_;
+        entered_.Reset(n_);
+        pours_.clear();
+        beyond_ = false;
+        keys_.resize(static_cast<std::size_t>(n_) * 64);
+        std::copy(code_.begin(), code_.begin() + n_, keys_.begin());
+        std::sort(keys_.begin(), keys_.begin() + n_, std::greater<>());
+        entered_.SeenWithin(hash_, keys_.data(), 0);
+        const bool found = Dfs(0);
+        out.stored += entered_.Size();
+        if (found) {
+            out.found = true;
+            out.moves = path_;
+            out.bound = static_cast<int>(path_.size());
+            return;
+        }
+        if (cut_) return;
+        // Every state reachable was entered: there is no win at all.
+        if (!beyond_) break;
+    }
+    out.exhausted = true;
+    out.bound = upper;
+}
+
+Deepening& Engine() {
+    thread_local Deepening engine;
+    return engine;
+}
+
+}  // namespace
+
+bool IterativeSearch(const Rules::Board& board, int upper, const SolveOptions& options,
+                     Phase& out) {
+    Deepening& engine = Engine();
+    if (!engine.Load(board)) return false;
+    engine.Solve(upper, options, out);
+    return true;
+}
+
+void ReleaseIterativeSearch() {
+    Engine() = Deepening();
+}
+
+}  // namespace Colvane::Search

@@ -435,6 +435,7 @@ class FourLayer {
     End Search(const SolveOptions& options, Phase& out, bool keepDead);
     void Enter(Phase& out);
     void List();
+    void AddStep(const Step& s) { steps_[listed_++] = s; }
     std::uint16_t PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
                           int to) const;
     End Passes(const SolveOptions& options, Phase& out);
@@ -478,7 +479,8 @@ class FourLayer {
 
     SeenSet seen_;
     std::vector<Frame> frames_;
-    std::vector<Step> steps_;
+    std::vector<Step> steps_;  // the frames' moves, [0, listed_) in use
+    std::uint32_t listed_ = 0;
     std::vector<Move> path_;
 };
 
@@ -749,26 +751,28 @@ void FourLayer::List() {
                               : completes ? kFills
                               : alone     ? (pure ? kPureOnPure : kOnPure)
                                           : (pure ? kPureOnMixed : kOnMixed);
-            steps_.push_back(
-                {from, static_cast<std::uint8_t>(j),
-                 PassKey(kind, uncovers, 0, count_[b] * kLayers + kLayers - count, i, j)});
+            AddStep({from, static_cast<std::uint8_t>(j),
+                     PassKey(kind, uncovers, 0, count_[b] * kLayers + kLayers - count, i, j)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
-            steps_.push_back(
+            AddStep(
                 {from, kSpread, PassKey(fills ? kFills : kSpreads, uncovers, 0, 0, i, kSpread)});
         if (firstEmpty >= 0 && !pure) {
             const int others = topLayers_[c] - run;
-            steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
-                              PassKey(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
-                                      3 - std::min(3, others), 0, i, firstEmpty)});
+            AddStep({from, static_cast<std::uint8_t>(firstEmpty),
+                     PassKey(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                             3 - std::min(3, others), 0, i, firstEmpty)});
         }
     }
 }
 
 void FourLayer::Enter(Phase& out) {
-    const auto begin = static_cast<std::uint32_t>(steps_.size());
+    const auto begin = listed_;
+    // A state lists at most a move per ordered pair of tubes and two more per tube.
+    const std::size_t most = static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_ + 1);
+    if (steps_.size() < listed_ + most) steps_.resize(2 * (listed_ + most));
     List();
-    const auto end = static_cast<std::uint32_t>(steps_.size());
+    const auto end = listed_;
     frames_.push_back(
         {begin, end, begin, static_cast<std::uint32_t>(path_.size()), false, false, hash_});
     ++out.nodes;
@@ -784,7 +788,7 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
     }
     const std::size_t kept = seen_.Size();
     frames_.clear();
-    steps_.clear();
+    listed_ = 0;
     abandoned_ = false;
     seen_.Insert(hash_);
     Enter(out);
@@ -800,7 +804,7 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
             // Every child is known dead: so is this state.
             const bool dead = !f.open;
             if (dead) seen_.MarkDead(f.hash);
-            steps_.resize(f.begin);
+            listed_ = f.begin;
             frames_.pop_back();
             if (!frames_.empty()) {
                 UndoTo(frames_.back().path);
@@ -811,8 +815,10 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
         std::uint32_t best = f.next;
         for (std::uint32_t i = f.next + 1; i < f.end; ++i)
             if (steps_[i].key < steps_[best].key) best = i;
-        std::swap(steps_[best], steps_[f.next]);
-        const Step s = steps_[f.next++];
+        // Whole steps in and out: a step stored in halves and read back whole stalls.
+        const Step s = steps_[best];
+        steps_[best] = steps_[f.next];
+        steps_[f.next++] = s;
         // Most repeats are caught before the pour is made.
         if (s.to != kSpread) {
             const SeenSet::State was = seen_.Find(HashAfter(s));

@@ -467,6 +467,7 @@ class FourLayer {
     std::array<std::uint8_t, kMaxEngineTubes> run_{};
     std::array<std::uint8_t, kMaxEngineTubes> below_{};  // the colour under the top run, or 0
     std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
+    std::uint64_t roomy_ = 0;   // tubes neither empty nor full
     std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
     // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
     // the top or the bottom of, and the layers of its top runs.
@@ -552,6 +553,7 @@ void FourLayer::Reset() {
     hash_ = 0;
     unsettled_ = 0;
     active_ = 0;
+    roomy_ = 0;
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         code_[i] = 0;
@@ -611,6 +613,8 @@ void FourLayer::Set(int tube, std::uint32_t code) {
         static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
     const bool inPlay = count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
     active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
+    const bool roomy = count > 0 && count < kLayers;
+    roomy_ = roomy ? roomy_ | Bit(tube) : roomy_ & ~Bit(tube);
     if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
     topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
     topLayers_[static_cast<std::size_t>(top)] += run;
@@ -720,7 +724,15 @@ std::uint16_t FourLayer::PassKey(Kind kind, int uncovers, int gathers, int heigh
 void FourLayer::List() {
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
-    for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
+    // With no empty tube, only a tube whose colour shows on a tube with room can pour.
+    std::uint64_t movable = active_;
+    if (empties == 0) {
+        movable = 0;
+        for (std::uint64_t m = roomy_; m != 0; m &= m - 1)
+            movable |= topMask_[top_[static_cast<std::size_t>(std::countr_zero(m))]];
+        movable &= active_;
+    }
+    for (std::uint64_t sources = movable; sources != 0; sources &= sources - 1) {
         const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
         const auto c = static_cast<std::size_t>(top_[a]);

@@ -423,7 +423,8 @@ class FourLayer {
         std::uint32_t next;
         std::uint32_t path;  // pours on the path when the frame was entered
         bool child;
-        bool open;  // a child was left unsettled: abandoned, or seen and not known dead
+        bool open;   // a child was left unsettled: abandoned, or seen and not known dead
+        bool later;  // the moves into the empty tube are still to be listed
         std::uint64_t hash;
     };
     enum class End { Found, Exhausted, Cut };
@@ -434,7 +435,7 @@ class FourLayer {
     int StartMoves() const;
     End Search(const SolveOptions& options, Phase& out, bool keepDead);
     void Enter(Phase& out);
-    void List();
+    void List(bool onto, bool intoEmpty);
     void AddStep(const Step& s) { steps_[listed_++] = s; }
     std::uint16_t PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
                           int to) const;
@@ -721,12 +722,12 @@ std::uint16_t FourLayer::PassKey(Kind kind, int uncovers, int gathers, int heigh
     return kind == kFills ? key : static_cast<std::uint16_t>(key + h % kShake);
 }
 
-void FourLayer::List() {
+void FourLayer::List(bool onto, bool intoEmpty) {
     const std::uint64_t empties = open_[0];
-    const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
+    const int firstEmpty = empties != 0 && intoEmpty ? std::countr_zero(empties) : -1;
     // With no empty tube, only a tube whose colour shows on a tube with room can pour.
     std::uint64_t movable = active_;
-    if (empties == 0) {
+    if (firstEmpty < 0) {
         movable = 0;
         for (std::uint64_t m = roomy_; m != 0; m &= m - 1)
             movable |= topMask_[top_[static_cast<std::size_t>(std::countr_zero(m))]];
@@ -736,7 +737,7 @@ void FourLayer::List() {
         const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
         const auto c = static_cast<std::size_t>(top_[a]);
-        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
+        const std::uint64_t targets = onto ? open_[c] & ~empties & ~Bit(i) : 0;
         const int count = count_[a];
         const int run = run_[a];
         const bool pure = run == count;
@@ -783,10 +784,13 @@ void FourLayer::Enter(Phase& out) {
     // A state lists at most a move per ordered pair of tubes and two more per tube.
     const std::size_t most = static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_ + 1);
     if (steps_.size() < listed_ + most) steps_.resize(2 * (listed_ + most));
-    List();
+    // In the plain order every move into the empty tube comes after every other: they are
+    // listed when the others are done, and most frames are left before.
+    const bool later = !partials_ && order_ == Order::kPlain && open_[0] != 0;
+    List(true, !later);
     const auto end = listed_;
     frames_.push_back(
-        {begin, end, begin, static_cast<std::uint32_t>(path_.size()), false, false, hash_});
+        {begin, end, begin, static_cast<std::uint32_t>(path_.size()), false, false, later, hash_});
     ++out.nodes;
     out.generated += end - begin;
 }
@@ -811,6 +815,12 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
             break;
         }
         Frame& f = frames_.back();
+        if (f.next == f.end && f.later) {
+            f.later = false;
+            List(false, true);
+            out.generated += listed_ - f.end;
+            f.end = listed_;
+        }
         if (f.next == f.end) {
             if (!f.child) ++out.deadEnds;
             // Every child is known dead: so is this state.

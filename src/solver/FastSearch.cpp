@@ -365,9 +365,9 @@ class SeenSet {
 enum class Order { kPlain, kUncoversFirst, kShaken };
 
 // The passes before the last, unlimited one, and the states each may enter before the search
-// starts over. A typical deal needs fewer states than the first pass; the longest of the random
-// deals (a first move into a dead corner of hundreds or thousands of states) are found in one of
-// the next ones.
+// starts over; chosen on solver_bench's random deals, where a typical deal needs fewer states
+// than the first pass and the longest ones (a first move into a dead corner of hundreds or
+// thousands of states) end in one of the next.
 struct PassPlan {
     Order order;
     std::uint64_t states;

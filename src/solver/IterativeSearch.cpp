@@ -44,7 +44,7 @@ namespace {
 using namespace Tube;
 
 constexpr int kMaxTubes = 64;  // tube sets are 64-bit masks
-constexpr int kMaxColors = 255;
+constexpr int kMaxColors = Encoding::kMaxColors;
 
 inline std::uint64_t Bit(int i) {
     return 1ull << i;
@@ -168,8 +168,8 @@ class Deepening {
     void Move(int from, int to, int n);
     void Unmove();
 
+    Encoding board_;
     int n_ = 0;
-    std::vector<std::uint32_t> start_;
     std::vector<int> need_;  // per colour, the complete tubes it ends in
     int finalRuns_ = 0;
 
@@ -205,34 +205,11 @@ class Deepening {
 };
 
 bool Deepening::Load(const Rules::Board& board) {
-    if (board.Capacity() != kLayers || board.TubeCount() > kMaxTubes) return false;
+    if (!board_.Read(board, kMaxTubes) || !board_.Fours()) return false;
     n_ = board.TubeCount();
-    start_.assign(static_cast<std::size_t>(n_), 0);
-    std::vector<int> external(1, Rules::kNoColor);
-    need_.assign(1, 0);
-    for (int t = 0; t < n_; ++t) {
-        const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
-        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
-        std::uint32_t code = 0;
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-            const auto at = std::find(external.begin() + 1, external.end(), layers[k]);
-            const auto id = static_cast<std::size_t>(at - external.begin());
-            if (at == external.end()) {
-                if (id > kMaxColors) return false;
-                external.push_back(layers[k]);
-                need_.push_back(0);
-            }
-            ++need_[id];
-            code |= static_cast<std::uint32_t>(id) << (8 * k);
-        }
-        start_[static_cast<std::size_t>(t)] = code;
-    }
-    finalRuns_ = 0;
-    for (int& c : need_) {
-        if (c % kLayers != 0) return false;
-        c /= kLayers;
-        finalRuns_ += c;
-    }
+    need_ = board_.Need();
+    finalRuns_ = board_.FinalRuns();
+    const std::vector<std::uint32_t>& start = board_.Codes();
     std::fill_n(open_.begin(), need_.size(), 0);
     std::fill_n(topMask_.begin(), need_.size(), 0);
     std::fill_n(bottoms_.begin(), need_.size(), 0);
@@ -254,7 +231,7 @@ bool Deepening::Load(const Rules::Board& board) {
         open_[0] |= Bit(t);
         topMask_[0] |= Bit(t);
         hash_ += TubeHash(0);
-        Set(t, start_[i]);
+        Set(t, start[i]);
     }
     path_.clear();
     return true;

@@ -1,9 +1,12 @@
 // A tube of the game's boards (capacity four) as one 32-bit code, a byte a layer with the bottom
-// layer lowest, and what the searches on such codes read off it. Colour 0 is an empty slot.
+// layer lowest, what the searches on such codes read off it, and the reading of a board into
+// them. Colour 0 is an empty slot.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "rules/Board.h"
 
@@ -57,5 +60,41 @@ inline std::uint64_t TubeHash(std::uint32_t code) {
     h *= 0xD6E8FEB86659FD93ull;
     return h ^ (h >> 32);
 }
+
+}  // namespace Colvane::Search::Tube
+
+namespace Colvane::Search::Tube {
+
+/// A board of capacity four read into tube codes, with our colour ids 1.. in order of first
+/// sight. One is kept per engine and reused, so reading a board allocates nothing once its
+/// vectors have grown.
+class Encoding {
+  public:
+    static constexpr int kMaxColors = 255;  // ids travel in a byte
+
+    /// False for a board the codes cannot hold: another capacity, more than `maxTubes` tubes,
+    /// more than four layers in a tube or more than kMaxColors colours.
+    bool Read(const Rules::Board& board, int maxTubes);
+
+    /// Per tube, in the board's order.
+    const std::vector<std::uint32_t>& Codes() const noexcept { return codes_; }
+    /// Per colour id (0 unused), the complete tubes it ends in.
+    const std::vector<int>& Need() const noexcept { return need_; }
+    /// Complete tubes at the end.
+    int FinalRuns() const noexcept { return finalRuns_; }
+    /// Every colour comes in fours, so a win may exist.
+    bool Fours() const noexcept { return fours_; }
+
+  private:
+    int IdOf(int color);
+
+    static constexpr int kDirectColors = 256;
+    std::vector<std::uint32_t> codes_;
+    std::vector<int> external_;  // our id -> the board's colour (index 0 unused)
+    std::vector<int> need_;
+    std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
+    int finalRuns_ = 0;
+    bool fours_ = false;
+};
 
 }  // namespace Colvane::Search::Tube

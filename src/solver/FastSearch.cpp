@@ -248,6 +248,15 @@ template Phase FastSearch<8>(PackedBoard<8>&, const std::uint64_t*, const SolveO
 // making it there saves a state.
 // Complete tubes whose colour has nowhere else to be are out of play, and a tube of one colour
 // never goes into an empty one (that is the same state).
+//
+// The first search runs as a few short passes before a last, unlimited one (see Passes): a
+// greedy depth-first search that takes one wrong early move explores everything behind it
+// before it tries the next, and on a few deals in a hundred that is thousands of states. A pass
+// that gives up keeps only the states it proved dead (every move from them leads to a dead
+// state), and the next one starts over in another order. Only the second search, which starts
+// from an empty table, lists every pour and has no limit but the caller's, ever answers that a
+// board cannot be won; so however the first search orders, limits or skips its moves, the
+// answer stays exact.
 
 namespace {
 
@@ -261,10 +270,15 @@ inline std::uint64_t Bit(int i) {
     return 1ull << i;
 }
 
-// Hashes of the states already entered: open addressing over a table that lives as long as
-// its engine and is cleared slot by slot, so a small solve touches only what it used.
+// Hashes of the states already entered, each marked live or dead (no win is reachable from it
+// by the moves of the search that marked it): open addressing over a table that lives as long as
+// its engine and is cleared slot by slot, so a small solve touches only what it used. A slot keeps
+// 62 bits of the hash with the low bits set (so no slot of a state reads 0, the free mark), bit 1
+// clear while it is live.
 class SeenSet {
   public:
+    enum State : int { kAbsent, kLive, kDead };
+
     void Clear() {
         for (std::uint32_t s : used_) slots_[s] = 0;
         used_.clear();
@@ -276,25 +290,43 @@ class SeenSet {
         if (slots_.empty()) slots_.assign(kInitialSlots, 0);
         mask_ = slots_.size() - 1;
     }
-    // True when `h` was not there yet.
-    bool Insert(std::uint64_t h) {
-        if (h == 0) h = 1;  // 0 marks a free slot
+    // Adds `h` as live unless it is there; says what was there.
+    State Insert(std::uint64_t h) {
         if (2 * (used_.size() + 1) > slots_.size()) Grow();
-        std::size_t s = static_cast<std::size_t>(h) & mask_;
+        const std::uint64_t key = h | 3;
+        std::size_t s = Home(key);
         while (slots_[s] != 0) {
-            if (slots_[s] == h) return false;
+            if ((slots_[s] | 2) == key) return Of(slots_[s]);
             s = (s + 1) & mask_;
         }
-        slots_[s] = h;
+        slots_[s] = key ^ 2;
         used_.push_back(static_cast<std::uint32_t>(s));
-        return true;
+        return kAbsent;
     }
-    bool Contains(std::uint64_t h) const {
-        if (h == 0) h = 1;
-        for (std::size_t s = static_cast<std::size_t>(h) & mask_; slots_[s] != 0;
-             s = (s + 1) & mask_)
-            if (slots_[s] == h) return true;
-        return false;
+    State Find(std::uint64_t h) const {
+        const std::uint64_t key = h | 3;
+        for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & mask_)
+            if ((slots_[s] | 2) == key) return Of(slots_[s]);
+        return kAbsent;
+    }
+    void MarkDead(std::uint64_t h) {
+        const std::uint64_t key = h | 3;
+        for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & mask_) {
+            if ((slots_[s] | 2) == key) {
+                slots_[s] = key;
+                return;
+            }
+        }
+    }
+    // Forgets the live states and keeps the dead ones.
+    void KeepDead() {
+        dead_.clear();
+        for (std::uint32_t s : used_) {
+            if (Of(slots_[s]) == kDead) dead_.push_back(slots_[s]);
+            slots_[s] = 0;
+        }
+        used_.clear();
+        for (std::uint64_t key : dead_) Put(key);
     }
     std::size_t Size() const noexcept { return used_.size(); }
 
@@ -303,24 +335,50 @@ class SeenSet {
     // A solve that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 
+    static State Of(std::uint64_t slot) { return (slot & 2) != 0 ? kDead : kLive; }
+    std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>(key >> 2) & mask_; }
+
+    void Put(std::uint64_t key) {
+        std::size_t s = Home(key);
+        while (slots_[s] != 0) s = (s + 1) & mask_;
+        slots_[s] = key;
+        used_.push_back(static_cast<std::uint32_t>(s));
+    }
+
     void Grow() {
         std::vector<std::uint64_t> old(slots_.size() * 2, 0);
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         used_.clear();
-        for (std::uint64_t h : old) {
-            if (h == 0) continue;
-            std::size_t s = static_cast<std::size_t>(h) & mask_;
-            while (slots_[s] != 0) s = (s + 1) & mask_;
-            slots_[s] = h;
-            used_.push_back(static_cast<std::uint32_t>(s));
-        }
+        for (std::uint64_t key : old)
+            if (key != 0) Put(key);
     }
 
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint32_t> used_;
+    std::vector<std::uint64_t> dead_;
     std::size_t mask_ = 0;
 };
+
+// The orders a pass of the whole-run search may list moves in: the plain one; the same with the
+// colour a move uncovers ranked above its kind; the plain one shaken (see PassKey).
+enum class Order { kPlain, kUncoversFirst, kShaken };
+
+// The passes before the last, unlimited one, and the states each may enter before the search
+// starts over. A typical deal needs fewer states than the first pass; the longest of the random
+// deals (a first move into a dead corner of hundreds or thousands of states) are found in one of
+// the next ones.
+struct PassPlan {
+    Order order;
+    std::uint64_t states;
+};
+constexpr std::array<PassPlan, 5> kPasses{{{Order::kPlain, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kShaken, 100},
+                                           {Order::kUncoversFirst, 300}}};
+// A shaken key rises by less than this: three kinds.
+constexpr std::uint64_t kShake = 3u << 8;
 
 // A move from one state, with its place among its siblings (lowest first).
 struct Step {
@@ -365,15 +423,22 @@ class FourLayer {
         std::uint32_t next;
         std::uint32_t path;  // pours on the path when the frame was entered
         bool child;
+        bool open;  // a child was left unsettled: abandoned, or seen and not known dead
+        std::uint64_t hash;
     };
     enum class End { Found, Exhausted, Cut };
 
+    int IdOf(int c);
     void Reset();
     int Bound() const;
     int StartMoves() const;
-    End Search(const SolveOptions& options, Phase& out);
+    End Search(const SolveOptions& options, Phase& out, bool keepDead);
     void Enter(Phase& out);
     void List();
+    void AddStep(const Step& s) { steps_[listed_++] = s; }
+    std::uint16_t PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
+                          int to) const;
+    End Passes(const SolveOptions& options, Phase& out);
     std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
     void Complete(int color);
@@ -384,10 +449,16 @@ class FourLayer {
     int n_ = 0;
     std::vector<std::uint32_t> start_;
     std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
-    std::vector<int> need_;      // per colour, the complete tubes it ends in
-    int finalRuns_ = 0;          // complete tubes at the end
-    bool fours_ = true;          // every colour comes in fours, so a win may exist
-    bool partials_ = false;      // whether moves that pour part of a run are listed
+    static constexpr int kDirectColors = 256;
+    std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
+    std::vector<int> need_;                             // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;                                 // complete tubes at the end
+    bool fours_ = true;      // every colour comes in fours, so a win may exist
+    bool partials_ = false;  // whether moves that pour part of a run are listed
+    Order order_ = Order::kPlain;
+    std::uint64_t salt_ = 0;              // which shake
+    std::uint64_t passEnd_ = UINT64_MAX;  // the node count at which a pass gives up
+    bool abandoned_ = false;              // the pass gave up on some state
 
     // The current state.
     std::array<std::uint32_t, kMaxEngineTubes> code_{};
@@ -408,7 +479,8 @@ class FourLayer {
 
     SeenSet seen_;
     std::vector<Frame> frames_;
-    std::vector<Step> steps_;
+    std::vector<Step> steps_;  // the frames' moves, [0, listed_) in use
+    std::uint32_t listed_ = 0;
     std::vector<Move> path_;
 };
 
@@ -418,23 +490,31 @@ bool FourLayer::Load(const Rules::Board& board) {
     start_.assign(static_cast<std::size_t>(n_), 0);
     external_.assign(1, Rules::kNoColor);
     need_.assign(1, 0);
-    for (int t = 0; t < n_; ++t) {
+    bool fits = true;
+    for (int t = 0; t < n_ && fits; ++t) {
         const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
-        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
+        if (layers.size() > static_cast<std::size_t>(kLayers)) {
+            fits = false;
+            break;
+        }
         std::uint32_t code = 0;
         for (std::size_t k = 0; k < layers.size(); ++k) {
-            const auto at = std::find(external_.begin() + 1, external_.end(), layers[k]);
-            const auto id = static_cast<std::size_t>(at - external_.begin());
-            if (at == external_.end()) {
-                if (id > kMaxEngineColors) return false;
-                external_.push_back(layers[k]);
-                need_.push_back(0);
+            const int id = IdOf(layers[k]);
+            if (id < 0) {
+                fits = false;
+                break;
             }
-            ++need_[id];
+            ++need_[static_cast<std::size_t>(id)];
             code |= static_cast<std::uint32_t>(id) << (8 * k);
         }
         start_[static_cast<std::size_t>(t)] = code;
     }
+    // The lookup is left empty for the next board.
+    for (std::size_t id = 1; id < external_.size(); ++id) {
+        const int c = external_[id];
+        if (c >= 0 && c < kDirectColors) direct_[static_cast<std::size_t>(c)] = 0;
+    }
+    if (!fits) return false;
     fours_ = true;
     finalRuns_ = 0;
     for (int& c : need_) {
@@ -443,6 +523,24 @@ bool FourLayer::Load(const Rules::Board& board) {
         finalRuns_ += c;
     }
     return true;
+}
+
+// Our id of the board's colour `c`, given in order of first sight; -1 past kMaxEngineColors.
+// Colours below kDirectColors (every table's) are looked up at once, others by search.
+int FourLayer::IdOf(int c) {
+    const bool direct = c >= 0 && c < kDirectColors;
+    if (direct && direct_[static_cast<std::size_t>(c)] != 0)
+        return direct_[static_cast<std::size_t>(c)];
+    if (!direct) {
+        const auto at = std::find(external_.begin() + 1, external_.end(), c);
+        if (at != external_.end()) return static_cast<int>(at - external_.begin());
+    }
+    const auto id = external_.size();
+    if (id > kMaxEngineColors) return -1;
+    external_.push_back(c);
+    need_.push_back(0);
+    if (direct) direct_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(id);
+    return static_cast<int>(id);
 }
 
 // Puts the start on the board, with everything kept alongside it.
@@ -487,7 +585,7 @@ int FourLayer::StartMoves() const {
     for (int i = 0; i < n_; ++i) {
         if (count_[static_cast<std::size_t>(i)] == 0) continue;
         const std::uint64_t into = open_[top_[static_cast<std::size_t>(i)]] | open_[0];
-        for (std::uint64_t m = into & ~Bit(i); m != 0; m &= m - 1) ++moves;
+        moves += std::popcount(into & ~Bit(i));
     }
     return moves;
 }
@@ -599,22 +697,44 @@ void FourLayer::Complete(int color) {
     }
 }
 
+// The key of a move in the order of the pass: the plain order; the same with the colour a move
+// uncovers ranked above its kind (a move that completes a tube aside); or either of them shaken,
+// each key raised by up to three kinds by a hash of the pass, the move and the depth, so that
+// the order stays greedy in the large but takes other turns between close moves.
+std::uint16_t FourLayer::PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
+                                 int to) const {
+    if (order_ == Order::kPlain) return Key(kind, uncovers, gathers, heights);
+    std::uint16_t key = Key(kind, uncovers, gathers, heights);
+    if (order_ == Order::kUncoversFirst && kind != kFills)
+        key = static_cast<std::uint16_t>(uncovers << 11 | kind << 7 | gathers << 4 | heights);
+    if (order_ == Order::kUncoversFirst) return key;
+    std::uint64_t h = salt_ * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(from * 256 + to) * 0xD6E8FEB86659FD93ull;
+    h ^= static_cast<std::uint64_t>(path_.size()) * 0x632BE59BD9B4E019ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return kind == kFills ? key : static_cast<std::uint16_t>(key + h % kShake);
+}
+
 void FourLayer::List() {
     const std::uint64_t empties = open_[0];
     const int firstEmpty = empties != 0 ? std::countr_zero(empties) : -1;
     for (std::uint64_t sources = active_; sources != 0; sources &= sources - 1) {
         const int i = std::countr_zero(sources);
         const auto a = static_cast<std::size_t>(i);
+        const auto c = static_cast<std::size_t>(top_[a]);
+        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
         const int count = count_[a];
         const int run = run_[a];
-        const auto c = static_cast<std::size_t>(top_[a]);
         const bool pure = run == count;
+        // Most tubes have nowhere to pour once the empty tubes are taken.
+        if (targets == 0 && (firstEmpty < 0 || pure)) continue;
         const auto from = static_cast<std::uint8_t>(i);
         const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
         int room = 0;
         bool whole = false;
         bool fills = false;
-        const std::uint64_t targets = open_[c] & ~empties & ~Bit(i);
         for (std::uint64_t m = targets; m != 0; m &= m - 1) {
             const int j = std::countr_zero(m);
             const auto b = static_cast<std::size_t>(j);
@@ -631,52 +751,82 @@ void FourLayer::List() {
                               : completes ? kFills
                               : alone     ? (pure ? kPureOnPure : kOnPure)
                                           : (pure ? kPureOnMixed : kOnMixed);
-            steps_.push_back({from, static_cast<std::uint8_t>(j),
-                              Key(kind, uncovers, 0, count_[b] * kLayers + kLayers - count)});
+            AddStep({from, static_cast<std::uint8_t>(j),
+                     PassKey(kind, uncovers, 0, count_[b] * kLayers + kLayers - count, i, j)});
         }
         if (!whole && (targets & (targets - 1)) != 0 && room >= run)
-            steps_.push_back({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
+            AddStep(
+                {from, kSpread, PassKey(fills ? kFills : kSpreads, uncovers, 0, 0, i, kSpread)});
         if (firstEmpty >= 0 && !pure) {
             const int others = topLayers_[c] - run;
-            steps_.push_back({from, static_cast<std::uint8_t>(firstEmpty),
-                              Key(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
-                                  3 - std::min(3, others))});
+            AddStep({from, static_cast<std::uint8_t>(firstEmpty),
+                     PassKey(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                             3 - std::min(3, others), 0, i, firstEmpty)});
         }
     }
 }
 
 void FourLayer::Enter(Phase& out) {
-    const auto begin = static_cast<std::uint32_t>(steps_.size());
+    const auto begin = listed_;
+    // A state lists at most a move per ordered pair of tubes and two more per tube.
+    const std::size_t most = static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_ + 1);
+    if (steps_.size() < listed_ + most) steps_.resize(2 * (listed_ + most));
     List();
-    const auto end = static_cast<std::uint32_t>(steps_.size());
-    frames_.push_back({begin, end, begin, static_cast<std::uint32_t>(path_.size()), false});
+    const auto end = listed_;
+    frames_.push_back(
+        {begin, end, begin, static_cast<std::uint32_t>(path_.size()), false, false, hash_});
     ++out.nodes;
     out.generated += end - begin;
 }
 
-FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
+FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool keepDead) {
     if (!path_.empty()) Reset();
-    seen_.Clear();
+    if (keepDead) {
+        seen_.KeepDead();
+    } else {
+        seen_.Clear();
+    }
+    const std::size_t kept = seen_.Size();
     frames_.clear();
-    steps_.clear();
+    listed_ = 0;
+    abandoned_ = false;
     seen_.Insert(hash_);
     Enter(out);
+    End end = End::Exhausted;
     while (!frames_.empty()) {
+        if (out.nodes >= passEnd_) {
+            abandoned_ = true;
+            break;
+        }
         Frame& f = frames_.back();
         if (f.next == f.end) {
             if (!f.child) ++out.deadEnds;
-            steps_.resize(f.begin);
+            // Every child is known dead: so is this state.
+            const bool dead = !f.open;
+            if (dead) seen_.MarkDead(f.hash);
+            listed_ = f.begin;
             frames_.pop_back();
-            if (!frames_.empty()) UndoTo(frames_.back().path);
+            if (!frames_.empty()) {
+                UndoTo(frames_.back().path);
+                if (!dead) frames_.back().open = true;
+            }
             continue;
         }
         std::uint32_t best = f.next;
         for (std::uint32_t i = f.next + 1; i < f.end; ++i)
             if (steps_[i].key < steps_[best].key) best = i;
-        std::swap(steps_[best], steps_[f.next]);
-        const Step s = steps_[f.next++];
+        // Whole steps in and out: a step stored in halves and read back whole stalls.
+        const Step s = steps_[best];
+        steps_[best] = steps_[f.next];
+        steps_[f.next++] = s;
         // Most repeats are caught before the pour is made.
-        if (s.to != kSpread && seen_.Contains(HashAfter(s))) continue;
+        if (s.to != kSpread) {
+            const SeenSet::State was = seen_.Find(HashAfter(s));
+            if (was != SeenSet::kAbsent) {
+                if (was == SeenSet::kLive) f.open = true;
+                continue;
+            }
+        }
         const int moved = top_[s.from];
         const int uncovered = below_[s.from];
         Apply(s);
@@ -684,17 +834,44 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out) {
             Complete(moved);
             Complete(uncovered);
         }
-        if (!seen_.Insert(hash_)) {
+        const SeenSet::State was = seen_.Insert(hash_);
+        if (was != SeenSet::kAbsent) {
+            if (was == SeenSet::kLive) f.open = true;
             UndoTo(f.path);
             continue;
         }
         f.child = true;
-        if (unsettled_ == 0) return End::Found;
-        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates)
-            return End::Cut;
+        if (unsettled_ == 0) {
+            end = End::Found;
+            break;
+        }
+        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates) {
+            end = End::Cut;
+            break;
+        }
         Enter(out);
     }
-    return End::Exhausted;
+    out.stored += seen_.Size() - kept;
+    return end;
+}
+
+// The whole-run search: the passes of kPasses, then, when they all gave up, one without a limit
+// in the plain order. Every pass keeps the states the passes before it proved dead, so the last
+// one is the complete whole-run search less what is already known to lead nowhere.
+FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out) {
+    End end = End::Exhausted;
+    std::size_t pass = 0;
+    for (; pass < kPasses.size(); ++pass) {
+        order_ = kPasses[pass].order;
+        salt_ = pass;
+        passEnd_ = out.nodes + kPasses[pass].states;
+        end = Search(options, out, pass > 0);
+        if (end != End::Exhausted || !abandoned_) break;
+    }
+    order_ = Order::kPlain;
+    passEnd_ = UINT64_MAX;
+    if (end == End::Exhausted && abandoned_) end = Search(options, out, pass > 0);
+    return end;
 }
 
 void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
@@ -711,13 +888,12 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     r.bound = h0;
     Phase out;
     partials_ = false;
-    End end = Search(options, out);
-    r.stored = seen_.Size();
+    End end = Passes(options, out);
     if (end == End::Exhausted) {
         partials_ = true;
-        end = Search(options, out);
-        r.stored += seen_.Size();
+        end = Search(options, out, false);
     }
+    r.stored = out.stored;
     r.nodes = out.nodes;
     r.generated = out.generated;
     r.deadEnds = out.deadEnds;

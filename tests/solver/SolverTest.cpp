@@ -367,3 +367,36 @@ TEST(Solver, FastAnswersDoNotDependOnEarlierSolves) {
     EXPECT_EQ(released.moves, fresh.moves);
     EXPECT_EQ(released.nodes, fresh.nodes);
 }
+
+// The fast mode gives up on its first passes and starts over in another order, keeping only
+// the states it proved dead. Deals with one empty tube are mostly lost, and many take more
+// states than a pass; the verdict must still be the one the shortest search proves.
+TEST(Solver, FastVerdictsAfterRestartsAgreeWithTheShortestSearch) {
+    int restarted = 0;
+    for (int colors : {12, 13}) {
+        for (unsigned seed = 1000; seed < 1020; ++seed) {
+            const Board board = RandomBoard(colors, 1, seed);
+            const SolveResult fast = Solver::Solve(board, Mode(SolveMode::Fast));
+            const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+            ASSERT_TRUE(fast.decided) << colors << " seed " << seed;
+            ASSERT_TRUE(best.decided) << colors << " seed " << seed;
+            EXPECT_EQ(fast.solvable, best.solvable) << colors << " seed " << seed;
+            if (fast.solvable) ExpectWinningReplay(board, fast);
+            restarted += fast.nodes > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(restarted, 0);  // some of them outlast the first pass
+}
+
+// A deal whose greedy order first walks into a dead corner of thousands of states: the answer
+// comes from a later pass, replays, and is the same however often and after what it is asked.
+TEST(Solver, FastRestartsGiveTheSameAnswerEveryTime) {
+    const Board board = RandomBoard(13, 2, 1011);
+    const SolveResult first = Solver::Solve(board, Mode(SolveMode::Fast));
+    ExpectWinningReplay(board, first);
+    EXPECT_GT(first.nodes, 100u);
+    Solver::Solve(RandomBoard(13, 1, 1003), Mode(SolveMode::Fast));
+    const SolveResult again = Solver::Solve(board, Mode(SolveMode::Fast));
+    EXPECT_EQ(again.moves, first.moves);
+    EXPECT_EQ(again.nodes, first.nodes);
+}

@@ -43,12 +43,7 @@ namespace {
 
 using namespace Tube;
 
-constexpr int kMaxTubes = 64;  // tube sets are 64-bit masks
-constexpr int kMaxColors = 255;
-
-inline std::uint64_t Bit(int i) {
-    return 1ull << i;
-}
+constexpr int kMaxTubes = TubeState::kMaxTubes;
 
 // The states one pass entered, each with the fewest pours it was reached by: open addressing
 // on the hash, with the exact tubes (sorted) kept beside each entry.
@@ -152,7 +147,7 @@ enum Kind : int {
     kPart,
 };
 
-class Deepening {
+class Deepening : TubeState {
   public:
     bool Load(const Rules::Board& board);
     void Solve(int upper, const SolveOptions& options, Phase& out);
@@ -168,28 +163,15 @@ class Deepening {
     void Move(int from, int to, int n);
     void Unmove();
 
+    Encoding board_;
     int n_ = 0;
-    std::vector<std::uint32_t> start_;
     std::vector<int> need_;  // per colour, the complete tubes it ends in
     int finalRuns_ = 0;
 
-    std::array<std::uint32_t, kMaxTubes> code_{};
-    std::array<std::uint8_t, kMaxTubes> count_{};
-    std::array<std::uint8_t, kMaxTubes> top_{};
-    std::array<std::uint8_t, kMaxTubes> run_{};
-    std::array<std::uint8_t, kMaxTubes> runs_of_{};
-    std::array<std::uint8_t, kMaxTubes> below_{};  // the colour under the top run, or 0
-    std::uint64_t active_ = 0;                     // tubes that may pour
+    std::array<std::uint8_t, kMaxTubes> runsOf_{};  // per tube
     std::uint64_t mixed_ = 0;                      // tubes holding more than one colour
-    // Per colour (0 for empty tubes): the tubes with room whose top it is, the tubes it tops,
-    // its tubes' bottoms and the layers in its top runs.
-    std::array<std::uint64_t, kMaxColors + 1> open_{};
-    std::array<std::uint64_t, kMaxColors + 1> topMask_{};
-    std::array<int, kMaxColors + 1> bottoms_{};
-    std::array<int, kMaxColors + 1> topLayers_{};
     int runs_ = 0;
-    int missing_ = 0;
-    std::uint64_t hash_ = 0;
+    int missing_ = 0;  // complete tubes of the end that lack a bottom of their colour
 
     int threshold_ = 0;
     bool cut_ = false;
@@ -201,101 +183,45 @@ class Deepening {
     std::vector<Colvane::Search::Move> path_;
     // Per depth of the path, the state's exact key: its tubes' codes, largest first.
     std::vector<std::uint32_t> keys_;
-    std::array<std::uint64_t, kMaxTubes> tubeHash_{};
 };
 
 bool Deepening::Load(const Rules::Board& board) {
-    if (board.Capacity() != kLayers || board.TubeCount() > kMaxTubes) return false;
+    if (!board_.Read(board, kMaxTubes) || !board_.Fours()) return false;
     n_ = board.TubeCount();
-    start_.assign(static_cast<std::size_t>(n_), 0);
-    std::vector<int> external(1, Rules::kNoColor);
-    need_.assign(1, 0);
-    for (int t = 0; t < n_; ++t) {
-        const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
-        if (layers.size() > static_cast<std::size_t>(kLayers)) return false;
-        std::uint32_t code = 0;
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-            const auto at = std::find(external.begin() + 1, external.end(), layers[k]);
-            const auto id = static_cast<std::size_t>(at - external.begin());
-            if (at == external.end()) {
-                if (id > kMaxColors) return false;
-                external.push_back(layers[k]);
-                need_.push_back(0);
-            }
-            ++need_[id];
-            code |= static_cast<std::uint32_t>(id) << (8 * k);
-        }
-        start_[static_cast<std::size_t>(t)] = code;
-    }
-    finalRuns_ = 0;
-    for (int& c : need_) {
-        if (c % kLayers != 0) return false;
-        c /= kLayers;
-        finalRuns_ += c;
-    }
-    std::fill_n(open_.begin(), need_.size(), 0);
-    std::fill_n(topMask_.begin(), need_.size(), 0);
-    std::fill_n(bottoms_.begin(), need_.size(), 0);
-    std::fill_n(topLayers_.begin(), need_.size(), 0);
+    need_ = board_.Need();
+    finalRuns_ = board_.FinalRuns();
+    const std::vector<std::uint32_t>& start = board_.Codes();
+    Clear(n_, need_.size() - 1);
+    runsOf_.fill(0);
     runs_ = 0;
     missing_ = finalRuns_;
-    hash_ = 0;
-    active_ = 0;
     mixed_ = 0;
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
-        code_[i] = 0;
-        count_[i] = 0;
-        top_[i] = 0;
-        run_[i] = 0;
-        runs_of_[i] = 0;
-        below_[i] = 0;
-        tubeHash_[i] = TubeHash(0);
-        open_[0] |= Bit(t);
-        topMask_[0] |= Bit(t);
-        hash_ += TubeHash(0);
-        Set(t, start_[i]);
+        Set(t, start[i]);
     }
     path_.clear();
     return true;
 }
 
+// Places the code, and keeps the bound's terms: the runs, and the complete tubes of the end that
+// lack a bottom of their colour.
 void Deepening::Set(int tube, std::uint32_t code) {
     const auto t = static_cast<std::size_t>(tube);
     const std::uint32_t was = code_[t];
-    const std::size_t wasTop = top_[t];
-    open_[wasTop] &= ~Bit(tube);
-    topMask_[wasTop] &= ~Bit(tube);
-    topLayers_[wasTop] -= run_[t];
-    runs_ -= runs_of_[t];
-    // The bottom layer changes only when the tube empties or fills from empty.
-    auto bottom = [&](std::size_t c, int by) {
-        missing_ -= std::max(0, need_[c] - bottoms_[c]);
-        bottoms_[c] += by;
-        missing_ += std::max(0, need_[c] - bottoms_[c]);
+    const auto missingOf = [&](std::uint32_t c) {
+        const std::size_t color = c & 0xFFu;
+        return c == 0 ? 0 : std::max(0, need_[color] - bottoms_[color]);
     };
-    if (was == 0 && code != 0) bottom(code & 0xFFu, 1);
-    if (code == 0 && was != 0) bottom(was & 0xFFu, -1);
-    const int count = CountOf(code);
-    const int top = TopOf(code, count);
-    const int run = RunOf(code, count, top);
-    code_[t] = code;
-    count_[t] = static_cast<std::uint8_t>(count);
-    top_[t] = static_cast<std::uint8_t>(top);
-    run_[t] = static_cast<std::uint8_t>(run);
-    runs_of_[t] = static_cast<std::uint8_t>(count == 0 ? 0 : RunsOf(code, count));
-    runs_ += runs_of_[t];
-    below_[t] =
-        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
-    const bool complete = run == kLayers && need_[static_cast<std::size_t>(top)] == 1;
-    active_ = count > 0 && !complete ? active_ | Bit(tube) : active_ & ~Bit(tube);
-    mixed_ = run < count ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
-    if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
-    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
-    topLayers_[static_cast<std::size_t>(top)] += run;
-    const std::uint64_t h = TubeHash(code);
-    hash_ += h - tubeHash_[t];
-    tubeHash_[t] = h;
+    // Only a tube that empties or fills from empty changes a bottom.
+    const bool bottomMoves = (was == 0) != (code == 0);
+    if (bottomMoves) missing_ -= missingOf(was | code);
+    Place(tube, code, need_);
+    if (bottomMoves) missing_ += missingOf(was | code);
+    runs_ -= runsOf_[t];
+    runsOf_[t] = static_cast<std::uint8_t>(count_[t] == 0 ? 0 : RunsOf(code, count_[t]));
+    runs_ += runsOf_[t];
+    mixed_ = run_[t] < count_[t] ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
 }
 
 // Writes `parent` (codes sorted largest first) into `key` with one `x` and one `y` taken out

@@ -79,23 +79,6 @@ void Run(const PackedStart& packed, const SolveOptions& options, SolveResult& r)
     Shorten(board, start, options, r);
 }
 
-// The shortest mode on a board the four-layer engine takes: its first solution is shorter and
-// comes sooner than the general search's, so the proof starts from a tighter bound.
-template <int B>
-void RunAfter(const SolveResult& first, const PackedStart& packed, const SolveOptions& options,
-              SolveResult& r) {
-    r = first;
-    if (!r.decided || !r.solvable || r.optimal) {
-        if (r.decided) return;
-        // The engine's budget ran out: the general search takes over with its own.
-        r = SolveResult{};
-        Run<B>(packed, options, r);
-        return;
-    }
-    PackedBoard<B> board(packed.layout);
-    Shorten(board, packed.codes.data(), options, r);
-}
-
 // The proof on the game's own boards, after the four-layer engine's first solution.
 bool ProveFour(const Board& board, const SolveOptions& options, SolveResult& r) {
     Phase best;
@@ -128,6 +111,20 @@ int StartMoves(const Board& board) {
 SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
     SolveResult r;
     if (options.mode == SolveMode::Fast && SolveFast(board, options, r)) return r;
+    // On the game's own boards the four-layer engine gives the first solution, shorter and
+    // sooner than the general search's, and iterative deepening proves it or finds a shorter.
+    if (options.mode == SolveMode::Shortest) {
+        SolveOptions fast = options;
+        fast.mode = SolveMode::Fast;
+        // A win comes replayed and its proof keeps exact keys; "no win" rests on the engine's
+        // 64-bit state hashes (odds of about 2^-64 a pair of states), as in the fast mode.
+        if (SolveFast(board, fast, r) && r.decided &&
+            (!r.solvable || r.optimal || ProveFour(board, options, r)))
+            return r;
+        r = SolveResult{};
+    }
+    // Otherwise (the engine's budget ran out, or it does not take the board) the general search
+    // decides.
     const bool won = board.IsWon();
     const PackedStart packed = won ? PackedStart{} : Pack(board);
     if (won || !packed.allowsAWin) {
@@ -139,16 +136,10 @@ SolveResult Solver::Solve(const Board& board, const SolveOptions& options) {
         }
         return r;
     }
-    SolveResult first;
-    SolveOptions fast = options;
-    fast.mode = SolveMode::Fast;
-    const bool engine = SolveFast(board, fast, first);
-    if (engine && first.decided && (!first.solvable || first.optimal)) return first;
-    if (engine && first.decided && ProveFour(board, options, first)) return first;
     if (packed.bits == 4) {
-        engine ? RunAfter<4>(first, packed, options, r) : Run<4>(packed, options, r);
+        Run<4>(packed, options, r);
     } else {
-        engine ? RunAfter<8>(first, packed, options, r) : Run<8>(packed, options, r);
+        Run<8>(packed, options, r);
     }
     return r;
 }

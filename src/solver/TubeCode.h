@@ -1,9 +1,12 @@
 // A tube of the game's boards (capacity four) as one 32-bit code, a byte a layer with the bottom
-// layer lowest, and what the searches on such codes read off it. Colour 0 is an empty slot.
+// layer lowest, what the searches on such codes read off it, and the reading of a board into
+// them. Colour 0 is an empty slot.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "rules/Board.h"
 
@@ -56,6 +59,110 @@ inline std::uint64_t TubeHash(std::uint32_t code) {
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
     return h ^ (h >> 32);
+}
+
+}  // namespace Colvane::Search::Tube
+
+namespace Colvane::Search::Tube {
+
+/// A board of capacity four read into tube codes, with our colour ids 1.. in order of first
+/// sight. One is kept per engine and reused, so reading a board allocates nothing once its
+/// vectors have grown.
+class Encoding {
+  public:
+    static constexpr int kMaxColors = 255;  // ids travel in a byte
+
+    /// False for a board the codes cannot hold: another capacity, more than `maxTubes` tubes,
+    /// more than four layers in a tube or more than kMaxColors colours.
+    bool Read(const Rules::Board& board, int maxTubes);
+
+    /// Per tube, in the board's order.
+    const std::vector<std::uint32_t>& Codes() const noexcept { return codes_; }
+    /// Per colour id (0 unused), the complete tubes it ends in.
+    const std::vector<int>& Need() const noexcept { return need_; }
+    /// Complete tubes at the end.
+    int FinalRuns() const noexcept { return finalRuns_; }
+    /// Every colour comes in fours, so a win may exist.
+    bool Fours() const noexcept { return fours_; }
+
+  private:
+    int IdOf(int color);
+
+    static constexpr int kDirectColors = 256;
+    std::vector<std::uint32_t> codes_;
+    std::vector<int> external_;  // our id -> the board's colour (index 0 unused)
+    std::vector<int> need_;
+    std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
+    int finalRuns_ = 0;
+    bool fours_ = false;
+};
+
+}  // namespace Colvane::Search::Tube
+
+namespace Colvane::Search::Tube {
+
+inline std::uint64_t Bit(int i) {
+    return 1ull << i;
+}
+
+/// One board of tube codes with what listing moves reads of it (layers, top colour, top run,
+/// per colour the tubes with room under it, ...), kept up to date tube by tube, so that the
+/// engines on the game's boards make and undo a pour without copying the board.
+class TubeState {
+  public:
+    static constexpr int kMaxTubes = 64;  // tube sets are 64-bit masks
+
+  protected:
+    /// Every one of `tubes` tubes empty, for colours 1..colors.
+    void Clear(int tubes, std::size_t colors);
+    /// Puts `code` in the tube; `need` is per colour the complete tubes it ends in, which says
+    /// whether a tube of four is out of play.
+    void Place(int tube, std::uint32_t code, const std::vector<int>& need);
+
+    std::array<std::uint32_t, kMaxTubes> code_{};
+    std::array<std::uint8_t, kMaxTubes> count_{};
+    std::array<std::uint8_t, kMaxTubes> top_{};
+    std::array<std::uint8_t, kMaxTubes> run_{};
+    std::array<std::uint8_t, kMaxTubes> below_{};  // the colour under the top run, or 0
+    std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
+    std::array<std::uint64_t, kMaxTubes> tubeHash_{};
+    // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
+    // the top of, the tubes it is the bottom of, and the layers of its top runs.
+    std::array<std::uint64_t, Encoding::kMaxColors + 1> open_{};
+    std::array<std::uint64_t, Encoding::kMaxColors + 1> topMask_{};
+    std::array<int, Encoding::kMaxColors + 1> bottoms_{};
+    std::array<int, Encoding::kMaxColors + 1> topLayers_{};
+    std::uint64_t hash_ = 0;
+};
+
+// Inline: both engines call it twice a pour.
+inline void TubeState::Place(int tube, std::uint32_t code, const std::vector<int>& need) {
+    const auto t = static_cast<std::size_t>(tube);
+    const std::uint32_t was = code_[t];
+    const std::size_t wasTop = top_[t];
+    open_[wasTop] &= ~Bit(tube);
+    topMask_[wasTop] &= ~Bit(tube);
+    topLayers_[wasTop] -= run_[t];
+    // The bottom layer changes only when the tube empties or fills from empty.
+    if (was == 0 && code != 0) ++bottoms_[code & 0xFFu];
+    if (code == 0 && was != 0) --bottoms_[was & 0xFFu];
+    const int count = CountOf(code);
+    const int top = TopOf(code, count);
+    const int run = RunOf(code, count, top);
+    code_[t] = code;
+    count_[t] = static_cast<std::uint8_t>(count);
+    top_[t] = static_cast<std::uint8_t>(top);
+    run_[t] = static_cast<std::uint8_t>(run);
+    below_[t] =
+        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
+    const bool inPlay = count > 0 && !(run == kLayers && need[static_cast<std::size_t>(top)] == 1);
+    active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
+    if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
+    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
+    topLayers_[static_cast<std::size_t>(top)] += run;
+    const std::uint64_t h = TubeHash(code);
+    hash_ += h - tubeHash_[t];
+    tubeHash_[t] = h;
 }
 
 }  // namespace Colvane::Search::Tube

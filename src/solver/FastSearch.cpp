@@ -262,13 +262,8 @@ namespace {
 
 using namespace Tube;
 
-constexpr int kMaxEngineTubes = 64;  // tube sets are 64-bit masks
-constexpr int kMaxEngineColors = 255;
+constexpr int kMaxEngineTubes = kMaskTubes;
 constexpr std::uint8_t kSpread = 0xFF;  // `to` of a move that spreads a run over several tubes
-
-inline std::uint64_t Bit(int i) {
-    return 1ull << i;
-}
 
 // Hashes of the states already entered, each marked live or dead (no win is reachable from it
 // by the moves of the search that marked it): open addressing over a table that lives as long as
@@ -387,22 +382,6 @@ struct Step {
     std::uint16_t key;
 };
 
-// Sibling order, best first. A move that completes a tube; a tube of one colour poured into
-// another one; a run onto a tube of its own colour alone; a tube of one colour onto a mixed
-// tube (it frees a tube); a run onto a mixed tube; a spread; a run into an empty tube, first
-// of a colour that lacks a tube to end in; last, part of a run.
-enum Kind : int {
-    kFills,
-    kPureOnPure,
-    kOnPure,
-    kPureOnMixed,
-    kOnMixed,
-    kSpreads,
-    kStarts,
-    kIntoEmpty,
-    kPart
-};
-
 // Within a kind, a run is better moved when the colour it uncovers shows on another tube, a
 // new tube better started with a colour that shows on top of many others, and a run better
 // poured onto a low tube from a high one.
@@ -410,7 +389,9 @@ constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0, int height
     return static_cast<std::uint16_t>(kind << 8 | uncovers << 6 | gathers << 4 | heights);
 }
 
-class FourLayer {
+class FourLayer : TubeState<FourLayer> {
+    friend class TubeState<FourLayer>;
+
   public:
     // False when the board is not one this engine takes.
     bool Load(const Rules::Board& board);
@@ -429,7 +410,6 @@ class FourLayer {
     };
     enum class End { Found, Exhausted, Cut };
 
-    int IdOf(int c);
     void Reset();
     int Bound() const;
     int StartMoves() const;
@@ -444,16 +424,12 @@ class FourLayer {
     void Apply(const Step& s);
     void Complete(int color);
     void Set(int tube, std::uint32_t code);
-    void Pour(int from, int to, int n);
     void UndoTo(std::size_t pours);
 
+    Encoding board_;
     int n_ = 0;
-    std::vector<std::uint32_t> start_;
-    std::vector<int> external_;  // our colour id -> the board's (index 0 unused)
-    static constexpr int kDirectColors = 256;
-    std::array<std::uint8_t, kDirectColors> direct_{};  // the board's colour -> our id, 0 unseen
-    std::vector<int> need_;                             // per colour, the complete tubes it ends in
-    int finalRuns_ = 0;                                 // complete tubes at the end
+    std::vector<int> need_;  // per colour, the complete tubes it ends in
+    int finalRuns_ = 0;      // complete tubes at the end
     bool fours_ = true;      // every colour comes in fours, so a win may exist
     bool partials_ = false;  // whether moves that pour part of a run are listed
     Order order_ = Order::kPlain;
@@ -461,112 +437,32 @@ class FourLayer {
     std::uint64_t passEnd_ = UINT64_MAX;  // the node count at which a pass gives up
     bool abandoned_ = false;              // the pass gave up on some state
 
-    // The current state.
-    std::array<std::uint32_t, kMaxEngineTubes> code_{};
-    std::array<std::uint8_t, kMaxEngineTubes> count_{};
-    std::array<std::uint8_t, kMaxEngineTubes> top_{};
-    std::array<std::uint8_t, kMaxEngineTubes> run_{};
-    std::array<std::uint8_t, kMaxEngineTubes> below_{};  // the colour under the top run, or 0
-    std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
-    std::uint64_t roomy_ = 0;   // tubes neither empty nor full
-    std::array<std::uint64_t, kMaxEngineTubes> tubeHash_{};
-    // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
-    // the top or the bottom of, and the layers of its top runs.
-    std::array<std::uint64_t, kMaxEngineColors + 1> open_{};
-    std::array<std::uint64_t, kMaxEngineColors + 1> topMask_{};
-    std::array<int, kMaxEngineColors + 1> bottoms_{};
-    std::array<int, kMaxEngineColors + 1> topLayers_{};
-    std::uint64_t hash_ = 0;
+    // The current state, beyond what TubeState keeps.
+    std::uint64_t roomy_ = 0;  // tubes neither empty nor full
     int unsettled_ = 0;  // tubes neither empty nor complete
 
     SeenSet seen_;
     std::vector<Frame> frames_;
     std::vector<Step> steps_;  // the frames' moves, [0, listed_) in use
     std::uint32_t listed_ = 0;
-    std::vector<Move> path_;
 };
 
 bool FourLayer::Load(const Rules::Board& board) {
-    if (board.Capacity() != kLayers || board.TubeCount() > kMaxEngineTubes) return false;
+    if (!board_.Read(board, kMaxEngineTubes)) return false;
     n_ = board.TubeCount();
-    start_.assign(static_cast<std::size_t>(n_), 0);
-    external_.assign(1, Rules::kNoColor);
-    need_.assign(1, 0);
-    bool fits = true;
-    for (int t = 0; t < n_ && fits; ++t) {
-        const auto& layers = board.Tubes()[static_cast<std::size_t>(t)].Layers();
-        if (layers.size() > static_cast<std::size_t>(kLayers)) {
-            fits = false;
-            break;
-        }
-        std::uint32_t code = 0;
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-            const int id = IdOf(layers[k]);
-            if (id < 0) {
-                fits = false;
-                break;
-            }
-            ++need_[static_cast<std::size_t>(id)];
-            code |= static_cast<std::uint32_t>(id) << (8 * k);
-        }
-        start_[static_cast<std::size_t>(t)] = code;
-    }
-    // The lookup is left empty for the next board.
-    for (std::size_t id = 1; id < external_.size(); ++id) {
-        const int c = external_[id];
-        if (c >= 0 && c < kDirectColors) direct_[static_cast<std::size_t>(c)] = 0;
-    }
-    if (!fits) return false;
-    fours_ = true;
-    finalRuns_ = 0;
-    for (int& c : need_) {
-        fours_ = fours_ && c % kLayers == 0;
-        c /= kLayers;
-        finalRuns_ += c;
-    }
+    need_ = board_.Need();
+    finalRuns_ = board_.FinalRuns();
+    fours_ = board_.Fours();
     return true;
-}
-
-// Our id of the board's colour `c`, given in order of first sight; -1 past kMaxEngineColors.
-// Colours below kDirectColors (every table's) are looked up at once, others by search.
-int FourLayer::IdOf(int c) {
-    const bool direct = c >= 0 && c < kDirectColors;
-    if (direct && direct_[static_cast<std::size_t>(c)] != 0)
-        return direct_[static_cast<std::size_t>(c)];
-    if (!direct) {
-        const auto at = std::find(external_.begin() + 1, external_.end(), c);
-        if (at != external_.end()) return static_cast<int>(at - external_.begin());
-    }
-    const auto id = external_.size();
-    if (id > kMaxEngineColors) return -1;
-    external_.push_back(c);
-    need_.push_back(0);
-    if (direct) direct_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(id);
-    return static_cast<int>(id);
 }
 
 // Puts the start on the board, with everything kept alongside it.
 void FourLayer::Reset() {
-    std::fill_n(open_.begin(), need_.size(), 0);
-    std::fill_n(topMask_.begin(), need_.size(), 0);
-    std::fill_n(bottoms_.begin(), need_.size(), 0);
-    std::fill_n(topLayers_.begin(), need_.size(), 0);
-    hash_ = 0;
+    Clear(n_, need_.size() - 1);
     unsettled_ = 0;
-    active_ = 0;
     roomy_ = 0;
-    for (int t = 0; t < n_; ++t) {
-        const auto i = static_cast<std::size_t>(t);
-        code_[i] = 0;
-        count_[i] = 0;
-        top_[i] = 0;
-        run_[i] = 0;
-        tubeHash_[i] = TubeHash(0);
-        below_[i] = 0;
-        open_[0] |= Bit(t);
-        hash_ += tubeHash_[i];
-        Set(t, start_[i]);
-    }
+    const std::vector<std::uint32_t>& start = board_.Codes();
+    for (int t = 0; t < n_; ++t) Set(t, start[static_cast<std::size_t>(t)]);
     path_.clear();
 }
 
@@ -594,56 +490,16 @@ int FourLayer::StartMoves() const {
 }
 
 void FourLayer::Set(int tube, std::uint32_t code) {
-    const auto t = static_cast<std::size_t>(tube);
-    const std::uint32_t was = code_[t];
-    const std::size_t wasTop = top_[t];
-    if (count_[t] < kLayers) open_[wasTop] &= ~Bit(tube);
-    topMask_[wasTop] &= ~Bit(tube);
-    topLayers_[wasTop] -= run_[t];
-    // The bottom layer changes only when the tube empties or fills from empty.
-    if (was == 0) ++bottoms_[code & 0xFFu];
-    if (code == 0) --bottoms_[was & 0xFFu];
-    const int count = CountOf(code);
-    const int top = TopOf(code, count);
-    const int run = RunOf(code, count, top);
-    code_[t] = code;
-    count_[t] = static_cast<std::uint8_t>(count);
-    top_[t] = static_cast<std::uint8_t>(top);
-    run_[t] = static_cast<std::uint8_t>(run);
-    below_[t] =
-        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
-    const bool inPlay = count > 0 && !(run == kLayers && need_[static_cast<std::size_t>(top)] == 1);
-    active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
+    const std::uint32_t was = code_[static_cast<std::size_t>(tube)];
+    Place(tube, code, need_);
+    const int count = count_[static_cast<std::size_t>(tube)];
     const bool roomy = count > 0 && count < kLayers;
     roomy_ = roomy ? roomy_ | Bit(tube) : roomy_ & ~Bit(tube);
-    if (count < kLayers) open_[static_cast<std::size_t>(top)] |= Bit(tube);
-    topMask_[static_cast<std::size_t>(top)] |= Bit(tube);
-    topLayers_[static_cast<std::size_t>(top)] += run;
-    const std::uint64_t h = TubeHash(code);
-    hash_ += h - tubeHash_[t];
-    tubeHash_[t] = h;
     unsettled_ += (Settled(was) ? 1 : 0) - (Settled(code) ? 1 : 0);
 }
 
-void FourLayer::Pour(int from, int to, int n) {
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    const int color = top_[f];
-    Set(from, Removed(code_[f], count_[f], n));
-    Set(to, Added(code_[t], count_[t], color, n));
-    path_.push_back({from, to, n});
-}
-
 void FourLayer::UndoTo(std::size_t pours) {
-    while (path_.size() > pours) {
-        const Move m = path_.back();
-        path_.pop_back();
-        const auto f = static_cast<std::size_t>(m.from);
-        const auto t = static_cast<std::size_t>(m.to);
-        const int color = top_[t];
-        Set(m.to, Removed(code_[t], count_[t], m.count));
-        Set(m.from, Added(code_[f], count_[f], color, m.count));
-    }
+    while (path_.size() > pours) UndoLast();
 }
 
 // The hash of the state a single pour leads to, without making it.
@@ -657,7 +513,7 @@ std::uint64_t FourLayer::HashAfter(const Step& s) const {
 void FourLayer::Apply(const Step& s) {
     const int run = run_[s.from];
     if (s.to != kSpread) {
-        Pour(s.from, s.to, std::min(run, kLayers - count_[s.to]));
+        PourLayers(s.from, s.to, std::min(run, kLayers - count_[s.to]));
         return;
     }
     // Tubes of the colour alone first, so that the run buries as little as it can.
@@ -669,7 +525,7 @@ void FourLayer::Apply(const Step& s) {
             const auto b = static_cast<std::size_t>(j);
             if ((run_[b] == count_[b]) != (pass == 0)) continue;
             const int n = std::min(left, kLayers - count_[b]);
-            Pour(s.from, j, n);
+            PourLayers(s.from, j, n);
             left -= n;
         }
     }
@@ -697,7 +553,7 @@ void FourLayer::Complete(int color) {
         }
         if (from < 0) return;
         const int next = below_[static_cast<std::size_t>(from)];
-        Pour(from, alone, want);
+        PourLayers(from, alone, want);
         color = next;
     }
 }

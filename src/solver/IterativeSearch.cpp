@@ -43,7 +43,6 @@ namespace {
 
 using namespace Tube;
 
-constexpr int kMaxTubes = TubeState::kMaxTubes;
 
 // The states one pass entered, each with the fewest pours it was reached by: open addressing
 // on the hash, with the exact tubes (sorted) kept beside each entry.
@@ -135,19 +134,9 @@ struct Pour {
 // A pour's order holds how it changes the bound, plus one, above this many bits.
 constexpr int kDeltaShift = 5;
 
-// Sibling kinds, best first.
-enum Kind : int {
-    kFills,
-    kPureOnPure,
-    kOnPure,
-    kPureOnMixed,
-    kOnMixed,
-    kStarts,
-    kIntoEmpty,
-    kPart,
-};
+class Deepening : TubeState<Deepening> {
+    friend class TubeState<Deepening>;
 
-class Deepening : TubeState {
   public:
     bool Load(const Rules::Board& board);
     void Solve(int upper, const SolveOptions& options, Phase& out);
@@ -160,15 +149,13 @@ class Deepening : TubeState {
     bool Collectable(int color, int from) const;
     void Set(int tube, std::uint32_t code);
     std::uint64_t Child(const Pour& m, const std::uint32_t* parent, std::uint32_t* key) const;
-    void Move(int from, int to, int n);
-    void Unmove();
 
     Encoding board_;
     int n_ = 0;
     std::vector<int> need_;  // per colour, the complete tubes it ends in
     int finalRuns_ = 0;
 
-    std::array<std::uint8_t, kMaxTubes> runsOf_{};  // per tube
+    std::array<std::uint8_t, kMaskTubes> runsOf_{};  // per tube
     std::uint64_t mixed_ = 0;                      // tubes holding more than one colour
     int runs_ = 0;
     int missing_ = 0;  // complete tubes of the end that lack a bottom of their colour
@@ -180,13 +167,12 @@ class Deepening : TubeState {
     Phase* out_ = nullptr;
     Entered entered_;
     std::vector<Pour> pours_;
-    std::vector<Colvane::Search::Move> path_;
     // Per depth of the path, the state's exact key: its tubes' codes, largest first.
     std::vector<std::uint32_t> keys_;
 };
 
 bool Deepening::Load(const Rules::Board& board) {
-    if (!board_.Read(board, kMaxTubes) || !board_.Fours()) return false;
+    if (!board_.Read(board, kMaskTubes) || !board_.Fours()) return false;
     n_ = board.TubeCount();
     need_ = board_.Need();
     finalRuns_ = board_.FinalRuns();
@@ -267,25 +253,6 @@ std::uint64_t Deepening::Child(const Pour& m, const std::uint32_t* parent,
     const std::uint32_t b = Added(code_[t], count_[t], top_[f], m.n);
     Replace(parent, n_, code_[f], code_[t], a, b, key);
     return hash_ - tubeHash_[f] - tubeHash_[t] + TubeHash(a) + TubeHash(b);
-}
-
-void Deepening::Move(int from, int to, int n) {
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    const int color = top_[f];
-    Set(from, Removed(code_[f], count_[f], n));
-    Set(to, Added(code_[t], count_[t], color, n));
-    path_.push_back({from, to, n});
-}
-
-void Deepening::Unmove() {
-    const Colvane::Search::Move m = path_.back();
-    path_.pop_back();
-    const auto f = static_cast<std::size_t>(m.from);
-    const auto t = static_cast<std::size_t>(m.to);
-    const int color = top_[t];
-    Set(m.to, Removed(code_[t], count_[t], m.count));
-    Set(m.from, Added(code_[f], count_[f], color, m.count));
 }
 
 // Lists the pours from the current state that stay within the threshold after `g` pours.
@@ -387,16 +354,16 @@ bool Deepening::Dfs(int g) {
     for (std::size_t p = begin; p < end; ++p) {
         const Pour m = pours_[p];
         if (h + (m.order >> kDeltaShift) - 1 == 0) {
-            Move(m.from, m.to, m.n);
+            PourLayers(m.from, m.to, m.n);
             return true;
         }
         std::uint32_t* key = &keys_[(depth + 1) * n];
         const std::uint64_t hash = Child(m, &keys_[depth * n], key);
         if (entered_.SeenWithin(hash, key, g + 1)) continue;
-        Move(m.from, m.to, m.n);
+        PourLayers(m.from, m.to, m.n);
         if (Dfs(g + 1)) return true;
         if (cut_) return false;
-        Unmove();
+        UndoLast();
     }
     pours_.resize(begin);
     return false;

@@ -61,28 +61,3 @@ int Encoding::IdOf(int color) {
 }
 
 }  // namespace Colvane::Search::Tube
-
-namespace Colvane::Search::Tube {
-
-void TubeState::Clear(int tubes, std::size_t colors) {
-    std::fill_n(open_.begin(), colors + 1, 0);
-    std::fill_n(topMask_.begin(), colors + 1, 0);
-    std::fill_n(bottoms_.begin(), colors + 1, 0);
-    std::fill_n(topLayers_.begin(), colors + 1, 0);
-    hash_ = 0;
-    active_ = 0;
-    for (int t = 0; t < tubes; ++t) {
-        const auto i = static_cast<std::size_t>(t);
-        code_[i] = 0;
-        count_[i] = 0;
-        top_[i] = 0;
-        run_[i] = 0;
-        below_[i] = 0;
-        tubeHash_[i] = TubeHash(0);
-        open_[0] |= Bit(t);
-        topMask_[0] |= Bit(t);
-        hash_ += tubeHash_[i];
-    }
-}
-
-}  // namespace Colvane::Search::Tube

@@ -3,12 +3,15 @@
 // them. Colour 0 is an empty slot.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "rules/Board.h"
+#include "solver/Solver.h"
 
 namespace Colvane::Search::Tube {
 
@@ -101,31 +104,69 @@ class Encoding {
 
 namespace Colvane::Search::Tube {
 
+// The kinds of move the engines on these codes try, best first: a move that completes a tube;
+// a tube of one colour poured into another one; a run onto a tube of its own colour alone; a
+// tube of one colour onto a mixed tube (it frees a tube); a run onto a mixed tube; a run spread
+// over several tubes; a run into an empty tube, first of a colour that lacks a tube to end in;
+// last, part of a run.
+enum Kind : int {
+    kFills,
+    kPureOnPure,
+    kOnPure,
+    kPureOnMixed,
+    kOnMixed,
+    kSpreads,
+    kStarts,
+    kIntoEmpty,
+    kPart
+};
+
 inline std::uint64_t Bit(int i) {
     return 1ull << i;
 }
 
 /// One board of tube codes with what listing moves reads of it (layers, top colour, top run,
 /// per colour the tubes with room under it, ...), kept up to date tube by tube, so that the
-/// engines on the game's boards make and undo a pour without copying the board.
-class TubeState {
-  public:
-    static constexpr int kMaxTubes = 64;  // tube sets are 64-bit masks
+/// engines on the game's boards make and undo a pour without copying the board. `Engine`
+/// derives from it and has `Set(tube, code)`, which calls Place and keeps its own extras.
+constexpr int kMaskTubes = 64;  // tube sets are 64-bit masks
 
+template <class Engine>
+class TubeState {
   protected:
+    /// Pours `n` layers, through the engine's Set, and keeps the pour on the path.
+    void PourLayers(int from, int to, int n) {
+        const auto f = static_cast<std::size_t>(from);
+        const auto t = static_cast<std::size_t>(to);
+        const int color = top_[f];
+        Self().Set(from, Removed(code_[f], count_[f], n));
+        Self().Set(to, Added(code_[t], count_[t], color, n));
+        path_.push_back({from, to, n});
+    }
+    /// Takes the last pour of the path back.
+    void UndoLast() {
+        const Search::Move m = path_.back();
+        path_.pop_back();
+        const auto f = static_cast<std::size_t>(m.from);
+        const auto t = static_cast<std::size_t>(m.to);
+        const int color = top_[t];
+        Self().Set(m.to, Removed(code_[t], count_[t], m.count));
+        Self().Set(m.from, Added(code_[f], count_[f], color, m.count));
+    }
+
     /// Every one of `tubes` tubes empty, for colours 1..colors.
     void Clear(int tubes, std::size_t colors);
     /// Puts `code` in the tube; `need` is per colour the complete tubes it ends in, which says
     /// whether a tube of four is out of play.
     void Place(int tube, std::uint32_t code, const std::vector<int>& need);
 
-    std::array<std::uint32_t, kMaxTubes> code_{};
-    std::array<std::uint8_t, kMaxTubes> count_{};
-    std::array<std::uint8_t, kMaxTubes> top_{};
-    std::array<std::uint8_t, kMaxTubes> run_{};
-    std::array<std::uint8_t, kMaxTubes> below_{};  // the colour under the top run, or 0
+    std::array<std::uint32_t, kMaskTubes> code_{};
+    std::array<std::uint8_t, kMaskTubes> count_{};
+    std::array<std::uint8_t, kMaskTubes> top_{};
+    std::array<std::uint8_t, kMaskTubes> run_{};
+    std::array<std::uint8_t, kMaskTubes> below_{};  // the colour under the top run, or 0
     std::uint64_t active_ = 0;  // tubes that may pour: not empty, and not complete and alone
-    std::array<std::uint64_t, kMaxTubes> tubeHash_{};
+    std::array<std::uint64_t, kMaskTubes> tubeHash_{};
     // Per colour (0 for an empty tube): the tubes with room whose top it is, the tubes it is
     // the top of, the tubes it is the bottom of, and the layers of its top runs.
     std::array<std::uint64_t, Encoding::kMaxColors + 1> open_{};
@@ -133,10 +174,36 @@ class TubeState {
     std::array<int, Encoding::kMaxColors + 1> bottoms_{};
     std::array<int, Encoding::kMaxColors + 1> topLayers_{};
     std::uint64_t hash_ = 0;
+    std::vector<Search::Move> path_;  // the pours from the start
+
+  private:
+    Engine& Self() { return static_cast<Engine&>(*this); }
 };
 
-// Inline: both engines call it twice a pour.
-inline void TubeState::Place(int tube, std::uint32_t code, const std::vector<int>& need) {
+template <class Engine>
+void TubeState<Engine>::Clear(int tubes, std::size_t colors) {
+    std::fill_n(open_.begin(), colors + 1, 0);
+    std::fill_n(topMask_.begin(), colors + 1, 0);
+    std::fill_n(bottoms_.begin(), colors + 1, 0);
+    std::fill_n(topLayers_.begin(), colors + 1, 0);
+    hash_ = 0;
+    active_ = 0;
+    for (int t = 0; t < tubes; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        code_[i] = 0;
+        count_[i] = 0;
+        top_[i] = 0;
+        run_[i] = 0;
+        below_[i] = 0;
+        tubeHash_[i] = TubeHash(0);
+        open_[0] |= Bit(t);
+        topMask_[0] |= Bit(t);
+        hash_ += tubeHash_[i];
+    }
+}
+
+template <class Engine>
+void TubeState<Engine>::Place(int tube, std::uint32_t code, const std::vector<int>& need) {
     const auto t = static_cast<std::size_t>(tube);
     const std::uint32_t was = code_[t];
     const std::size_t wasTop = top_[t];

@@ -210,37 +210,32 @@ void Deepening::Set(int tube, std::uint32_t code) {
     mixed_ = run_[t] < count_[t] ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
 }
 
-// Writes `parent` (codes sorted largest first) into `key` with one `x` and one `y` taken out
-// and `a` and `b` put in, in order, in one pass.
-void Replace(const std::uint32_t* parent, int n, std::uint32_t x, std::uint32_t y,
-             std::uint32_t a, std::uint32_t b, std::uint32_t* key) {
-    if (a < b) std::swap(a, b);
-    bool xOut = false;
-    bool yOut = false;
-    int in = 0;  // of a and b, how many are written
-    std::uint32_t* o = key;
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t c = parent[i];
-        if (!xOut && c == x) {
-            xOut = true;
-            continue;
+// A tube's place in a state's key: its code with the bottom layer in the high byte, so that a
+// pour, which changes only top layers, moves a tube only among those with the same bottom.
+inline std::uint32_t KeyOf(std::uint32_t code) {
+    return __builtin_bswap32(code);
+}
+
+// In `key` (sorted largest first), puts `now` in the place of one `was`, and then in order.
+void Swap(std::uint32_t* key, int n, std::uint32_t was, std::uint32_t now) {
+    int lo = 0;
+    int hi = n - 1;
+    while (key[lo] != was) {  // `was` is there: a binary search ends on it
+        const int mid = (lo + hi) / 2;
+        if (key[mid] > was) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+            if (key[mid] == was) lo = mid;
         }
-        if (!yOut && c == y) {
-            yOut = true;
-            continue;
-        }
-        if (in == 0 && a >= c) {
-            *o++ = a;
-            in = 1;
-        }
-        if (in == 1 && b >= c) {
-            *o++ = b;
-            in = 2;
-        }
-        *o++ = c;
     }
-    if (in == 0) *o++ = a;
-    if (in <= 1) *o++ = b;
+    int k = lo;
+    if (now > was) {
+        for (; k > 0 && key[k - 1] < now; --k) key[k] = key[k - 1];
+    } else {
+        for (; k + 1 < n && key[k + 1] > now; ++k) key[k] = key[k + 1];
+    }
+    key[k] = now;
 }
 
 // The hash and exact key (into `key`) of the state the pour leads to, without making it;
@@ -251,7 +246,9 @@ std::uint64_t Deepening::Child(const Pour& m, const std::uint32_t* parent,
     const auto t = static_cast<std::size_t>(m.to);
     const std::uint32_t a = Removed(code_[f], count_[f], m.n);
     const std::uint32_t b = Added(code_[t], count_[t], top_[f], m.n);
-    Replace(parent, n_, code_[f], code_[t], a, b, key);
+    std::copy(parent, parent + n_, key);
+    Swap(key, n_, KeyOf(code_[f]), KeyOf(a));
+    Swap(key, n_, KeyOf(code_[t]), KeyOf(b));
     return hash_ - tubeHash_[f] - tubeHash_[t] + TubeHash(a) + TubeHash(b);
 }
 
@@ -385,7 +382,7 @@ void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
         pours_.clear();
         beyond_ = false;
         keys_.resize(static_cast<std::size_t>(n_) * 64);
-        std::copy(code_.begin(), code_.begin() + n_, keys_.begin());
+        std::transform(code_.begin(), code_.begin() + n_, keys_.begin(), KeyOf);
         std::sort(keys_.begin(), keys_.begin() + n_, std::greater<>());
         entered_.SeenWithin(hash_, keys_.data(), 0);
         const bool found = Dfs(0);

@@ -34,12 +34,14 @@ inline int RunOf(std::uint32_t code, int count, int top) {
     return y == 0 ? count : std::countl_zero(y) >> 3;
 }
 
-// Runs in a tube of count > 0 layers: one, plus one per neighbouring pair that differs.
+// Runs in a tube of count > 0 layers: one, plus one per neighbouring pair that differs (a
+// byte of `d` that is not zero; each such byte is folded into its lowest bit).
 inline int RunsOf(std::uint32_t code, int count) {
-    int runs = 1;
-    for (int k = 1; k < count; ++k)
-        runs += ((code >> (8 * k)) & 0xFFu) != ((code >> (8 * (k - 1))) & 0xFFu) ? 1 : 0;
-    return runs;
+    const std::uint32_t d = (code ^ (code >> 8)) & ((1u << (8 * (count - 1))) - 1u);
+    std::uint32_t t = d | (d >> 4);
+    t |= t >> 2;
+    t |= t >> 1;
+    return 1 + std::popcount(t & kOnes);
 }
 
 inline std::uint32_t Removed(std::uint32_t code, int count, int n) {

@@ -35,13 +35,14 @@ inline int RunOf(std::uint32_t code, int count, int top) {
 }
 
 // Runs in a tube of count > 0 layers: one, plus one per neighbouring pair that differs (a
-// byte of `d` that is not zero; each such byte is folded into its lowest bit).
+// byte of `d` that is not zero; each such byte is folded into its lowest bit, and the
+// multiplication sums those bits into the top byte).
 inline int RunsOf(std::uint32_t code, int count) {
     const std::uint32_t d = (code ^ (code >> 8)) & ((1u << (8 * (count - 1))) - 1u);
     std::uint32_t t = d | (d >> 4);
     t |= t >> 2;
     t |= t >> 1;
-    return 1 + std::popcount(t & kOnes);
+    return 1 + static_cast<int>(((t & kOnes) * kOnes) >> 24);
 }
 
 inline std::uint32_t Removed(std::uint32_t code, int count, int n) {

@@ -41,7 +41,6 @@ namespace {
 
 // A workspace larger than this is freed after its call rather than kept.
 constexpr std::size_t kKeepBytes = std::size_t{16} << 20;
-constexpr int kFirstSlotBits = 12;
 
 // Per state: g, h and whether it is closed (the low bit of `hc`).
 struct Cost {
@@ -49,81 +48,9 @@ struct Cost {
     std::uint16_t hc;
 };
 
-// State keys with a stable index each, in an open-addressing table. A slot holds the hash's
-// upper half and index + 1 (0 marks a free slot); the slot position is the top bits of the
-// hash, so growing reads only the slots, never the keys.
-class KeyStore {
-  public:
-    void Reset(int words) {
-        words_ = static_cast<std::size_t>(words);
-        count_ = 0;
-        keys_.clear();
-        bits_ = kFirstSlotBits;
-        slots_.assign(std::size_t{1} << bits_, 0);
-    }
-
-    std::pair<std::uint32_t, bool> Insert(const std::uint64_t* key) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        const std::uint64_t h = Hash(key);
-        const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits_));; s = (s + 1) & mask) {
-            const std::uint64_t slot = slots_[s];
-            if (slot == 0) {
-                const auto index = static_cast<std::uint32_t>(count_++);
-                keys_.insert(keys_.end(), key, key + words_);
-                slots_[s] = tag | (static_cast<std::uint64_t>(index) + 1);
-                return {index, true};
-            }
-            if ((slot & 0xFFFFFFFF00000000ull) == tag) {
-                const auto index = static_cast<std::uint32_t>((slot & 0xFFFFFFFFull) - 1);
-                if (std::equal(key, key + words_, Key(index))) return {index, false};
-            }
-        }
-    }
-
-    const std::uint64_t* Key(std::uint32_t index) const { return &keys_[index * words_]; }
-    std::size_t Size() const noexcept { return count_; }
-    std::size_t Bytes() const noexcept {
-        return (keys_.capacity() + slots_.capacity() + spare_.capacity()) * sizeof(std::uint64_t);
-    }
-
-  private:
-    std::uint64_t Hash(const std::uint64_t* key) const noexcept {
-        std::uint64_t h = 0x243F6A8885A308D3ull;
-        for (std::size_t i = 0; i < words_; ++i) {
-            h ^= key[i];
-            h *= 0x9E3779B97F4A7C15ull;
-            h ^= h >> 32;
-        }
-        h *= 0xD6E8FEB86659FD93ull;
-        return h ^ (h >> 29);
-    }
-
-    void Grow() {
-        ++bits_;
-        spare_.assign(std::size_t{1} << bits_, 0);
-        const std::size_t mask = spare_.size() - 1;
-        for (std::uint64_t slot : slots_) {
-            if (slot == 0) continue;
-            std::size_t s = static_cast<std::size_t>(slot >> (64 - bits_));
-            while (spare_[s] != 0) s = (s + 1) & mask;
-            spare_[s] = slot;
-        }
-        slots_.swap(spare_);
-    }
-
-    std::size_t words_ = 1;
-    std::size_t count_ = 0;
-    int bits_ = kFirstSlotBits;
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::uint64_t> slots_;
-    std::vector<std::uint64_t> spare_;  // the next table while growing; kept for the next growth
-};
-
 // Everything a search needs that outlives one call.
 struct Workspace {
-    KeyStore keys;
+    StateTable keys{1};
     std::vector<Cost> cost;
     std::vector<std::uint32_t> parent;
     std::vector<std::vector<std::uint32_t>> open;  // by f

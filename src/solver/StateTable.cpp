@@ -7,12 +7,24 @@
 namespace Colvane::Search {
 
 namespace {
-constexpr std::size_t kInitialSlots = 1u << 10;
+constexpr int kFirstSlotBits = 10;
 }
 
-StateTable::StateTable(int words) : words_(words), slots_(kInitialSlots, 0) {
+StateTable::StateTable(int words) {
+    Reset(words);
+}
+
+void StateTable::Reset(int words) {
     if (words < 1) throw std::invalid_argument("StateTable: keys need at least one word");
-    mask_ = slots_.size() - 1;
+    words_ = words;
+    count_ = 0;
+    keys_.clear();
+    bits_ = kFirstSlotBits;
+    slots_.assign(std::size_t{1} << bits_, 0);
+}
+
+std::size_t StateTable::Bytes() const noexcept {
+    return (keys_.capacity() + slots_.capacity() + spare_.capacity()) * sizeof(std::uint64_t);
 }
 
 std::uint64_t StateTable::Hash(const std::uint64_t* key) const noexcept {
@@ -34,7 +46,8 @@ std::pair<std::uint32_t, bool> StateTable::Insert(const std::uint64_t* key) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const std::uint64_t h = Hash(key);
     const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
-    for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits_));; s = (s + 1) & mask) {
         const std::uint64_t slot = slots_[s];
         if (slot == 0) {
             if (count_ >= 0xFFFFFFFEull) throw std::length_error("StateTable: too many states");
@@ -50,17 +63,19 @@ std::pair<std::uint32_t, bool> StateTable::Insert(const std::uint64_t* key) {
     }
 }
 
+// A slot's place is the top bits of its hash, and the tag in the slot is the hash's top half,
+// so the slots move to the doubled table without reading a key.
 void StateTable::Grow() {
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (std::uint64_t slot : old) {
+    ++bits_;
+    spare_.assign(std::size_t{1} << bits_, 0);
+    const std::size_t mask = spare_.size() - 1;
+    for (std::uint64_t slot : slots_) {
         if (slot == 0) continue;
-        const auto index = static_cast<std::uint32_t>((slot & 0xFFFFFFFFull) - 1);
-        std::size_t s = Hash(Key(index)) & mask_;
-        while (slots_[s] != 0) s = (s + 1) & mask_;
-        slots_[s] = slot;
+        std::size_t s = static_cast<std::size_t>(slot >> (64 - bits_));
+        while (spare_[s] != 0) s = (s + 1) & mask;
+        spare_[s] = slot;
     }
+    slots_.swap(spare_);
 }
 
 }  // namespace Colvane::Search

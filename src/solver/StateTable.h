@@ -14,6 +14,9 @@ class StateTable {
     /// Every key is `words` 64-bit words long.
     explicit StateTable(int words);
 
+    /// Empties the table for keys of `words` words, keeping its memory for the next search.
+    void Reset(int words);
+
     /// Index of the key, and whether it was added by this call.
     std::pair<std::uint32_t, bool> Insert(const std::uint64_t* key);
     const std::uint64_t* Key(std::uint32_t index) const {
@@ -21,17 +24,20 @@ class StateTable {
     }
     std::size_t Size() const noexcept { return count_; }
     int Words() const noexcept { return words_; }
+    /// Memory the table holds.
+    std::size_t Bytes() const noexcept;
 
   private:
     std::uint64_t Hash(const std::uint64_t* key) const noexcept;
     bool Equal(std::uint32_t index, const std::uint64_t* key) const noexcept;
     void Grow();
 
-    int words_;
+    int words_ = 1;
     std::vector<std::uint64_t> keys_;
     // Each slot holds the hash's upper half and index + 1; 0 marks a free slot.
     std::vector<std::uint64_t> slots_;
-    std::size_t mask_ = 0;
+    std::vector<std::uint64_t> spare_;  // the next table while growing; kept for the next growth
+    int bits_ = 0;                      // the slots are 2^bits_
     std::size_t count_ = 0;
 };
 

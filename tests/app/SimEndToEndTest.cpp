@@ -11,6 +11,7 @@
 
 #include "Programs.h"
 #include "SimProcess.h"
+#include "platform/engine/base/LocalClock.h"
 #include "rules/Board.h"
 
 namespace {
@@ -63,6 +64,8 @@ class SimEndToEnd : public Programs::ProgramTest {
 };
 
 TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
+    // The programs read the wall clock; a run across midnight starts the second one on a new day.
+    const int firstDay = LocalClock::LocalNow().day;
     {
         SimProcess sim(Args("loading"), (dir_ / "stderr").string());
 
@@ -231,13 +234,19 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
     // A restart keeps the switches and the level; a second start on the same day schedules
     // no reminders and cancels the first start's.
     {
+        const int secondDay = LocalClock::LocalNow().day;
         SimProcess sim(Args("loading"), (dir_ / "stderr2").string());
         Json state;
         for (int i = 0; i < 40 && (state = sim.Send("state")).GetString("scene", "") == "Loading"; ++i)
             ExpectOk(sim.Send("wait 0.25"), "wait");
         ASSERT_EQ(state.GetString("scene", ""), "SampleScene");
         EXPECT_EQ(state.GetInt("level", -1), 14);
-        EXPECT_EQ(sim.Send("notifications").Get("notifications").Size(), 0u);
+        const std::size_t reminders = sim.Send("notifications").Get("notifications").Size();
+        if (secondDay == firstDay && LocalClock::LocalNow().day == firstDay) {
+            EXPECT_EQ(reminders, 0u);
+        } else if (secondDay != firstDay) {
+            EXPECT_EQ(reminders, 2u) << "a new day schedules the reminders again";
+        }
         ExpectOk(sim.Send("press settings"), "settings");
         const Json switches = sim.Send("state").Get("switches");
         EXPECT_FALSE(switches.GetBool("sound", true));

@@ -64,12 +64,13 @@ GameObject* Step(int index, int tube, Tutorials* tutorials, Transform* root,
     auto* picture = hand->AddComponent<Image>();
     picture->sprite(ProceduralPictures::Hand());
     picture->raycastTarget(false);
-    // The caption sits above the hand in a dark pill, readable over any backdrop.
+    // The caption sits above the hand in a dark pill, readable over any backdrop, and wide
+    // enough for the longest caption on one line ("Now tap here to pour" wrapped at 540).
     GameObject* pill = Box("Caption", step->transform(), Vector2(0.5f, 0.5f), Vector2(0, 300),
-                           Vector2(560, 96));
+                           Vector2(720, 96));
     RoundFace(pill, Color(0.05f, 0.05f, 0.15f, 0.72f))->raycastTarget(false);
     Label("Text", pill->transform(), Vector2(0.5f, 0.5f), Vector2(0, 2), caption, 44,
-          Vector2(540, 96));
+          Vector2(700, 96));
     auto* pointer = step->AddComponent<TutorialPointer>();
     pointer->tube = tube;
     pointer->tutorials = tutorials;

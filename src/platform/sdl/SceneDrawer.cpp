@@ -9,6 +9,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -48,40 +49,6 @@ std::vector<Vector2> TubeOutline(Vector2 size, float inset) {
     Poly::Arc(out, centre, r, kPi, 2.0f * kPi, 20);
     out.emplace_back(r, size.y * 0.5f);
     return out;
-}
-
-float Area(const std::vector<Vector2>& p) {
-    float a = 0.0f;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Vector2 q = p[i], r = p[(i + 1) % p.size()];
-        a += q.x * r.y - r.x * q.y;
-    }
-    return std::abs(a) * 0.5f;
-}
-
-// Where the level line n . p = d lies when `fraction` of a w x h rectangle (centred) is below
-// it. While the line crosses both walls this is the line through the centre line at that
-// height; for steeper tilts it keeps the amount right where that rule would not.
-float LevelOffset(Vector2 n, Vector2 size, float fraction) {
-    const std::vector<Vector2> rect{{-size.x * 0.5f, -size.y * 0.5f}, {size.x * 0.5f, -size.y * 0.5f},
-                                    {size.x * 0.5f, size.y * 0.5f}, {-size.x * 0.5f, size.y * 0.5f}};
-    float lo = 1e9f, hi = -1e9f;
-    for (const Vector2& c : rect) {
-        lo = std::min(lo, Vector2::Dot(n, c));
-        hi = std::max(hi, Vector2::Dot(n, c));
-    }
-    if (fraction <= 0.0f) return lo;
-    if (fraction >= 1.0f) return hi;
-    if (std::abs(n.x) < 1e-6f) return (n.y > 0 ? 1.0f : -1.0f) * size.y * (fraction - 0.5f);
-    const float want = fraction * size.x * size.y;
-    for (int i = 0; i < 28; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        std::vector<Vector2> p = rect;
-        std::vector<bool> flags;
-        Poly::ClipHalfPlane(p, flags, n, mid);
-        (Area(p) < want ? lo : hi) = mid;
-    }
-    return 0.5f * (lo + hi);
 }
 
 // The point where a ray from `p` (inside the unit square or on its edge) along `d` leaves it.
@@ -165,6 +132,9 @@ void SceneDrawer::DrawItem(const WorldDrawItem& item, const CameraDrawList& view
         case WorldDrawItem::Kind::Particles:
             DrawParticles(item);
             break;
+        case WorldDrawItem::Kind::Line:
+            DrawLine(item);
+            break;
         case WorldDrawItem::Kind::Sprite:
             DrawSprite(item);
             break;
@@ -219,8 +189,8 @@ void SceneDrawer::DrawBox(const WorldDrawItem& item, bool rounded) {
              Color(1, 1, 1, 0.22f * item.color.a));
 }
 
-// Each layer is the liquid's column (round at the bottom, as the glass) cut by lines at right
-// angles to the level surface's normal at the layer's bottom and top (LevelOffset);
+// Each layer is the glass's inside cut by lines at right angles to the level surface's normal
+// at the layer's bottom and top (LiquidRenderer::SurfaceOffset);
 // the foam is one more band above the top layer. Only the column's own edges are feathered,
 // so no seam shows between layers.
 void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
@@ -230,12 +200,10 @@ void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
     batch_->Use({});
     const Affine2D& m = item.toScreen;
     const Vector2 size = liquid.size();
-    const Vector3 n3 = liquid.LocalSurfaceNormal();
-    Vector2 n(n3.x, n3.y);
-    const float len = std::sqrt(n.x * n.x + n.y * n.y);
-    n = len > 1e-5f ? n / len : Vector2(0, 1);
-    const std::vector<Vector2> column = TubeOutline(size, 0.0f);
-    auto lineAt = [&](float fraction) { return LevelOffset(n, size, fraction); };
+    const Vector2 n = liquid.PlaneNormal();
+    const LiquidShape shape = liquid.shape();
+    const std::vector<Vector2> column = shape.Inside();
+    auto lineAt = [&](float fraction) { return shape.SurfaceOffset(n, fraction); };
 
     auto band = [&](float from, bool clipBelow, float to, Color color, float shade) {
         std::vector<Vector2> pts = column;
@@ -267,6 +235,46 @@ void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
         const float top = lineAt(liquid.level());
         band(top, true, top + foam, c, 0.1f);
     }
+}
+
+// A band of quads whose sides meet at each point's mean direction, so a bend shows no notch;
+// round ends; a lighter streak down its left third, as liquid catches the light.
+void SceneDrawer::DrawLine(const WorldDrawItem& item) {
+    const auto& points = item.line()->points();
+    if (points.size() < 2 || item.color.a <= 0.0f) return;
+    batch_->Use({});
+    const float px = Scale(item.toScreen);
+    std::vector<Vector2> at;
+    std::vector<float> half;
+    for (const LineRenderer::Point& p : points) {
+        at.push_back(Target(item.toScreen.Apply(Vector2(p.position.x, p.position.y))));
+        half.push_back(std::max(0.75f, 0.5f * p.width * px));
+    }
+    const std::size_t n = at.size();
+    std::vector<Vector2> side(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vector2 d = at[std::min(i + 1, n - 1)] - at[i > 0 ? i - 1 : 0];
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        d = len > 1e-4f ? d / len : Vector2(0.0f, 1.0f);
+        side[i] = Vector2(-d.y, d.x);
+    }
+    auto band = [&](float from, float to, Color color) {
+        const std::vector<bool> edges{false, true, false, true};
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const std::vector<Vector2> quad{at[i] + side[i] * (half[i] * from),
+                                            at[i + 1] + side[i + 1] * (half[i + 1] * from),
+                                            at[i + 1] + side[i + 1] * (half[i + 1] * to),
+                                            at[i] + side[i] * (half[i] * to)};
+            const Color colors[4] = {color, color, color, color};
+            batch_->FillConvex(quad, colors, edges);
+        }
+    };
+    band(-1.0f, 1.0f, item.color);
+    batch_->Disc(at.front(), half.front(), item.color, false);
+    batch_->Disc(at.back(), half.back(), item.color, false);
+    Color shine = Color::Lerp(item.color, Color::white(), 0.45f);
+    shine.a = 0.6f * item.color.a;
+    band(-0.7f, -0.25f, shine);
 }
 
 void SceneDrawer::DrawParticles(const WorldDrawItem& item) {

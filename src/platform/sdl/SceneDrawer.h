@@ -1,5 +1,5 @@
 // SceneDrawer: turns a frame's draw list into a Batch of triangles: glass tubes, the liquid in
-// them with its level surface and foam, corks, particles, sprites and every UI graphic (images
+// them with its level surface and foam, corks, particles, lines (a poured stream), sprites and every UI graphic (images
 // simple, sliced, tiled and filled; text through the font library). Pure C++, so the picture's
 // geometry is built, measured and tested without SDL; SdlRenderer submits the batch.
 #pragma once
@@ -37,6 +37,7 @@ class SceneDrawer {
     void DrawBox(const WorldDrawItem& item, bool rounded);
     void DrawLiquid(const WorldDrawItem& item);
     void DrawParticles(const WorldDrawItem& item);
+    void DrawLine(const WorldDrawItem& item);
     void DrawSprite(const WorldDrawItem& item);
     void DrawGraphic(const Graphic& graphic);
     void DrawImage(const Image& image);

@@ -7,6 +7,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -39,14 +40,17 @@ bool Kind(const Renderer* r, WorldDrawItem::Kind& kind) {
         kind = WorldDrawItem::Kind::Sprite;
     else if (dynamic_cast<const ParticleSystemRenderer*>(r))
         kind = WorldDrawItem::Kind::Particles;
+    else if (dynamic_cast<const LineRenderer*>(r))
+        kind = WorldDrawItem::Kind::Line;
     else
         return false;
     return true;
 }
 
-// Nothing to draw: no sprite, or a particle system with no particle out.
+// Nothing to draw: no sprite, a particle system with no particle out, a line of no length.
 bool Empty(const WorldDrawItem& item) {
     if (const SpriteRenderer* s = item.sprite()) return !s->sprite();
+    if (const LineRenderer* l = item.line()) return l->points().size() < 2;
     if (const ParticleSystemRenderer* p = item.particles()) {
         const ParticleSystem* system = p->system();
         return !system || system->particleCount() == 0;
@@ -73,6 +77,7 @@ void Gather(std::vector<Candidate>& out) {
         const Material* m = r->drawMaterial();
         c.item.color = m ? m->color() : Color::white();
         if (const SpriteRenderer* s = c.item.sprite()) c.item.color = c.item.color * s->color();
+        if (const LineRenderer* l = c.item.line()) c.item.color = c.item.color * l->color();
         c.item.sortingLayer = r->sortingLayerID();
         c.item.sortingOrder = r->sortingOrder();
         c.transform = r->transform();
@@ -98,7 +103,8 @@ void Fill(CameraDrawList& view, const std::vector<Candidate>& found) {
     });
     for (const auto& [c, index] : seen) {
         WorldDrawItem item = c->item;
-        item.toScreen = item.kind == WorldDrawItem::Kind::Particles
+        item.toScreen = item.kind == WorldDrawItem::Kind::Particles ||
+                                item.kind == WorldDrawItem::Kind::Line
                             ? view.worldToScreen
                             : WorldAffine(*c->transform).Then(view.worldToScreen);
         view.items.push_back(item);
@@ -119,6 +125,10 @@ const LiquidRenderer* WorldDrawItem::liquid() const {
 const ParticleSystemRenderer* WorldDrawItem::particles() const {
     return kind == Kind::Particles ? static_cast<const ParticleSystemRenderer*>(renderer)
                                    : nullptr;
+}
+
+const LineRenderer* WorldDrawItem::line() const {
+    return kind == Kind::Line ? static_cast<const LineRenderer*>(renderer) : nullptr;
 }
 
 Affine2D WorldAffine(const Transform& t) {

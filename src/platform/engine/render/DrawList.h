@@ -18,6 +18,7 @@ class SpriteRenderer;
 class MeshRenderer;
 class LiquidRenderer;
 class ParticleSystemRenderer;
+class LineRenderer;
 class Transform;
 
 // x' = origin + x * p.x + y * p.y: a transform's plane part (z is dropped).
@@ -37,11 +38,11 @@ struct Affine2D {
 };
 
 struct WorldDrawItem {
-    enum class Kind { Sprite, Mesh, Liquid, Particles };
+    enum class Kind { Sprite, Mesh, Liquid, Particles, Line };
     Kind kind = Kind::Mesh;
     const Renderer* renderer = nullptr;
-    // The renderer's local units to screen pixels through this camera. Particles live in world
-    // space: theirs maps world units.
+    // The renderer's local units to screen pixels through this camera. Particles and lines live
+    // in world space: theirs maps world units.
     Affine2D toScreen;
     // The material's colour (white without one), times a sprite renderer's own colour.
     Color color = Color::white();
@@ -53,6 +54,7 @@ struct WorldDrawItem {
     const MeshRenderer* mesh() const;
     const LiquidRenderer* liquid() const;
     const ParticleSystemRenderer* particles() const;
+    const LineRenderer* line() const;
 };
 
 struct CameraDrawList {

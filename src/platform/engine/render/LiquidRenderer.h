@@ -6,16 +6,39 @@
 // fractions of the glass's height (the stack is cut off at the brim). The foam thickness
 // takes effect at once.
 //
-// The surface stays level when the glass tilts: the backend cuts the liquid's column (a
-// rectangle of `size` local units centred on the object) with lines at right angles to
-// LocalSurfaceNormal(), through the column's centre line at each layer's top. For a
-// rectangle this keeps each layer's area whatever the tilt, as long as the surface crosses both
-// walls.
+// The surface stays level when the glass tilts: the backend cuts the glass's inside (Inside():
+// the column of `size` local units centred on the object, round at the bottom, open up to the
+// mouth `headroom` above it) with lines at right angles to LocalSurfaceNormal(). Each line sits
+// where the liquid below it has the area it has in the upright glass (SurfaceOffset), so no
+// layer grows or shrinks as the glass leans and the liquid runs towards the mouth. What rises
+// above the mouth's lower lip runs out: Holds() is how much the glass keeps at its tilt.
 #pragma once
 
 #include <vector>
 
 #include "platform/engine/render/Renderer.h"
+
+// The inside of a glass in local units: a column `size` wide and high centred on the origin,
+// round at the bottom, its walls going on `headroom` above the column's top to the mouth.
+struct LiquidShape {
+    Vector2 size{1.0f, 1.0f};
+    float headroom = 0.0f;
+
+    // Counter-clockwise from the mouth's left corner.
+    std::vector<Vector2> Inside() const;
+    // Where the level line n . p = d lies (the d) for the liquid that fills `fraction` of the
+    // upright column; n is a unit surface normal in local space.
+    float SurfaceOffset(Vector2 n, float fraction) const;
+    // The corner of the mouth that the liquid runs out over: the lower one.
+    Vector2 Lip(Vector2 n) const;
+    // The fraction of the column the glass holds at the surface normal n before liquid runs
+    // over the lip (1 when it holds a full column).
+    float Holds(Vector2 n) const;
+    // The tilt in degrees (negative: clockwise, pouring to the right) at which the glass holds
+    // just `fraction` of its column, its surface at the lip: steeper for less; 0 for more than
+    // a full column, or a glass that upright has no room above it.
+    float TiltHolding(float fraction) const;
+};
 
 struct LiquidLayer {
     Color color = Color::white();
@@ -50,6 +73,9 @@ class LiquidRenderer : public Renderer {
     // The liquid column in local units (width, height), centred on the object.
     Vector2 size() const { return size_; }
     void size(Vector2 s) { size_ = s; }
+    // How far above the column's top the glass's mouth is (local units, 0 by default).
+    float headroom() const { return headroom_; }
+    void headroom(float h) { headroom_ = h < 0.0f ? 0.0f : h; }
 
     // Makes the layers as they stand now the ones drawn.
     void ApplyLayers();
@@ -69,10 +95,18 @@ class LiquidRenderer : public Renderer {
     // degrees clockwise.
     float SurfaceAngle() const;
 
+    // The glass's inside as this renderer's size and headroom make it.
+    LiquidShape shape() const { return {size_, headroom_}; }
+    // The surface normal in the glass's plane (unit; (0, 1) upright).
+    Vector2 PlaneNormal() const;
+    // The fraction of the column the glass holds at its tilt now (LiquidShape::Holds).
+    float Holds() const { return shape().Holds(PlaneNormal()); }
+
   private:
     std::vector<LiquidLayer> layers_;
     std::vector<DrawnLayer> drawn_;
     float level_ = 0.0f;
     float foamThickness_ = 0.0f;
     Vector2 size_{1.0f, 1.0f};
+    float headroom_ = 0.0f;
 };

@@ -2,6 +2,8 @@
 // and reports a level surface however its glass is tilted.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
@@ -68,4 +70,65 @@ TEST_F(LiquidRendererTest, SurfaceStaysLevelWhenTheGlassTilts) {
         EXPECT_NEAR(liquid->SurfaceAngle(), -tilt, 1e-3) << tilt;
     }
 }
+
+// A glass 0.8 x 2.8 with 0.3 of room above its column, as the game's tubes are.
+const LiquidShape kGlass{{0.8f, 2.8f}, 0.3f};
+
+Vector2 Normal(float degrees) {
+    const float a = degrees * Mathf::Deg2Rad;
+    return {std::sin(a), std::cos(a)};  // the world's up seen from a glass turned by `degrees`
+}
+
+// Area of the glass's inside on the side n . p <= d (polygon clipped, shoelace).
+float Below(Vector2 n, float d) {
+    const std::vector<Vector2> poly = kGlass.Inside();
+    std::vector<Vector2> kept;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        const float dp = n.x * p.x + n.y * p.y - d, dq = n.x * q.x + n.y * q.y - d;
+        if (dp <= 0) kept.push_back(p);
+        if ((dp < 0) != (dq < 0)) kept.push_back(p + (q - p) * (dp / (dp - dq)));
+    }
+    float a = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        a += kept[i].x * kept[(i + 1) % kept.size()].y - kept[(i + 1) % kept.size()].x * kept[i].y;
+    return std::abs(a) / 2;
+}
+
+TEST(LiquidShapeTest, ALayerKeepsItsAreaHoweverTheGlassLeans) {
+    for (float fraction : {0.1f, 0.25f, 0.5f, 0.75f}) {
+        const float upright = Below({0, 1}, kGlass.SurfaceOffset({0, 1}, fraction));
+        EXPECT_NEAR(kGlass.SurfaceOffset({0, 1}, fraction), 2.8f * (fraction - 0.5f), 1e-5f);
+        for (float tilt : {-10.0f, -40.0f, -70.0f, 35.0f}) {
+            const Vector2 n = Normal(tilt);
+            EXPECT_NEAR(Below(n, kGlass.SurfaceOffset(n, fraction)), upright, 1e-3f)
+                << fraction << " at " << tilt;
+        }
+    }
+}
+
+TEST(LiquidShapeTest, ATiltedGlassHoldsWhatStaysBelowItsLowerLip) {
+    EXPECT_FLOAT_EQ(kGlass.Holds(Normal(0.0f)), 1.0f);  // upright it holds a full column and more
+    EXPECT_NEAR(kGlass.Holds(Normal(-90.0f)), 0.0f, 1e-3f);
+    EXPECT_EQ(kGlass.Lip(Normal(-30.0f)), Vector2(0.4f, 1.7f));  // leaning right, over the right
+    EXPECT_EQ(kGlass.Lip(Normal(30.0f)), Vector2(-0.4f, 1.7f));
+    float previous = 1.0f;
+    for (float tilt = -10.0f; tilt >= -90.0f; tilt -= 10.0f) {
+        const float held = kGlass.Holds(Normal(tilt));
+        EXPECT_LE(held, previous) << tilt;  // the steeper, the less
+        previous = held;
+    }
+    // The tilt that holds a fraction holds just that: the surface is at the lip.
+    for (float fraction : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const float tilt = kGlass.TiltHolding(fraction);
+        EXPECT_LT(tilt, 0.0f);
+        EXPECT_NEAR(kGlass.Holds(Normal(tilt)), fraction, 2e-3f) << fraction;
+        const Vector2 n = Normal(tilt);
+        const Vector2 lip = kGlass.Lip(n);
+        EXPECT_NEAR(kGlass.SurfaceOffset(n, fraction), n.x * lip.x + n.y * lip.y, 2e-3f) << fraction;
+    }
+    EXPECT_FLOAT_EQ(kGlass.TiltHolding(1.2f), 0.0f);
+    EXPECT_FLOAT_EQ(kGlass.TiltHolding(0.0f), -90.0f);
+}
+
 }  // namespace

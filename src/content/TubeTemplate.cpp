@@ -8,6 +8,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -53,8 +54,12 @@ std::shared_ptr<GameSetting> TubeTemplate::MakeSetting() {
           0x800000u, 0xAAFFC3u, 0x808000u, 0x00FF7Fu, 0xA9A9A9u, 0x000075u})
         s->colors.push_back(Hex(rgb));
     // Clockwise tilts (the target stands to the right of the pouring tube), steeper as the
-    // tube empties: the last entry pours the bottom layer.
-    s->popDegrees = {-55.0f, -65.0f, -75.0f, -88.0f};
+    // tube empties: each is the angle at which the glass holds just the layers below the one
+    // pouring, so a layer has run out over the lip when its tilt is reached; the last entry
+    // pours the bottom layer.
+    const LiquidShape inside{{kLiquidWidth, kLiquidHeight}, kLiquidHeadroom};
+    for (int left = 3; left >= 0; --left)
+        s->popDegrees.push_back(inside.TiltHolding(static_cast<float>(left) / 4.0f));
     // The level collider covers the liquid: one layer is a quarter of the column.
     const float layer = kLiquidHeight / 4.0f;
     for (int n = 0; n <= 4; ++n) {
@@ -103,6 +108,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     auto* liquid = liquidObject->AddComponent<LiquidRenderer>();
     liquid->layerCount(LiquidRenderer::kDefaultLayerCount);
     liquid->size(Vector2(kLiquidWidth, kLiquidHeight));
+    liquid->headroom(kLiquidHeadroom);
     tube->liquid = liquid;
 
     GameObject* cork = Child("Cork", body->transform(), Vector3(0, 0.1f, 0));
@@ -128,8 +134,13 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     drop->shape().angle = 10.0f;
     drop->shape().radius = 0.05f;
     drop->randomSeed(7);
-    drops->AddComponent<ParticleSystemRenderer>()->sortingOrder(6);
-    tube->waterDrop = drop;
+    tube->waterDrop = drop;  // plays while liquid pours; the stream below is what is drawn
+
+    // The poured stream, in world points from the lip to the target's surface: on the root, so
+    // the tilt does not turn it. It stays among the tubes at rest, over their liquid and under
+    // their glass, so it falls inside the target's glass.
+    GameObject* stream = Child("Stream", root->transform(), Vector3::zero());
+    stream->AddComponent<LineRenderer>()->sortingOrder(3);
 
     // Its own child, so that its height can follow the liquid; not hit by taps.
     GameObject* level = Child("LevelCollider", root->transform(), Vector3::zero());

@@ -27,6 +27,9 @@ class TubeTemplate {
     static constexpr float kLiquidWidth = 0.8f;
     static constexpr float kLiquidHeight = 2.8f;
     static constexpr float kLiquidBottom = -1.5f;
+    // From the column's top to the glass's mouth, just under the rim: room a tilted glass's
+    // liquid runs into before it pours.
+    static constexpr float kLiquidHeadroom = 0.28f;
 
     // The setting the scene's tubes share; a new record on every call.
     static std::shared_ptr<Colvane::Gameplay::GameSetting> MakeSetting();

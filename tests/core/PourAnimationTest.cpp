@@ -76,8 +76,9 @@ TEST_F(PourAnimationTest, LastLayerOutLeavesNoFoamAndUsesTheLastAngle) {
     EXPECT_EQ(Tilt(0), Quaternion::Euler(0, 0, setting.popDegrees.back()));
     EXPECT_FLOAT_EQ(Liquid(0).foamThickness(), 0.0f);
     EXPECT_FLOAT_EQ(Liquid(0).level(), 0.0f);
-    EXPECT_FLOAT_EQ(Liquid(1).level(), 0.5f);
     EXPECT_EQ(Liquid(1).layer(1).color, setting.colors[4]);
+    StepTo(kArrive + kLayer + 20);  // the stream's last liquid has landed
+    EXPECT_FLOAT_EQ(Liquid(1).level(), 0.5f);
 }
 
 TEST_F(PourAnimationTest, SoundOffSilencesThePourButNotTheChime) {
@@ -94,21 +95,58 @@ TEST_F(PourAnimationTest, SoundOffSilencesThePourButNotTheChime) {
     EXPECT_TRUE(tube(0).completedAudio->isPlaying());
 }
 
-TEST_F(PourAnimationTest, LayerAmountsFlowOverTheFillTime) {
+// The picture follows the liquid, the model the pour: the stacks change as each layer starts,
+// while the drawn liquid leaves the source only over its lip and reaches the target only
+// through the stream.
+TEST_F(PourAnimationTest, TheTargetRisesOnlyByWhatTheStreamHasLanded) {
     Play({{{6, 6}, {}}});
     StartPour(0, 1);
-    StepTo(kArrive + kLayer / 2);
-    // Halfway through the first layer: the model has moved, the picture is on its way.
-    EXPECT_EQ(Board(), (Level{{6}, {6}}));
-    const float pouring = Liquid(0).layer(1).amount;
-    const float filling = Liquid(1).layer(0).amount;
-    EXPECT_GT(pouring, 0.0f);
-    EXPECT_LT(pouring, 0.25f);
-    EXPECT_GT(filling, 0.0f);
-    EXPECT_LT(filling, 0.25f);
-    StepTo(kArrive + kLayer);
+    // The target's surface above a world x: its level, or its round bottom below that.
+    const auto surfaceY = [&](float worldX) {
+        const LiquidRenderer& l = Liquid(1);
+        const float h = l.size().y, r = l.size().x / 2;
+        const float x = std::clamp(l.transform()->InverseTransformPoint(Vector3(worldX, 0, 0)).x, -r, r);
+        const float bottom = -h / 2 + r - std::sqrt(r * r - x * x);
+        return l.transform()->TransformPoint(Vector3(x, std::max(bottom, -h / 2 + l.level() * h), 0)).y;
+    };
+    int firstSpill = -1, firstLanded = -1, between = 0;
+    bool reached = false;
+    float target = 0.0f;
+    for (int f = 1; f <= kArrive + 2 * kLayer + 30; ++f) {
+        const auto& stream = tube(0).Stream()->points();
+        const float surface = surfaceY(stream.empty() ? 0.0f : stream.back().position.x);
+        StepTo(f);
+        SCOPED_TRACE(f);
+        if (f == kArrive + kLayer / 2) {
+            EXPECT_EQ(Board(), (Level{{6}, {6}}));
+        }
+        const float spilled = tube(0).Spilled(), delivered = tube(0).Delivered();
+        // Nothing is made or lost on the way: what left the source is in the air or landed.
+        EXPECT_NEAR(0.5f - Liquid(0).level(), spilled, 1e-4f);
+        EXPECT_LE(delivered, spilled + 1e-6f);
+        EXPECT_NEAR(Liquid(1).level(), delivered, 1e-4f);
+        if (spilled > 0.0f && firstSpill < 0) firstSpill = f;
+        const auto& points = tube(0).Stream()->points();
+        const bool reaches = points.size() >= 2 && points.back().position.y <= surface + 0.02f;
+        if (Liquid(1).level() > target + 1e-6f) {
+            if (firstLanded < 0) firstLanded = f;
+            // Rising: the stream reaches down to where the surface was, or its tail has just
+            // landed there.
+            EXPECT_TRUE(reaches || (reached && points.empty()));
+        }
+        reached = reaches;
+        target = Liquid(1).level();
+        between += target > 0.0f && target < 0.25f;
+    }
+    // The glass leans on its way over, so liquid runs out as it arrives and lands a fall later.
+    EXPECT_GE(firstSpill, kArrive);
+    EXPECT_LE(firstSpill, kArrive + 3);
+    EXPECT_GT(firstLanded, firstSpill);
+    EXPECT_LE(firstLanded, firstSpill + 15);
+    EXPECT_GT(between, 20);  // it flows, it does not jump
     EXPECT_FLOAT_EQ(Liquid(0).layer(1).amount, 0.0f);
     EXPECT_FLOAT_EQ(Liquid(1).layer(0).amount, 0.25f);
+    EXPECT_TRUE(tube(0).Stream()->points().empty());
 }
 
 }  // namespace

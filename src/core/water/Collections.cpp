@@ -2,6 +2,8 @@
 // (lift, approach, layer-by-layer drain and fill, return) with tweens and frame tasks.
 #include "core/water/Collections.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <typeindex>
 
@@ -11,6 +13,7 @@
 #include "levels/DataManager.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/tasks/Time.h"
 #include "platform/engine/tween/TweenEngine.h"
 
 namespace Colvane::Gameplay::Water {
@@ -26,6 +29,27 @@ constexpr float kAfterPourWait = 0.4f;
 constexpr float kSoundFadeTime = 0.2f;
 constexpr float kInitLift = 1.5f;
 constexpr float kFollowLift = 1.0f;
+
+// The stream, in world units and seconds: liquid leaves the lip at kStreamSpeed downwards and
+// drifts kStreamDrift a second to the pouring side while it falls.
+constexpr float kStreamGravity = 120.0f;
+constexpr float kStreamSpeed = 2.0f;
+constexpr float kStreamDrift = 1.5f;
+constexpr float kStreamWidthAtLip = 0.16f;
+constexpr float kStreamWidthBelow = 0.11f;
+constexpr float kRimWall = 0.1f;  // from the liquid's lip out over the glass's rim
+constexpr int kStreamPoints = 10;
+
+// Seconds to fall `depth` below the lip.
+float FallTime(float depth) {
+    if (depth <= 0.0f) return 0.0f;
+    const float v = kStreamSpeed, g = kStreamGravity;
+    return (-v + std::sqrt(v * v + 2.0f * g * depth)) / g;
+}
+// How far below the lip liquid is `t` seconds after leaving it.
+float FallDepth(float t) {
+    return t <= 0.0f ? 0.0f : kStreamSpeed * t + 0.5f * kStreamGravity * t * t;
+}
 
 bool SoundOn() {
     return Data().IsSoundOn();
@@ -94,11 +118,12 @@ bool Collections::SlotMoved() const {
 void Collections::Awake() {
     Engine::Current().GetSubsystem<SlotWatch>();
     liquidRenderer = gameObject()->GetComponentInChildren<LiquidRenderer>(true);
+    pourStream_ = gameObject()->GetComponentInChildren<LineRenderer>(true);
     OnReset();
 }
 
 void Collections::Update() {
-    tickEnabled(false);
+    tickEnabled(Drawing());
     if (updatePos || !poss) return;
     const Vector3 p = poss->position();
     transform()->position(p);
@@ -179,6 +204,7 @@ void Collections::OnReset() {
     incoming_ = 0;
     incomingColor_ = Rules::kNoColor;
     outgoing_ = 0;
+    ResetPourView();
     Refesh();
     waterDrop->Stop();
     glass->sortingOrder(4);
@@ -221,6 +247,27 @@ void Collections::Halt() {
     outgoing_ = 0;
     heading_ = 0;
     pouring_ = false;
+    DrawInFront(false);
+    ResetPourView();
+}
+
+void Collections::DrawInFront(bool front) {
+    // Layers above the front one order the tubes on the move among themselves; the count
+    // starts again once none is.
+    static int lastFront = kFrontSortingLayer - 1;
+    int layer = 0;
+    if (front) {
+        bool anyFront = false;
+        ComponentRegistry<Collections>::Of(Engine::Current()).ForEach([&](Collections* tube) {
+            if (tube != this && tube->drawLayer_ > 0) anyFront = true;
+        });
+        if (!anyFront) lastFront = kFrontSortingLayer - 1;
+        layer = ++lastFront;
+    }
+    drawLayer_ = layer;
+    // The stream stays behind: it falls inside the target's glass, in front of its liquid.
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true))
+        if (r != pourStream_.Get()) r->sortingLayerID(layer);
 }
 
 // ---- timed operations ----
@@ -237,6 +284,7 @@ void Collections::SetCollider(bool turn) {
 void Collections::Select() {
     busy_ = true;
     updatePos = true;
+    DrawInFront(true);
     TweenEngine::Instance().Move(transform(), upPosition, kLiftTime);
 }
 
@@ -245,6 +293,7 @@ void Collections::Deselect() {
     TweenEngine::Instance().Move(transform(), originPosition, kLiftTime).OnComplete([this] {
         busy_ = false;
         updatePos = false;
+        DrawInFront(false);
     });
 }
 
@@ -258,12 +307,20 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
         const Ref<Collections> target(to);
         pouring_ = true;
         ++to->heading_;
+        // On the way the glass leans until its liquid reaches the lip, so the pour flows as
+        // it arrives.
+        if (Transform* tilt = TiltPart())
+            TweenEngine::Instance().LocalRotate(
+                tilt, Vector3(0, 0, liquidRenderer->shape().TiltHolding(liquidRenderer->level())),
+                kApproachTime);
         TweenEngine::Instance()
             .Move(transform(), Vector3(up.x - setting->xAdjusted, up.y, up.z), kApproachTime)
             .OnComplete([this, target, c, callback] {
                 SetCollider(false);
                 Collections* dest = target.Get();
                 if (!dest) {  // the target went away during the approach
+                    if (Transform* tilt = TiltPart())
+                        TweenEngine::Instance().LocalRotate(tilt, Vector3::zero(), kTiltBackTime);
                     Return();
                     return;
                 }
@@ -272,7 +329,14 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
                 // target another colour. Nothing else can have changed either stack, since
                 // neither tube can be lifted meanwhile and this one takes no pour. The fill
                 // and drain tasks claim the layers when they start.
-                callback(this, dest, c, PourCountInto(dest));
+                const int count = PourCountInto(dest);
+                if (count > 0) {
+                    ResetPourView();
+                    streamTo_ = Ref<Collections>(dest);
+                    ++dest->streamsIn_;
+                    tickEnabled(true);
+                }
+                callback(this, dest, c, count);
             });
         return true;
     }
@@ -287,18 +351,17 @@ int Collections::PopStack() {
     const int k = StackCount() - 1;
     const float f = setting->timeFill;
     auto& tweens = TweenEngine::Instance();
-    LiquidRenderer* lr = liquidRenderer.Get();
-    tweens.To(
-        this, [lr, k] { return lr->layer(k).amount; },
-        [lr, k](float a) {
-            lr->layer(k).amount = a;
-            lr->ApplyLayers();
-        },
-        0.0f, f);
     const int degrees = static_cast<int>(setting->popDegrees.size()) - 1 - k;
     if (Transform* tilt = TiltPart())
         tweens.LocalRotate(tilt, Vector3(0, 0, setting->popDegrees.at(degrees)), f);
+    // The layer's amount follows the tilt (Drain, after the tweens of each frame): it runs out
+    // as the surface reaches the lip, and the angles are those at which the glass holds just
+    // the layers below.
+    FinishDrain();
+    drainLayer_ = k;
+    tickEnabled(true);
     const int top = stackColorIds.TopColor();
+    streamColor_ = setting->GetColor(top);
     waterDrop->main().startColor = setting->GetColor(top);
     ResizeBoxCollider(f, k);
     waterDrop->Play();
@@ -311,13 +374,18 @@ bool Collections::PushStack(int colorid) {
     const int k = StackCount();
     LiquidRenderer* lr = liquidRenderer.Get();
     lr->layer(k).color = setting->GetColor(colorid);
-    TweenEngine::Instance().To(
-        this, [lr, k] { return lr->layer(k).amount; },
-        [lr, k](float a) {
-            lr->layer(k).amount = a;
-            lr->ApplyLayers();
-        },
-        setting->liquidAmount, setting->timeFill);
+    if (streamsIn_ > 0) {
+        // Filled by what lands from the stream (ReceiveLiquid); some may be waiting already.
+        ReceiveLiquid(0.0f);
+    } else {
+        TweenEngine::Instance().To(
+            this, [lr, k] { return lr->layer(k).amount; },
+            [lr, k](float a) {
+                lr->layer(k).amount = a;
+                lr->ApplyLayers();
+            },
+            setting->liquidAmount, setting->timeFill);
+    }
     // The model changes as the layer starts to flow, not when it has arrived.
     stackColorIds.Push(colorid);
     ResizeBoxCollider(setting->timeFill, StackCount());
@@ -355,6 +423,8 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
         if (!self) co_return;
         if (stackColorIds.IsEmpty()) liquidRenderer->foamThickness(0.0f);
     }
+    FinishDrain();
+    if (streamTo_) streamEnd_ = Time::time();
     WaterSoundOff();
     waterDrop->Stop();
     co_await WaitForSeconds{kAfterPourWait};
@@ -367,6 +437,161 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
         SetCollider(false);
     }
     callback();
+}
+
+// ---- the pour as drawn ----
+
+void Collections::LateUpdate() {
+    if (drainLayer_ >= 0) Drain();
+    if (streamTo_) FlowStream();
+}
+
+void Collections::Drain() {
+    LiquidRenderer* lr = liquidRenderer.Get();
+    if (!lr || drainLayer_ >= lr->layerCount()) return;
+    float below = 0.0f;
+    for (int i = 0; i < drainLayer_; ++i) below += lr->layer(i).amount;
+    LiquidLayer& layer = lr->layer(drainLayer_);
+    const float keep = std::clamp(lr->Holds() - below, 0.0f, layer.amount);
+    if (keep >= layer.amount) return;
+    spilled_ += layer.amount - keep;
+    layer.amount = keep;
+    lr->ApplyLayers();
+}
+
+void Collections::FinishDrain() {
+    if (drainLayer_ < 0) return;
+    LiquidRenderer* lr = liquidRenderer.Get();
+    if (lr && drainLayer_ < lr->layerCount()) {
+        LiquidLayer& layer = lr->layer(drainLayer_);
+        spilled_ += layer.amount;
+        layer.amount = 0.0f;
+        lr->ApplyLayers();
+    }
+    drainLayer_ = -1;
+}
+
+void Collections::FlowStream() {
+    Collections* target = streamTo_.Get();
+    LineRenderer* line = pourStream_.Get();
+    const LiquidRenderer* into = target ? target->liquidRenderer.Get() : nullptr;
+    if (!into || !line) {
+        EndStream();
+        return;
+    }
+    const float now = Time::time();
+    if (spilled_ > 0.0f && streamStart_ < 0.0f) streamStart_ = now;
+    outflow_.emplace_back(now, spilled_);
+    while (outflow_.size() > 2 && outflow_[1].first < now - 1.0f) outflow_.pop_front();
+
+    // Where the liquid leaves: the lip of the glass's inside, out over the rim.
+    const LiquidShape shape = liquidRenderer->shape();
+    const Vector2 n = liquidRenderer->PlaneNormal();
+    const Vector2 lip = shape.Lip(n);
+    const float out = lip.x > 0.0f ? kRimWall : -kRimWall;
+    const Transform* from = liquidRenderer->transform();
+    const Vector3 start = from->TransformPoint(Vector3(lip.x + out, lip.y, 0.0f));
+    const float side = start.x >= from->position().x ? 1.0f : -1.0f;
+
+    // Where it lands: the target's surface, or its round bottom, where the stream comes down
+    // (found from the fall straight down, then once more from where the drift takes it).
+    const Transform* to = into->transform();
+    const LiquidShape dest = into->shape();
+    const float r = dest.size.x * 0.5f;
+    const auto dropAt = [&](float worldX) {
+        const float x = std::clamp(to->InverseTransformPoint(Vector3(worldX, start.y, start.z)).x,
+                                   -r * 0.95f, r * 0.95f);
+        const float bottom = -dest.size.y * 0.5f + r - std::sqrt(std::max(0.0f, r * r - x * x));
+        const float level = -dest.size.y * 0.5f + into->level() * dest.size.y;
+        return std::max(0.0f, start.y - to->TransformPoint(Vector3(x, std::max(level, bottom), 0.0f)).y);
+    };
+    const float drop = dropAt(start.x + side * kStreamDrift * FallTime(dropAt(start.x)));
+
+    // What has landed left the lip one fall earlier.
+    const float left = now - FallTime(drop);
+    float landed = 0.0f;
+    for (std::size_t i = 0; i < outflow_.size(); ++i) {
+        if (outflow_[i].first > left) {
+            if (i > 0) {
+                const auto [t0, s0] = outflow_[i - 1];
+                const auto [t1, s1] = outflow_[i];
+                landed = s0 + (s1 - s0) * (left - t0) / std::max(t1 - t0, 1e-6f);
+            }
+            break;
+        }
+        landed = outflow_[i].second;
+    }
+    if (landed > delivered_) {
+        target->ReceiveLiquid(landed - delivered_);
+        delivered_ = landed;
+    }
+
+    const float tail = streamEnd_ >= 0.0f ? FallDepth(now - streamEnd_) : 0.0f;
+    const float head = streamStart_ >= 0.0f ? std::min(drop, FallDepth(now - streamStart_)) : 0.0f;
+    if (streamEnd_ >= 0.0f && (spilled_ <= 0.0f || tail >= drop)) {
+        if (spilled_ > delivered_) target->ReceiveLiquid(spilled_ - delivered_);
+        delivered_ = spilled_;
+        EndStream();
+        return;
+    }
+    std::vector<LineRenderer::Point> points;
+    if (head - tail > 1e-3f) {
+        for (int i = 0; i <= kStreamPoints; ++i) {
+            const float depth = tail + (head - tail) * static_cast<float>(i) / kStreamPoints;
+            const float along = drop > 1e-3f ? depth / drop : 0.0f;
+            points.push_back({Vector3(start.x + side * kStreamDrift * FallTime(depth), start.y - depth, start.z),
+                              kStreamWidthAtLip + (kStreamWidthBelow - kStreamWidthAtLip) * along});
+        }
+    }
+    line->points(std::move(points));
+    line->color(streamColor_);
+}
+
+void Collections::EndStream() {
+    if (LineRenderer* line = pourStream_.Get()) line->Clear();
+    if (Collections* target = streamTo_.Get()) target->StreamLanded();
+    streamTo_ = Ref<Collections>();
+    outflow_.clear();
+    streamStart_ = streamEnd_ = -1.0f;
+}
+
+void Collections::ReceiveLiquid(float amount) {
+    LiquidRenderer* lr = liquidRenderer.Get();
+    if (!lr) return;
+    amount += unplaced_;
+    unplaced_ = 0.0f;
+    const int count = std::min(StackCount(), lr->layerCount());
+    for (int i = 0; i < count && amount > 0.0f; ++i) {
+        LiquidLayer& layer = lr->layer(i);
+        const float take = std::min(amount, std::max(0.0f, setting->liquidAmount - layer.amount));
+        layer.amount += take;
+        amount -= take;
+    }
+    if (amount > 1e-6f) unplaced_ = amount;
+    lr->ApplyLayers();
+}
+
+void Collections::StreamLanded() {
+    if (streamsIn_ > 0) --streamsIn_;
+    if (streamsIn_ > 0) return;
+    // Every stream is in: the picture is the stack, whatever rounding left.
+    unplaced_ = 0.0f;
+    LiquidRenderer* lr = liquidRenderer.Get();
+    if (!lr) return;
+    for (int i = 0; i < std::min(StackCount(), lr->layerCount()); ++i)
+        lr->layer(i).amount = setting->liquidAmount;
+    lr->ApplyLayers();
+}
+
+void Collections::ResetPourView() {
+    if (LineRenderer* line = pourStream_.Get()) line->Clear();
+    drainLayer_ = -1;
+    streamTo_ = Ref<Collections>();
+    spilled_ = delivered_ = 0.0f;
+    streamStart_ = streamEnd_ = -1.0f;
+    outflow_.clear();
+    streamsIn_ = 0;
+    unplaced_ = 0.0f;
 }
 
 void Collections::WaterSoundOn() {
@@ -395,6 +620,7 @@ void Collections::Return() {
                 busy_ = false;
                 updatePos = false;
                 pouring_ = false;
+                DrawInFront(false);
             });
     });
 }

@@ -3,6 +3,7 @@
 // fill, return) that the gameplay controller drives.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/engine/base/Action.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
@@ -98,9 +100,31 @@ class Collections : public Component {
     // upright, colliders solid, silent. Used when the level is replaced mid-move.
     void Halt();
 
+    // Sorting layer of a tube off its slot (lifted, moving, pouring, coming back): above every
+    // tube at rest, its cork and the effects, so a moving tube passes in front of them instead
+    // of between their glass and their liquid. The tube moved last is drawn in front of any
+    // other on the move.
+    static constexpr int kFrontSortingLayer = 1;
+    // The sorting layer this tube's renderers draw in now.
+    int DrawLayer() const { return drawLayer_; }
+
+    // ---- the pour as drawn ----
+    // A tube pouring lets its liquid run out over the lip only as the tilt raises the surface
+    // to it; the stream falls from the lip to the target's surface, and the target rises by
+    // what has landed. None of it changes a stack or a flag: the model moves as the pour
+    // starts each layer, the picture follows the liquid.
+    //
+    // The stream as drawn (no points while nothing flows).
+    const LineRenderer* Stream() const { return pourStream_.Get(); }
+    // Liquid (in layer amounts) that has left this tube's lip in its pour so far, and of it
+    // what has reached the target.
+    float Spilled() const { return spilled_; }
+    float Delivered() const { return delivered_; }
+
   protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     friend struct SlotWatch;
@@ -111,6 +135,15 @@ class Collections : public Component {
     void WaterSoundOff();
     Transform* TiltPart() const;
     int Capacity() const { return setting->maxStackCount; }
+    void DrawInFront(bool front);
+    bool Drawing() const { return drainLayer_ >= 0 || streamTo_; }
+    void Drain();
+    void FinishDrain();
+    void FlowStream();
+    void EndStream();
+    void ReceiveLiquid(float amount);
+    void StreamLanded();
+    void ResetPourView();
 
     Ref<LiquidRenderer> liquidRenderer;
     Rules::Tube stackColorIds;
@@ -127,6 +160,19 @@ class Collections : public Component {
     int filling_ = 0;       // fill tasks running on this tube
     int heading_ = 0;       // pours tapped into this tube that have not arrived yet
     bool pouring_ = false;  // from this tube's pour tap until it is back on its slot
+    int drawLayer_ = 0;
+
+    Ref<LineRenderer> pourStream_;
+    int drainLayer_ = -1;      // renderer index of the layer running out, -1 for none
+    Ref<Collections> streamTo_;  // the tube this one's stream falls into
+    Color streamColor_;
+    float spilled_ = 0.0f;
+    float delivered_ = 0.0f;
+    float streamStart_ = -1.0f;  // game time of the first liquid over the lip
+    float streamEnd_ = -1.0f;    // game time the drain ended
+    std::deque<std::pair<float, float>> outflow_;  // (game time, spilled by then)
+    int streamsIn_ = 0;          // streams falling into this tube
+    float unplaced_ = 0.0f;      // landed here ahead of the layer it belongs to
 };
 
 }  // namespace Colvane::Gameplay::Water

@@ -122,13 +122,13 @@ TEST(ShotPicture, ATiltedGlassKeepsItsSurfaceLevel) {
     const float tilt = body->localEulerAngles().z;
     ASSERT_GT(std::abs(Mathf::DeltaAngle(0.0f, tilt)), 30.0f) << "the glass does not lean";
     // Columns across the pouring glass, left of the target: the first liquid pixel from the
-    // top below the glass's centre is the surface. Across the middle of the pool it is flat.
+    // top is the surface. Across the middle of the pool it is flat.
     const Vector2 centre = f.ToScreen(f.Tube(1).transform()->position());
     const Vector2 target = f.ToScreen(f.Tube(0).transform()->position());
     const float unit = f.ToScreen(Vector3(1, 0, 0)).x - f.ToScreen(Vector3(0, 0, 0)).x;
     std::vector<int> tops;
     for (int x = static_cast<int>(centre.x - 2.0f * unit); x < static_cast<int>(target.x - 0.6f * unit); ++x)
-        for (int y = static_cast<int>(centre.y); y > 0; --y)
+        for (int y = f.picture().height - 1; y > 0; --y)
             if (Liquid(f.At(Vector2(static_cast<float>(x), static_cast<float>(y))))) {
                 tops.push_back(y);
                 break;

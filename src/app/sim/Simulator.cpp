@@ -732,7 +732,9 @@ Json Simulator::State() const {
         state.Set("canAction", g.CanAction());
         state.Set("won", g.isWin);
         // A level can come sorted or empty from a table: then no pour wins it, and this says why.
-        const std::string unwinnable = g.isWin ? "" : Colvane::Gameplay::Hint::WhyUnwinnable(g.CurrentBoard());
+        // (Mid-pour the last layer lands before the win check runs: only a settled board counts.)
+        const std::string unwinnable =
+            g.isWin || !Settled() ? "" : Colvane::Gameplay::Hint::WhyUnwinnable(g.CurrentBoard());
         state.Set("unwinnable", unwinnable.empty() ? Json() : Json(unwinnable));
         state.Set("hint", Hint());
     }

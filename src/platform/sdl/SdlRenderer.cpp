@@ -99,6 +99,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.flags & SDL_RENDERER_SOFTWARE) keep_ = Keep::Output;
         else if (info.flags & SDL_RENDERER_TARGETTEXTURE) keep_ = Keep::Target;
+        scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
 
@@ -108,6 +109,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : glyphs_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     if (target_) SDL_DestroyTexture(target_);
+    for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
 }
 
 int SdlRenderer::DrawFrame() {
@@ -117,6 +119,8 @@ int SdlRenderer::DrawFrame() {
 
 int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
+    Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
+    FindPlainPictures();
     drawCalls_ = 0;
     DrawWhole();
     // What the kept picture holds is no longer known.
@@ -129,16 +133,7 @@ void SdlRenderer::DrawWhole() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(batch_.vertices().data());
-    const int vertexCount = static_cast<int>(batch_.vertices().size());
-    for (const Run& run : batch_.runs()) {
-        if (run.indexCount == 0) continue;
-        SDL_Texture* texture = Texture(run.texture);
-        if (run.texture.kind != TextureKey::Kind::None && !texture) continue;
-        SDL_RenderGeometry(renderer_, texture, vertices, vertexCount,
-                           batch_.indices().data() + run.firstIndex, run.indexCount);
-        ++drawCalls_;
-    }
+    Submit(nullptr);
 }
 
 bool SdlRenderer::Update() {
@@ -151,6 +146,7 @@ bool SdlRenderer::Update(const DrawList& list) {
     const Color bg = drawer_.clearColor();
     const int w = std::max(list.screenWidth, 0), h = std::max(list.screenHeight, 0);
     Describe(now_, w, h);
+    FindPlainPictures();
     bool whole = whole_ || w != width_ || h != height_ || !(bg == background_);
     if (keep_ == Keep::Target && (!target_ || whole)) {
         whole = true;
@@ -331,50 +327,200 @@ void SdlRenderer::DrawClipped(const Area& area) {
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Submit(&area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The drawn things in order (only those reaching into `area` when given, and of those only the
+// triangles that do: the software rasteriser sets each one up, and blends it through a surface
+// of its own, before it clips), one call per run of one texture; a plain picture rectangle is
+// a copy of its picture scaled once to its size.
+void SdlRenderer::Submit(const Area* area) {
     clippedIndices_.clear();
-    clippedRuns_.clear();
+    ops_.clear();
     const auto& indices = batch_.indices();
     const auto& runs = batch_.runs();
     const auto& vertices = batch_.vertices();
-    const float left = static_cast<float>(area.x) - 1.0f, top = static_cast<float>(area.y) - 1.0f;
-    const float right = static_cast<float>(area.x + area.w) + 1.0f;
-    const float bottom = static_cast<float>(area.y + area.h) + 1.0f;
-    std::size_t run = 0;
+    float left = -1e30f, top = -1e30f, right = 1e30f, bottom = 1e30f;
+    if (area) {
+        left = static_cast<float>(area->x) - 1.0f;
+        top = static_cast<float>(area->y) - 1.0f;
+        right = static_cast<float>(area->x + area->w) + 1.0f;
+        bottom = static_cast<float>(area->y + area->h) + 1.0f;
+    }
+    std::size_t run = 0, plain = 0;
     for (const Drawn& d : now_) {
-        if (!Overlap(d.box, area)) continue;
+        if (area && !Overlap(d.box, *area)) continue;
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
             const int from = std::max(runs[r].firstIndex, d.firstIndex);
             const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
             if (to <= from) continue;
-            if (clippedRuns_.empty() || !(clippedRuns_.back().texture == runs[r].texture))
-                clippedRuns_.push_back({runs[r].texture, static_cast<int>(clippedIndices_.size()), 0});
-            const std::size_t before = clippedIndices_.size();
-            // Triangles wholly outside are left out here: the software rasteriser sets each one
-            // up (and blends it through a surface of its own) before it clips.
-            for (int i = from; i + 2 < to; i += 3) {
-                const Vertex& a = vertices[indices[static_cast<std::size_t>(i)]];
-                const Vertex& b = vertices[indices[static_cast<std::size_t>(i) + 1]];
-                const Vertex& c = vertices[indices[static_cast<std::size_t>(i) + 2]];
-                if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
-                    std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
-                    continue;
-                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+            while (plain < plains_.size() && plains_[plain].from < from) ++plain;
+            if (plain < plains_.size() && plains_[plain].from == from && plains_[plain].to == to) {
+                Op op;
+                op.copy = plains_[plain].texture;
+                op.dst = plains_[plain].dst;
+                ops_.push_back(op);
+                continue;
             }
-            clippedRuns_.back().indexCount += static_cast<int>(clippedIndices_.size() - before);
+            if (ops_.empty() || ops_.back().copy || !(ops_.back().key == runs[r].texture)) {
+                Op op;
+                op.key = runs[r].texture;
+                op.first = static_cast<int>(clippedIndices_.size());
+                ops_.push_back(op);
+            }
+            const std::size_t before = clippedIndices_.size();
+            if (!area) {
+                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + from, indices.begin() + to);
+            } else {
+                for (int i = from; i + 2 < to; i += 3) {
+                    const Vertex& a = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                    const Vertex& b = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
+                    const Vertex& c = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
+                    if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
+                        std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
+                        continue;
+                    clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+                }
+            }
+            ops_.back().count += static_cast<int>(clippedIndices_.size() - before);
         }
     }
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
     const int vertexCount = static_cast<int>(vertices.size());
-    for (const Run& r : clippedRuns_) {
-        if (r.indexCount == 0) continue;
-        SDL_Texture* texture = Texture(r.texture);
-        if (r.texture.kind != TextureKey::Kind::None && !texture) continue;
-        SDL_RenderGeometry(renderer_, texture, sdlVertices, vertexCount, clippedIndices_.data() + r.firstIndex,
-                           r.indexCount);
+    for (const Op& op : ops_) {
+        if (op.copy) {
+            const SDL_Rect dst{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+            SDL_RenderCopy(renderer_, op.copy, nullptr, &dst);
+            ++drawCalls_;
+            continue;
+        }
+        if (op.count == 0) continue;
+        SDL_Texture* texture = Texture(op.key);
+        if (op.key.kind != TextureKey::Kind::None && !texture) continue;
+        SDL_RenderGeometry(renderer_, texture, sdlVertices, vertexCount, clippedIndices_.data() + op.first, op.count);
         ++drawCalls_;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Finds the plain picture rectangles of the batch (an opaque picture on an axis-aligned
+// rectangle of whole pixels, uncoloured, its picture coordinates following the rectangle) and
+// gives each a copy of its picture scaled to its size, made once: a full-screen backdrop is
+// then a plain copy of pixels, and a part of it the same pixels as the whole.
+void SdlRenderer::FindPlainPictures() {
+    plains_.clear();
+    ++frame_;
+    const auto& indices = batch_.indices();
+    const auto& runs = batch_.runs();
+    const auto& vertices = batch_.vertices();
+    std::size_t run = 0;
+    for (const Drawn& d : now_) {
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
+        for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
+            if (runs[r].texture.kind != TextureKey::Kind::Picture) continue;
+            const int from = std::max(runs[r].firstIndex, d.firstIndex);
+            const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
+            if (to - from < 6) continue;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            bool white = true;
+            for (int i = from; i < to; ++i) {
+                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                x0 = std::min(x0, v.x);
+                y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x);
+                y1 = std::max(y1, v.y);
+                white = white && v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+            }
+            auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
+            if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 || y1 - y0 < 64)
+                continue;
+            // The picture coordinates as a straight function of the position, and triangles that
+            // cover the rectangle exactly.
+            const Vertex* lo = nullptr;
+            const Vertex* hi = nullptr;
+            double covered = 0.0;
+            for (int i = from; i < to; ++i) {
+                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                if (v.x == x0 && v.y == y0) lo = &v;
+                if (v.x == x1 && v.y == y1) hi = &v;
+            }
+            if (!lo || !hi) continue;
+            const float su = (hi->u - lo->u) / (x1 - x0), sv = (hi->v - lo->v) / (y1 - y0);
+            bool straight = su > 0.0f && sv > 0.0f;
+            for (int i = from; i + 2 < to && straight; i += 3) {
+                const Vertex* t[3];
+                for (int k = 0; k < 3; ++k) {
+                    t[k] = &vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + k)])];
+                    straight = straight && std::abs(lo->u + (t[k]->x - x0) * su - t[k]->u) < 1e-4f &&
+                               std::abs(lo->v + (t[k]->y - y0) * sv - t[k]->v) < 1e-4f;
+                }
+                covered += std::abs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                                    (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) * 0.5;
+            }
+            const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+            if (!straight || std::abs(covered - area) > 1e-3 * area) continue;
+            std::shared_ptr<const Texture2D> picture;
+            for (const auto& p : drawer_.pictures())
+                if (p.get() == runs[r].texture.picture) picture = p;
+            if (!picture) continue;
+            Plain p;
+            p.from = from;
+            p.to = to;
+            p.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                     static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+            p.texture = Scaled(picture, runs[r].texture, from, to, p.dst);
+            if (p.texture) plains_.push_back(p);
+        }
+    }
+    // Copies not used for a while go.
+    std::erase_if(scaled_, [&](auto& e) {
+        if (frame_ - e.second.used < 600) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+}
+
+// The rectangle's own triangles drawn once into a texture of its size: the same pixels as
+// drawing them in place, kept.
+SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from,
+                                 int to, const Area& dst) {
+    SDL_Texture* source = PictureTexture(picture);
+    if (!source || !opaque_.contains(source)) return nullptr;
+    const auto& indices = batch_.indices();
+    const auto& vertices = batch_.vertices();
+    scratch_.clear();
+    std::uint64_t id = Mix(TextureId(key), static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
+    for (int i = from; i < to; ++i) {
+        Vertex v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+        v.x -= static_cast<float>(dst.x);
+        v.y -= static_cast<float>(dst.y);
+        std::uint32_t word[5];
+        std::memcpy(word, &v, sizeof(word));
+        id = Mix(id, word[0] | static_cast<std::uint64_t>(word[1]) << 32);
+        id = Mix(id, word[3] | static_cast<std::uint64_t>(word[4]) << 32);
+        scratch_.push_back(v);
+    }
+    auto found = scaled_.find(id);
+    if (found != scaled_.end()) {
+        found->second.used = frame_;
+        return found->second.texture;
+    }
+    if (!scalable_) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    const Color bg = drawer_.clearColor();
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                       static_cast<int>(scratch_.size()), nullptr, 0);
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    scaled_[id] = {t, frame_};
+    return t;
 }
 
 SDL_Texture* SdlRenderer::Texture(const TextureKey& key) {
@@ -397,6 +543,7 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     const bool same = !c.source.expired() && c.source.lock() == picture;
     if (same && c.version == picture->version() && c.texture) return c.texture;
     if (c.texture && !same) {
+        opaque_.erase(c.texture);
         SDL_DestroyTexture(c.texture);
         c.texture = nullptr;
     }
@@ -419,6 +566,8 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     bool opaque = true;
     for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (opaque) opaque_.insert(c.texture);
+    else opaque_.erase(c.texture);
     c.source = picture;
     c.version = picture->version();
     ++uploads_;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,10 @@ class SdlRenderer {
     void Changes(std::vector<Area>& out);
     void DrawWhole();
     void DrawClipped(const Area& area);
+    void Submit(const Area* area);
+    void FindPlainPictures();
+    SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from, int to,
+                        const Area& dst);
     bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);
@@ -116,6 +121,30 @@ class SdlRenderer {
     std::vector<char> matched_;
     std::vector<int> clippedIndices_;
     std::vector<Run> clippedRuns_;
+    // A run of one texture (indices in clippedIndices_), or a copy of a scaled picture.
+    struct Op {
+        TextureKey key;
+        int first = 0, count = 0;
+        SDL_Texture* copy = nullptr;
+        Area dst;
+    };
+    std::vector<Op> ops_;
+    // Plain picture rectangles of this frame (batch indices from, to) and their scaled copies.
+    struct Plain {
+        int from = 0, to = 0;
+        Area dst;
+        SDL_Texture* texture = nullptr;
+    };
+    std::vector<Plain> plains_;
+    std::vector<Vertex> scratch_;
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::uint64_t, ScaledCopy> scaled_;
+    std::unordered_set<SDL_Texture*> opaque_;
+    bool scalable_ = false;
+    std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
     int uploads_ = 0;
 };

@@ -58,6 +58,15 @@ class KeptPictureTest : public ::testing::Test {
         camera->orthographic(true);
         camera->orthographicSize(1.6f);  // 100 pixels per unit
         camera->backgroundColor(Color(0.1f, 0.2f, 0.3f, 1.0f));
+        // An opaque backdrop over the whole screen (drawn as a copy scaled once), under it all.
+        backdrop = std::make_shared<Texture2D>(20, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 20; ++x)
+                backdrop->SetPixel(x, y, Color(0.05f * static_cast<float>(x), 0.03f * static_cast<float>(y), (x + y) % 3 == 0 ? 0.9f : 0.4f, 1.0f));
+        auto* back = GameObject::Create("backdrop")->AddComponent<SpriteRenderer>();
+        back->sprite(Sprite::Create(backdrop));
+        back->sortingOrder(-1);
+        back->transform()->localScale(Vector3(10, 10, 1));
         picture = std::make_shared<Texture2D>(8, 8);
         picture->Fill(Color(0.9f, 0.6f, 0.2f, 0.8f));
         for (int i = 0; i < 3; ++i) {
@@ -94,7 +103,7 @@ class KeptPictureTest : public ::testing::Test {
 
     Engine engine;
     Camera* camera = nullptr;
-    std::shared_ptr<Texture2D> picture;
+    std::shared_ptr<Texture2D> backdrop, picture;
     SpriteRenderer* sprites[3] = {};
     MeshRenderer* glass = nullptr;
     Canvas* canvas = nullptr;
@@ -119,6 +128,7 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
         {"a sprite turns", [&] { sprites[0]->transform()->localEulerAngles(Vector3(0, 0, 30)); }},
         {"a colour changes", [&] { sprites[2]->color(Color(0.2f, 0.4f, 1.0f, 0.9f)); }},
         {"a picture's pixels change", [&] { picture->SetPixel(3, 3, Color::red()); }},
+        {"the backdrop's pixels change", [&] { backdrop->SetPixel(10, 10, Color::white()); }},
         {"a thing is hidden", [&] { sprites[1]->gameObject()->SetActive(false); }},
         {"a thing comes back", [&] { sprites[1]->gameObject()->SetActive(true); }},
         {"two overlapping things swap order", [&] { sprites[0]->sortingOrder(9); }},

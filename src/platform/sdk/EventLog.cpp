@@ -12,7 +12,8 @@
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/LocalClock.h"
 
-EventLog::EventLog(std::filesystem::path folder) : folder_(std::move(folder)) {
+EventLog::EventLog(std::filesystem::path folder, std::shared_ptr<DataFolderLock> lock)
+    : folder_(std::move(folder)), lock_(std::move(lock)) {
     if (!folder_.empty()) path_ = folder_ / kFileName;
 }
 
@@ -31,8 +32,9 @@ void EventLog::Append(std::string_view name, const Json& params) {
 }
 
 bool EventLog::Write(const std::string& line) {
+    if (lock_ && !lock_->MayWrite()) return false;  // the lock has said why, once
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    if (!lock_) std::filesystem::create_directories(folder_, ec);
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     int err = fd < 0 ? errno : 0;
     if (fd >= 0) {

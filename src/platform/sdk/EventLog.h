@@ -4,12 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/base/Json.h"
+#include "platform/engine/storage/DataFolderLock.h"
 
 // Each event is written with one append (no buffer of ours holds it back), so a crash loses at
 // most the event being written. A write that fails logs one error line, then stays quiet until a
@@ -19,7 +21,9 @@ class EventLog {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
-    explicit EventLog(std::filesystem::path folder = {});
+    // With a lock, nothing is written unless it says this program owns the folder; without one
+    // (tests, tools) the folder is made and written freely.
+    explicit EventLog(std::filesystem::path folder = {}, std::shared_ptr<DataFolderLock> lock = nullptr);
 
     // `params` is a JSON object (std::invalid_argument otherwise).
     void Append(std::string_view name, const Json& params);
@@ -27,12 +31,14 @@ class EventLog {
     std::vector<std::string> lines() const;
     // Empty for a log in memory only.
     const std::filesystem::path& Path() const { return path_; }
+    const std::shared_ptr<DataFolderLock>& lock() const { return lock_; }
 
   private:
     bool Write(const std::string& line);
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
+    std::shared_ptr<DataFolderLock> lock_;
     mutable std::mutex mutex_;  // the lines may be read by a tool thread while the game appends
     std::vector<std::string> lines_;
     bool failing_ = false;

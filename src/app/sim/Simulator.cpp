@@ -301,8 +301,13 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Level:
             answer = refuseIf(JumpToLevel(command.index));
             break;
-        case CommandKind::Events:
-            return Json::Object().Set("ok", true).Set("events", Events());
+        case CommandKind::Events: {
+            Json reply = Json::Object().Set("ok", true).Set("events", Events());
+            // A long run keeps its latest events; the reply says how many earlier ones went.
+            if (const std::size_t dropped = analytics_->log()->dropped(); dropped > 0)
+                reply.Set("dropped", dropped);
+            return reply;
+        }
         case CommandKind::Notifications:
             return Json::Object().Set("ok", true).Set("notifications", Notifications());
         case CommandKind::State:

@@ -19,6 +19,7 @@
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
+#include "PaletteCommand.h"
 #include "PeerCommands.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
@@ -46,6 +47,7 @@ constexpr std::string_view kUsage =
     "       brimly-levels deals --colours C --empty E --count N --seed S\n"
     "       brimly-levels solve-stdin [--fast|--shortest]\n"
     "       brimly-levels verify DEAL ANSWER\n"
+    "       brimly-levels palette [--colours HEX,...] | --search [--seed S] [--restarts R]\n"
     "Levels are numbered from 1, tubes from 0 in table order.\n"
     "check prints one line per finding: exit 0 nothing found, 1 findings, 2 no usable table.\n";
 
@@ -339,6 +341,7 @@ int Run(const std::vector<std::string>& args) {
         if (!file) return Usage("solve needs a FILE");
         return Solve(*file, level, fast);
     }
+    if (command == "palette") return PaletteCommand::Run({args.begin() + 1, args.end()});
     if (command == "generate") {
         std::optional<int> count;
         std::optional<uint64_t> seed;

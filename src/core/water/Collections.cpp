@@ -57,6 +57,11 @@ bool SoundOn() {
 bool VibrateOn() {
     return Data().IsVibrateOn();
 }
+// A tube on its own (no player record in the scene) shows no symbols.
+bool SymbolsOn() {
+    const DataManager* data = DataManager::Instance();
+    return data && data->IsSymbolsOn();
+}
 }  // namespace
 
 // ---- queries ----
@@ -157,6 +162,7 @@ void Collections::InitColor(int colorId) {
     if (!CheckInStack()) return;
     LiquidLayer& layer = liquidRenderer->layer(StackCount());
     layer.color = setting->GetColor(colorId);
+    layer.symbol = setting->GetSymbol(colorId);
     layer.amount = setting->liquidAmount;
     liquidRenderer->foamThickness(setting->foamThickness);
     liquidRenderer->ApplyLayers();
@@ -184,9 +190,14 @@ void Collections::Init(Transform* pos) {
     originPosition = p;
     upPosition = Vector3(p.x, p.y + kInitLift, p.z);
     liquidRenderer->ApplyLayers();
+    ShowSymbols(SymbolsOn());
     bool sameColor = false;
     int totalItem = 0;
     Check(sameColor, totalItem, false);
+}
+
+void Collections::ShowSymbols(bool on) {
+    liquidRenderer->showSymbols(on);
 }
 
 void Collections::Refesh() {
@@ -363,6 +374,7 @@ int Collections::PopStack() {
     const int top = stackColorIds.TopColor();
     streamColor_ = setting->GetColor(top);
     waterDrop->main().startColor = setting->GetColor(top);
+    waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     ResizeBoxCollider(f, k);
     waterDrop->Play();
     stackColorIds.Pop(1);
@@ -374,6 +386,7 @@ bool Collections::PushStack(int colorid) {
     const int k = StackCount();
     LiquidRenderer* lr = liquidRenderer.Get();
     lr->layer(k).color = setting->GetColor(colorid);
+    lr->layer(k).symbol = setting->GetSymbol(colorid);
     if (streamsIn_ > 0) {
         // Filled by what lands from the stream (ReceiveLiquid); some may be waiting already.
         ReceiveLiquid(0.0f);

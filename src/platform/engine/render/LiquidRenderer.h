@@ -44,6 +44,8 @@ struct LiquidLayer {
     Color color = Color::white();
     float amount = 0.0f;
     float murkiness = 0.0f;
+    // The colour's symbol (LiquidSymbols), drawn only while the renderer shows symbols; -1 none.
+    int symbol = -1;
 };
 
 class LiquidRenderer : public Renderer {
@@ -56,6 +58,7 @@ class LiquidRenderer : public Renderer {
         float murkiness = 0.0f;
         float bottom = 0.0f;
         float top = 0.0f;
+        int symbol = -1;  // drawn only while showSymbols()
     };
 
     LiquidRenderer();
@@ -76,6 +79,11 @@ class LiquidRenderer : public Renderer {
     // How far above the column's top the glass's mouth is (local units, 0 by default).
     float headroom() const { return headroom_; }
     void headroom(float h) { headroom_ = h < 0.0f ? 0.0f : h; }
+
+    // Whether each layer carries its symbol in the picture (a player's choice, for telling
+    // colours apart without their hue). Takes effect at once.
+    bool showSymbols() const { return showSymbols_; }
+    void showSymbols(bool on) { showSymbols_ = on; }
 
     // Makes the layers as they stand now the ones drawn.
     void ApplyLayers();
@@ -107,6 +115,7 @@ class LiquidRenderer : public Renderer {
     std::vector<DrawnLayer> drawn_;
     float level_ = 0.0f;
     float foamThickness_ = 0.0f;
+    bool showSymbols_ = false;
     Vector2 size_{1.0f, 1.0f};
     float headroom_ = 0.0f;
 };

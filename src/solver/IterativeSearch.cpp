@@ -25,7 +25,7 @@
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
-//   bottoms and whose top colours lie in no other tube: no such pour can take their tops (no
+//   bottoms and lie in no tube outside them: no such pour can take their tops (no
 //   tube outside them can show one of those colours, and none of those colours is parked with
 //   the bound falling) or pour onto them (full), so they never change, the board cannot be won
 //   by such pours alone, and the state is left. The set is the largest fixed point of that

@@ -421,8 +421,13 @@ Vector2 ScreenCentre(const GameObject& object) {
 }
 
 std::string PixelText(Vector2 p) {
-    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
-           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on a literal + a short string.
+    std::string text = "(";
+    text += std::to_string(static_cast<int>(std::lround(p.x)));
+    text += ", ";
+    text += std::to_string(static_cast<int>(std::lround(p.y)));
+    text += ")";
+    return text;
 }
 
 }  // namespace

@@ -189,7 +189,11 @@ void BoardView::Arrange() {
 
     float canvasScale = 1.0f;
     const Rect free = FreeArea(canvasScale);
-    const float largest = largestScale / canvasScale;
+    // A landscape screen's canvas is scaled by its small height, which would keep the tubes
+    // tiny: there a glass may take up to two fifths of the free height instead.
+    float largest = largestScale / canvasScale;
+    if (free.width > free.height)
+        largest = std::min(largest, TubeTemplate::kGlassHeight / (0.4f * free.height));
     // The first hidden slot stands where it will once shown, so a tube placed on it as it
     // appears is in its place at once.
     const Layout layout = Choose(shown, free.size(), largest);
@@ -274,9 +278,10 @@ void BoardView::Frame(Vector3 at, float size) {
 void BoardView::Glide(const std::vector<Vector3>& before) {
     auto* game = GetComponent<Colvane::Gameplay::Gameplay>();
     if (!game) return;
-    for (std::size_t i = 0; i < game->collections.size() && i < before.size() && i < game->spawnPositions.size(); ++i) {
+    for (std::size_t i = 0; i < game->collections.size() && i < before.size(); ++i) {
         auto* tube = game->collections[i].Get();
-        const Transform* slot = game->spawnPositions[i].Get();
+        // Its own slot: the first level's tutorial turns the list round.
+        const Transform* slot = tube ? tube->slot() : nullptr;
         if (!tube || !slot || tube->busy()) continue;
         const Vector3 to = slot->position();
         if (to == before[i]) continue;

@@ -5,7 +5,7 @@
 // desktop window. The number of rows is the one that gives the largest tubes (so a landscape
 // screen takes one long row, a tall one several short ones), the rows hold counts that differ
 // by one at most (six tubes are three and three, never five and one), and tubes are never drawn
-// larger than on the reference phone.
+// larger than on the reference phone (on a landscape screen, than two fifths of the free height).
 //
 // It sits on the playfield (the gameplay controller's object). The layout is done again when a
 // slot is shown or hidden (SlotLayout calls Arrange) and at the start of the frame and before

@@ -122,6 +122,60 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   await page.context().close();
 });
 
+// Each tube as `where` answers it lies on the canvas with a margin, clear of the bars' band.
+async function checkTubes(page, what) {
+  const size = await page.evaluate(() => { const c = document.getElementById("canvas"); return [c.width, c.height]; });
+  const n = (await h.sim(page, "state")).tubes.length;
+  const margin = 0.01 * Math.min(size[0], size[1]);
+  for (let i = 0; i < n; i++) {
+    const b = await h.sim(page, `where ${i}`);
+    assert.ok(b.left >= margin && b.bottom >= margin && b.right <= size[0] - margin && b.top <= size[1] - margin,
+      `${what}: tube ${i} at ${JSON.stringify(b)} is not on the ${size[0]}x${size[1]} canvas with a margin`);
+  }
+}
+
+for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
+  check(`the board fits ${name}, at rest, lifted and pouring`, async (browser, url) => {
+    const page = await h.open(browser, device, url);
+    await h.inGame(page);
+    for (const [level, add] of [[2, false], [4, true], [254, false]]) {
+      assert.equal((await h.sim(page, `level ${level}`)).ok, true);
+      await h.waitFor(page, `level ${level + 1}`, (s) => s.level === level && s.canAction && s.busy.every((b) => !b));
+      // Entering level 255, a multiple of 15, opens the rating prompt; the player puts it off.
+      if ((level + 1) % 15 === 0) {
+        await h.waitFor(page, "the rating prompt", (s) => (s.popups || []).includes("RatePopup"));
+        assert.equal((await h.sim(page, "press rate-later")).ok, true);
+      }
+      if (add) {
+        assert.equal((await h.sim(page, "ads auto on")).ok, true);
+        assert.equal((await h.sim(page, "press add-tube")).ok, true);
+        await h.sim(page, "wait 0.5");
+      }
+      await checkTubes(page, `level ${level + 1} at rest`);
+      await h.sim(page, "tap 0");
+      await h.sim(page, "settle");
+      await checkTubes(page, `level ${level + 1}, tube 0 lifted`);
+      await h.sim(page, "tap 0");
+      await h.sim(page, "settle");
+    }
+    // Level 3: tube 0 pours into the empty tube 4 at the right end, then the right end back into
+    // the left one's neighbourhood; sampled every 0.1 s of game time.
+    assert.equal((await h.sim(page, "level 2")).ok, true);
+    await h.waitFor(page, "level 3", (s) => s.level === 2 && s.canAction);
+    await h.sim(page, "tap 0");
+    await h.sim(page, "tap 4");
+    for (let k = 0; k < 15; k++) {
+      await h.sim(page, "wait 0.1");
+      await checkTubes(page, `level 3, pouring, ${(k + 1) / 10} s`);
+    }
+    await h.sim(page, "settle");
+    await page.screenshot({ path: path.join(shots, `web-fit-${device.viewport.width}x${device.viewport.height}.png`) });
+
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
 const server = await h.serve();
 const browser = await h.launch();
 let failed = 0;

@@ -12,6 +12,7 @@ const { chromium } = require("playwright-core");
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+export const landscapePhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // scripts/serve on a port of its choosing; resolves to {url, stop}.
 export function serve() {
@@ -106,3 +107,4 @@ export async function inGame(page) {
   }
   return state;
 }
+

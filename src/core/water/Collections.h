@@ -97,6 +97,8 @@ class Collections : public Component {
     // The side a pouring tube stands on, seen from its target: +1 to the right of a target left
     // of the board's middle `middleX`, otherwise -1 (the left). Its glass leans away from the
     // target, so a tilted tube lies over the board rather than past its edge.
+    // The slot the tube stands on (set by Init).
+    Transform* slot() const { return poss.Get(); }
     static float PourSide(float targetX, float middleX) { return targetX < middleX - 1e-4f ? 1.0f : -1.0f; }
     // Ends every animation of this tube without its callbacks and leaves it at rest: not busy,
     // upright, colliders solid, silent. Used when the level is replaced mid-move.

@@ -245,7 +245,7 @@ async function checkTubes(page, what) {
 }
 
 for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
-  check(`the board fits ${name}, at rest, lifted and pouring`, async (browser, url) => {
+  check(`the board fits ${name}, at rest, lifted and pouring, and a popup dims it dark navy`, async (browser, url) => {
     const page = await h.open(browser, device, url);
     await h.inGame(page);
     for (const [level, add] of [[2, false], [4, true], [254, false]]) {
@@ -280,6 +280,21 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
     }
     await h.sim(page, "settle");
     await page.screenshot({ path: path.join(shots, `web-fit-${device.viewport.width}x${device.viewport.height}.png`) });
+
+    // The settings popup over the board: the backdrop beside the card is the board's colour
+    // under the dark navy mask, as the desktop draws it (never a red wash).
+    const probes = [{ x: 8, y: device.viewport.height * 0.5 }, { x: device.viewport.width - 8, y: device.viewport.height * 0.3 }];
+    const before = await h.pixels(page, probes);
+    assert.equal((await h.sim(page, "press settings")).ok, true);
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: path.join(shots, `web-popup-${device.viewport.width}x${device.viewport.height}.png`) });
+    const after = await h.pixels(page, probes);
+    // The mask's colour and alpha (GamePopups::kMaskColor).
+    const mask = [0.02 * 255, 0.02 * 255, 0.08 * 255], alpha = 0.62;
+    for (let i = 0; i < probes.length; i++)
+      for (let c = 0; c < 3; c++)
+        assert.ok(Math.abs(after[i][c] - (before[i][c] * (1 - alpha) + mask[c] * alpha)) <= 6,
+          `probe ${i}: ${JSON.stringify(before[i])} under the mask became ${JSON.stringify(after[i])}, not the desktop's dark navy`);
 
     assert.deepEqual(page.errors, []);
     await page.context().close();

@@ -108,3 +108,18 @@ export async function inGame(page) {
   return state;
 }
 
+// The colours of a page screenshot at page points (CSS pixels, origin top left), read through
+// an image in the page: [[r, g, b], ...].
+export async function pixels(page, points) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(async ({ png, points }) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + png;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const ctx = c.getContext("2d");
+    ctx.drawImage(img, 0, 0);
+    const scale = img.width / window.innerWidth;
+    return points.map(({ x, y }) => Array.from(ctx.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)));
+  }, { png, points });
+}

@@ -151,7 +151,8 @@ Rect BoardView::FreeArea(float& canvasScale) const {
                 canvasScale = c->rootCanvas()->scaleFactor();
                 break;
             }
-    const float m = margin * canvasScale;
+    // At least a little of the screen's short side, for a landscape screen's small canvas scale.
+    const float m = std::max(margin * canvasScale, 0.011f * std::min(safe.width, safe.height));
     float top = safe.yMax(), bottom = safe.yMin();
     // Each with what it carries (the badges on the buttons).
     const auto corners = [](const Ref<RectTransform>& r, auto&& use) {

@@ -35,7 +35,7 @@ class BoardView : public Component {
     float slotSpacing = 1.8f;
     float rowSpacing = 3.9f;
     // Screen pixels of margin round the board, per canvas unit of the reference layout.
-    float margin = 24.0f;
+    float margin = 12.0f;
     // World units the camera shows per reference-canvas unit at most (the reference phone's
     // view: 16 units over 1920), so a level of two tubes is not blown up.
     float largestScale = 16.0f / 1920.0f;

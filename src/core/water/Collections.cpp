@@ -318,14 +318,22 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
         const Ref<Collections> target(to);
         pouring_ = true;
         ++to->heading_;
-        // On the way the glass leans until its liquid reaches the lip, so the pour flows as
-        // it arrives.
+        const Transform* board = transform()->parent();
+        pourSide_ = PourSide(up.x, board ? board->position().x : 0.0f);
+        if (Transform* lip = waterDrop ? waterDrop->transform() : nullptr) {
+            const Vector3 at = lip->localPosition();
+            lip->localPosition(Vector3(-pourSide_ * std::abs(at.x), at.y, at.z));
+        }
+        // On the way the glass leans, towards the side it pours to, until its liquid reaches
+        // the lip, so the pour flows as it arrives.
         if (Transform* tilt = TiltPart())
             TweenEngine::Instance().LocalRotate(
-                tilt, Vector3(0, 0, liquidRenderer->shape().TiltHolding(liquidRenderer->level())),
+                tilt,
+                Vector3(0, 0,
+                        -pourSide_ * liquidRenderer->shape().TiltHolding(liquidRenderer->level())),
                 kApproachTime);
         TweenEngine::Instance()
-            .Move(transform(), Vector3(up.x - setting->xAdjusted, up.y, up.z), kApproachTime)
+            .Move(transform(), Vector3(up.x + pourSide_ * setting->xAdjusted, up.y, up.z), kApproachTime)
             .OnComplete([this, target, c, callback] {
                 SetCollider(false);
                 Collections* dest = target.Get();
@@ -364,7 +372,7 @@ int Collections::PopStack() {
     auto& tweens = TweenEngine::Instance();
     const int degrees = static_cast<int>(setting->popDegrees.size()) - 1 - k;
     if (Transform* tilt = TiltPart())
-        tweens.LocalRotate(tilt, Vector3(0, 0, setting->popDegrees.at(degrees)), f);
+        tweens.LocalRotate(tilt, Vector3(0, 0, -pourSide_ * setting->popDegrees.at(degrees)), f);
     // The layer's amount follows the tilt (Drain, after the tweens of each frame): it runs out
     // as the surface reaches the lip, and the angles are those at which the glass holds just
     // the layers below.

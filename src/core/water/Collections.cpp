@@ -94,6 +94,7 @@ bool Collections::SlotMoved() const {
 void Collections::Awake() {
     Engine::Current().GetSubsystem<SlotWatch>();
     liquidRenderer = gameObject()->GetComponentInChildren<LiquidRenderer>(true);
+    if (Transform* body = TiltPart()) bodyRest_ = body->localPosition();
     OnReset();
 }
 
@@ -202,6 +203,7 @@ void Collections::Halt() {
     if (Transform* tilt = TiltPart()) {
         tweens.KillTweensOf(tilt->gameObject());
         tilt->localEulerAngles(Vector3::zero());
+        tilt->localPosition(bodyRest_);
     }
     for (Component* part :
          {static_cast<Component*>(boxCollider.Get()), static_cast<Component*>(staticCollider.Get()),

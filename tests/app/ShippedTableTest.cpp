@@ -169,7 +169,8 @@ TEST(ShippedTable, GradesAreTheSameWhicheverSearchAnswers) {
 // sanitizer build, but a level depends only on the seed, its index and the levels before it, so
 // levels spread over the whole table are regenerated one by one against the table's own earlier
 // levels (the tool's test covers the first forty through the program). A change to the generator
-// or to the solver's search shows up here; the table must then be regenerated (README.md).
+// shows up here, and the table must then be regenerated (README.md); a change to the solver's
+// search does not, as the grades are facts of the level (the test above).
 TEST(ShippedTable, LevelsThroughoutMatchTheirRecipe) {
     const auto& levels = Shipped();
     ASSERT_GE(levels.size(), 1000u);

@@ -2,6 +2,7 @@
 // and keeps the old one aside, a folder another program holds is read but never written, and
 // temporary files of a killed writer are cleared.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,71 @@ TEST_F(SimDataFolder, RecordNestedVeryDeepIsKeptAside) {
     EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey.corrupt", ""),
               Nested(100000));
 }
+
+// notifications.json as the player's machine may hold it: one good reminder beside a bad one,
+// or no file at all in its place. Every program starts; the fault costs one line.
+struct BadReminders {
+    const char* name;
+    std::string file;  // the whole file; empty: `make` puts something else there
+    const char* make;  // "fifo", "zero" or ""
+    bool keepsGood;    // the good reminder still counts
+};
+
+class BadReminderFile : public SimDataFolder, public testing::WithParamInterface<BadReminders> {};
+
+TEST_P(BadReminderFile, CostsOneLineNeverTheStart) {
+    const BadReminders& c = GetParam();
+    const fs::path file = data_ / "notifications.json";
+    if (std::string(c.make) == "fifo") {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    if (std::string(c.make) == "zero") fs::create_symlink("/dev/zero", file);
+    if (!c.file.empty()) Write("data/notifications.json", c.file);
+
+    // The listing first: the sim's start schedules the day's reminders on top.
+    const Outcome list = Run("brimly", "notifications --data-dir " + data_.string());
+    ASSERT_EQ(list.err.size(), 1u);
+    EXPECT_EQ(list.err[0].rfind("error: notifications: " + file.string(), 0), 0u) << list.err[0];
+    if (c.keepsGood) {
+        EXPECT_EQ(list.code, 0);
+        ASSERT_EQ(list.out.size(), 2u);
+        EXPECT_NE(list.out[1].find("\"good\""), std::string::npos) << list.out[1];
+    } else {
+        EXPECT_EQ(list.code, 1) << "a file it cannot read is one line and exit 1";
+    }
+
+    const Outcome sim = Sim("notifications\n");
+    ASSERT_EQ(sim.code, 0) << (sim.err.empty() ? "" : sim.err[0]);
+    ASSERT_EQ(sim.err.size(), 1u);
+    EXPECT_EQ(sim.err[0].rfind("error: notifications: " + file.string(), 0), 0u) << sim.err[0];
+    ASSERT_EQ(sim.out.size(), 1u);
+    std::vector<std::string> titles;
+    for (const Json& n : Parsed(sim.out[0]).Get("notifications").Elements())
+        titles.push_back(n.GetString("title", ""));
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "good"), c.keepsGood ? 1 : 0) << sim.out[0];
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "bad"), 0) << sim.out[0];
+}
+
+// A good reminder, and a second one with `badFire` as its fire time when given; `pattern` is the
+// channel's vibration pattern.
+std::string Reminders(const std::string& badFire, const std::string& pattern) {
+    std::string bad;
+    if (!badFire.empty())
+        bad = R"(,{"id":2,"channel":"channel_id_10","title":"bad","text":"t","smallIcon":"app_icon","fireTimeUnix":)" +
+              badFire + R"(,"repeatInterval":1})";
+    return R"({"channels":[{"id":"channel_id_10","name":"Brimly","description":"d","importance":4,"vibrationPattern":[)" +
+           pattern + R"(]}],"notifications":[)"
+           R"({"id":1,"channel":"channel_id_10","title":"good","text":"t","smallIcon":"app_icon","fireTimeUnix":4102444800,"repeatInterval":86400})" +
+           bad + "]}";
+}
+INSTANTIATE_TEST_SUITE_P(
+    SimDataFolder, BadReminderFile,
+    testing::Values(BadReminders{"FireTimeBeyond64Bits", Reminders("18446744073709551615", "0"), "", true},
+                    BadReminders{"FireTimeAtThe64BitFloor", Reminders("-9223372036854775808", "0"), "", true},
+                    BadReminders{"VibrationStepBeyond64Bits", Reminders("", "18446744073709551615"), "", true},
+                    BadReminders{"Pipe", "", "fifo", false},
+                    BadReminders{"LinkToDevZero", "", "zero", false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A store held open by a child process: the folder is that process's while it lives.
 class Holder {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
+#include "platform/engine/storage/SmallFile.h"
 
 #ifndef BRIMLY_ADS_APP_KEY
 #error "BRIMLY_ADS_APP_KEY comes from the build configuration"
@@ -101,20 +102,15 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& where) {
 }
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return AdSettings{};
     const std::string where = file.string();
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        Complain(where, "not a readable file; using the default ad settings");
-        return AdSettings{};
+    std::string text;
+    std::string why;
+    switch (SmallFile::Read(file, text, why)) {
+        case SmallFile::Result::Missing: return AdSettings{};
+        case SmallFile::Result::Refused:
+            Complain(where, why + "; using the default ad settings");
+            return AdSettings{};
+        case SmallFile::Result::Read: break;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Complain(where, "cannot be read; using the default ad settings");
-        return AdSettings{};
-    }
-    return Parse(text.str(), where);
+    return Parse(text, where);
 }

@@ -10,8 +10,11 @@
 
 #include "platform/sdk/NotificationService.h"
 
-// A missing file is an empty schedule. A file that cannot be read or does not hold the
-// records logs one error line and counts as empty; the next change replaces it. A write that
+// A missing file is an empty schedule. A file that is not a regular file of at most 1 MB, cannot
+// be read or does not hold the two lists logs one error line and counts as empty; the next
+// change replaces it. Every value of every entry is checked (kinds, 64-bit range, times from
+// 1970 to 9999, a repeat of at most a year): an entry with a bad one is dropped with one line and
+// the rest of the schedule stands. A write that
 // fails logs one error line (then stays quiet until one succeeds) and keeps the change in
 // memory. An empty folder keeps everything in memory only.
 class FileNotificationService : public NotificationService {

@@ -68,7 +68,7 @@ TEST_F(AdSettingsFile, UnusableFileGivesTheDefaultsWithOneLine) {
         {"broken", "{\"video\": {\"available\": fal", "not valid JSON"},
         {"empty", "", "not valid JSON"},
         {"array", "[1, 2]", "not a JSON object"},
-        {"folder", nullptr, "not a readable file"},
+        {"folder", nullptr, "is a directory, not a regular file; using the default ad settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

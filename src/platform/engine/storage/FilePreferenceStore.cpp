@@ -18,6 +18,7 @@
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/storage/AtomicFile.h"
+#include "platform/engine/storage/SmallFile.h"
 
 namespace {
 
@@ -107,23 +108,16 @@ void FilePreferenceStore::RemoveStaleTemporaries() {
 }
 
 void FilePreferenceStore::Load() {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path_, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found) return;
-    if (status.type() != std::filesystem::file_type::regular) {
-        SetAside("is not a regular file");
-        return;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        SetAside(std::string("cannot be read: ") + ErrnoText(errno));
-        return;
+    std::string text;
+    std::string why;
+    switch (SmallFile::Read(path_, text, why)) {
+        case SmallFile::Result::Missing: return;
+        case SmallFile::Result::Refused: SetAside(why); return;
+        case SmallFile::Result::Read: break;
     }
     Json parsed;
     std::string error;
-    if (!Json::Parse(text.str(), parsed, error)) {
+    if (!Json::Parse(text, parsed, error)) {
         SetAside("is not valid JSON (" + error + ")");
         return;
     }

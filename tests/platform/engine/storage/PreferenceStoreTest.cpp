@@ -2,6 +2,7 @@
 // store under SIGKILL, setting a bad file aside, and where the data folder is.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,35 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
         FilePreferenceStore reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("SOUND", 1), 0) << c.what;
         EXPECT_EQ(cap.errors().size(), 1u) << "the new file reads cleanly";
+    }
+}
+
+TEST(FilePreferenceStore, ANonFileIsSetAsideUnreadWithOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pipe without a writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is a pipe, not a regular file"},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a character device, not a regular file"},
+        {"over 1 MB", [](const fs::path& p) { WriteFile(p, "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}"); },
+         "is larger than 1 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir.path() / "prefs.json");
+        Debug::Capture cap(true);
+        FilePreferenceStore store(dir.path());
+        ASSERT_EQ(cap.errors().size(), 1u);
+        EXPECT_NE(cap.errors()[0].find(std::string("prefs.json ") + c.says + "; set aside as "),
+                  std::string::npos) << cap.errors()[0];
+        EXPECT_EQ(Entries(dir.path(), "prefs.json.corrupt-").size(), 1u);
+        store.SetInt("SOUND", 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "prefs.json")));
     }
 }
 

@@ -2,7 +2,7 @@
 // tutorial level is played by taps on the canvas where the tubes are drawn, the win screen
 // shows, and after a reload the progress is still there; a broken saved value is kept aside and
 // the game starts afresh; a resting game asks for no frames and draws nothing; a mouse plays
-// on a desktop page.
+// on a desktop page; a put-down tube vibrates and H asks for a hint.
 // Usage: node tests/web/e2e.mjs [--shots DIR]   (run by tests/web/run)
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -120,6 +120,35 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+check("a put-down tube vibrates through navigator.vibrate, and H asks for a hint", async (browser, url) => {
+  const context = await browser.newContext(h.phone);
+  // The page's own vibrator, spied before the game starts: the game wires it at start-up.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await h.ready(page);
+  await h.inGame(page);
+  assert.equal((await h.sim(page, "level 2")).ok, true);
+  await h.waitFor(page, "rest", (s) => s.level === 2 && s.canAction && s.busy.every((b) => !b));
+  await h.tapTube(page, 0, true);
+  await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], "lifting does not vibrate");
+  await h.tapTube(page, 0, true);
+  await h.waitFor(page, "tube 0 down", (s) => s.selected === null && s.busy.every((b) => !b));
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [100], "one pulse of 100 ms");
+  // H in the browser: the hint's source rises, as the bulb's would.
+  const hint = await h.sim(page, "hint");
+  await page.keyboard.press("h");
+  await h.waitFor(page, "the hint's source lifted", (s) => s.selected === hint.from);
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
 
 const server = await h.serve();

@@ -47,11 +47,20 @@ HintAnswer AmongLiftable(const Rules::Board& board, std::uint64_t maxNodes,
 
 }  // namespace
 
+std::string Hint::WhyUnwinnable(const Rules::Board& board) {
+    if (!board.IsWon()) return "";
+    // A sorted board the game has not called won started so (the win check follows a pour), and
+    // its full tubes are corked: nothing can be poured, so nothing can win it.
+    for (const Rules::Tube& tube : board.Tubes())
+        if (!tube.IsEmpty()) return "the level starts sorted, so there is no pour to make and it cannot be won";
+    return "the level holds no liquid, so there is nothing to pour and it cannot be won";
+}
+
 HintAnswer Hint::For(const Rules::Board& board, std::uint64_t maxNodes,
                      const std::function<bool(int)>& canLift) {
     HintAnswer answer;
     if (board.IsWon()) {
-        answer.why = "the level is won";
+        answer.why = WhyUnwinnable(board);
         return answer;
     }
     Search::SolveOptions options;

@@ -33,6 +33,13 @@ class Hint {
     // `canLift` (when given) says which tubes may be tapped first now, as the first level's
     // tutorial allows only one: the hint is then the first pour of a shortest way among the
     // pours from those tubes.
+    // Why no pour can win the board, or empty when it is not sorted yet. A sorted board the game
+    // has not called won came so from the table (the win check follows a pour), with its full
+    // tubes corked: no liquid at all, or sorted from the start. The caller knows whether the
+    // game has called it won.
+    static std::string WhyUnwinnable(const Rules::Board& board);
+
+    // A sorted board gets WhyUnwinnable's reason.
     static HintAnswer For(const Rules::Board& board, std::uint64_t maxNodes = kNodeBudget,
                           const std::function<bool(int)>& canLift = {});
 };

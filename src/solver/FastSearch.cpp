@@ -78,6 +78,7 @@ class Fast {
         }
         out_.exhausted = !out_.found && !cut_ && frames_.empty() && deferred_.empty();
         out_.stored = seen_.Size();
+        out_.bytes = Bytes();
         return out_;
     }
 
@@ -125,10 +126,16 @@ class Fast {
         out_.moves = Replay(board_, start_, seen_, parent_, goal);
     }
 
+    std::size_t Bytes() const {
+        return seen_.Bytes() + BytesOf(frames_) + BytesOf(cands_) + BytesOf(deferred_) +
+               BytesOf(parent_) + BytesOf(codes_) + BytesOf(perms_);
+    }
+
     bool OverBudget() {
         cut_ =
             out_.nodes >= options_.maxNodes ||
-            seen_.Size() + frames_.size() * kFrameStates + deferred_.size() >= options_.maxStates;
+            seen_.Size() + frames_.size() * kFrameStates + deferred_.size() >= options_.maxStates ||
+            Bytes() >= options_.maxBytes;
         return cut_;
     }
 
@@ -324,6 +331,9 @@ class SeenSet {
         for (std::uint64_t key : dead_) Put(key);
     }
     std::size_t Size() const noexcept { return used_.size(); }
+    std::size_t Bytes() const noexcept {
+        return BytesOf(slots_) + BytesOf(used_) + BytesOf(dead_);
+    }
 
   private:
     static constexpr std::size_t kInitialSlots = 1u << 9;
@@ -413,6 +423,9 @@ class FourLayer : TubeState<FourLayer> {
     void Reset();
     int Bound() const;
     int StartMoves() const;
+    std::size_t Bytes() const {
+        return seen_.Bytes() + BytesOf(frames_) + BytesOf(steps_) + BytesOf(path_);
+    }
     End Search(const SolveOptions& options, Phase& out, bool keepDead);
     void Enter(Phase& out);
     void List(bool onto, bool intoEmpty);
@@ -723,13 +736,15 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
             end = End::Found;
             break;
         }
-        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates) {
+        if (out.nodes >= options.maxNodes || seen_.Size() + frames_.size() >= options.maxStates ||
+            Bytes() >= options.maxBytes) {
             end = End::Cut;
             break;
         }
         Enter(out);
     }
     out.stored += seen_.Size() - kept;
+    out.bytes = std::max<std::uint64_t>(out.bytes, Bytes());
     return end;
 }
 
@@ -753,6 +768,12 @@ FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out) {
 }
 
 void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
+    // Tables kept from a larger solve do not count against a smaller budget.
+    if (Bytes() >= options.maxBytes / 2) {
+        seen_ = SeenSet();
+        frames_ = {};
+        steps_ = {};
+    }
     Reset();
     r.startMoves = StartMoves();
     if (!fours_) return;
@@ -775,6 +796,7 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
     r.nodes = out.nodes;
     r.generated = out.generated;
     r.deadEnds = out.deadEnds;
+    r.bytes = out.bytes;
     if (end == End::Found) {
         r.solvable = true;
         r.moves = path_;

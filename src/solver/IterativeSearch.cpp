@@ -91,6 +91,10 @@ class Entered {
     }
 
     std::size_t Size() const noexcept { return depth_.size(); }
+    std::size_t Bytes() const noexcept {
+        return BytesOf(slots_) + BytesOf(used_) + BytesOf(keys_) + BytesOf(depth_) +
+               BytesOf(hashes_);
+    }
 
   private:
     // A slot holds the hash's upper 40 bits and entry + 1; 0 marks a free slot.
@@ -144,6 +148,9 @@ class Deepening : TubeState<Deepening> {
   private:
     int Bound() const { return runs_ - finalRuns_ + missing_; }
     bool Dfs(int g);
+    std::size_t Bytes() const {
+        return entered_.Bytes() + BytesOf(pours_) + BytesOf(keys_) + BytesOf(path_);
+    }
     void List(int g);
     bool KeepForced(std::size_t begin);
     bool Collectable(int color, int from) const;
@@ -327,7 +334,8 @@ bool Deepening::KeepForced(std::size_t begin) {
 bool Deepening::Dfs(int g) {
     Phase& out = *out_;
     ++out.nodes;
-    if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates) {
+    if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates ||
+        Bytes() >= options_->maxBytes) {
         cut_ = true;
         return false;
     }
@@ -367,6 +375,11 @@ bool Deepening::Dfs(int g) {
 }
 
 void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
+    // Tables kept from a larger solve do not count against a smaller budget.
+    if (Bytes() >= options.maxBytes / 2) {
+        entered_ = Entered();
+        pours_ = {};
+    }
     options_ = &options;
     out_ = &out;
     cut_ = false;
@@ -387,6 +400,7 @@ void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
         entered_.SeenWithin(hash_, keys_.data(), 0);
         const bool found = Dfs(0);
         out.stored += entered_.Size();
+        out.bytes = std::max<std::uint64_t>(out.bytes, Bytes());
         if (found) {
             out.found = true;
             out.moves = path_;

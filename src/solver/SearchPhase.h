@@ -23,7 +23,14 @@ struct Phase {
     std::uint64_t generated = 0;
     std::uint64_t stored = 0;
     std::uint64_t deadEnds = 0;
+    std::uint64_t bytes = 0;  // the most the phase's tables held
 };
+
+// Memory a vector holds.
+template <class V>
+std::size_t BytesOf(const V& v) {
+    return v.capacity() * sizeof(typename V::value_type);
+}
 
 // Turns the path to `goal` (each state's parent, UINT32_MAX at the start) back into pours on
 // the board's own tube order, starting from the unsorted codes `start`. `table` is any store

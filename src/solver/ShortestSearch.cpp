@@ -63,7 +63,7 @@ struct Workspace {
         std::size_t b = keys.Bytes() + cost.capacity() * sizeof(Cost) +
                         parent.capacity() * sizeof(std::uint32_t);
         for (const auto& o : open) b += o.capacity() * sizeof(std::uint32_t);
-        return b;
+        return b + BytesOf(open) + BytesOf(cands);
     }
 };
 
@@ -108,6 +108,7 @@ class Shortest {
             Level(f);
         }
         out_.stored = ws_.keys.Size();
+        out_.bytes = ws_.Bytes();
         if (goal_ != UINT32_MAX) {
             out_.found = true;
             out_.bound = ws_.cost[goal_].g;
@@ -140,7 +141,8 @@ class Shortest {
             bucket.pop_back();
             Cost& c = ws_.cost[idx];
             if ((c.hc & 1) != 0 || c.g + (c.hc >> 1) != f) continue;
-            if (out_.nodes >= options_.maxNodes || ws_.keys.Size() >= options_.maxStates) {
+            if (out_.nodes >= options_.maxNodes || ws_.keys.Size() >= options_.maxStates ||
+                ws_.Bytes() >= options_.maxBytes) {
                 budget_ = true;
                 return;
             }

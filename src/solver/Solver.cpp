@@ -23,6 +23,7 @@ void Accumulate(const Phase& p, SolveResult& r) {
     r.generated += p.generated;
     r.stored += p.stored;
     r.deadEnds += p.deadEnds;
+    r.bytes = std::max(r.bytes, p.bytes);
 }
 
 // The shortest phase after a first solution of `length` pours (or none, INT_MAX): proves it

@@ -23,6 +23,9 @@ struct SolveOptions {
     /// States held at once per phase; bounds memory. A stored state of a 15-tube board takes
     /// about 50 bytes; a frame of the depth-first path counts as 8 states.
     std::uint64_t maxStates = 8'000'000;
+    /// Bytes the tables of a phase may hold; a board of hundreds of tubes reaches this long
+    /// before its state budget.
+    std::uint64_t maxBytes = std::uint64_t{512} << 20;
 };
 
 /// One pour as the player makes it: tap `from`, then tap `to`; `count` layers flow.
@@ -54,6 +57,8 @@ struct SolveResult {
     std::uint64_t stored = 0;
     /// States the fast phase expanded that led nowhere new (backtracking points).
     std::uint64_t deadEnds = 0;
+    /// The most bytes a phase's tables held.
+    std::uint64_t bytes = 0;
     /// Legal pours on the starting board (tap pairs), a measure of its branching.
     int startMoves = 0;
 };

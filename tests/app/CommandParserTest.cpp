@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"where x", "where: \"x\" is not a tube index"},
                     BadCase{"press fly", "unknown button \"fly\""},
                     BadCase{"level", "one argument"}, BadCase{"level -1", "not a level index"},
+                    BadCase{"level 99999999999999", "level: \"99999999999999\" is out of range"},
                     BadCase{"ads", "ads takes what to do"},
                     BadCase{"ads video", "ads video takes on or off"},
                     BadCase{"ads auto maybe", "ads auto takes on or off"},

@@ -2,9 +2,11 @@
 // seeded boards, our own answers replay and win, and every kind of wrong or unreadable answer
 // or deal gets its verdict or its one error line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,19 @@ class PeerDeals : public Programs::ProgramTest {
                                                      " --count 1 --seed " + std::to_string(seed));
         EXPECT_EQ(run.code, 0);
         return run.out.empty() ? "" : run.out[0];
+    }
+    // The tool with `line` as the shell reads it, its standard input redirected there.
+    Outcome RunLine(const std::string& line) {
+        const auto out = dir_ / "stdout";
+        const auto err = dir_ / "stderr";
+        const std::string command = std::string(BRIMLY_BINARY_DIR "/src/app/brimly-levels ") +
+                                    line + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Programs::Lines(Programs::Slurp(out));
+        run.err = Programs::Lines(Programs::Slurp(err));
+        return run;
     }
     Outcome Verify(const std::string& deal, const std::string& answer) {
         return Run("brimly-levels", "verify " + Write("deal.txt", deal + "\n").string() + " -",
@@ -165,6 +180,91 @@ TEST_F(PeerDeals, DealsRefusesWhatItCannotMake) {
         ASSERT_FALSE(run.err.empty());
         EXPECT_TRUE(run.err[0].starts_with("brimly-levels: ")) << run.err[0];
     }
+    // Too many tubes is one line, however large the numbers (their sum would not fit an int).
+    for (const std::string args : {"--colours 2147483647 --empty 2147483647",
+                                   "--colours 1 --empty 2147483647", "--colours 255 --empty 1"}) {
+        const Outcome run = Run("brimly-levels", "deals " + args + " --count 1 --seed 1");
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+        ASSERT_EQ(run.err.size(), 1u) << args;
+        EXPECT_TRUE(run.err[0].starts_with("brimly-levels: deals has 255 tubes at most"))
+            << run.err[0];
+    }
+}
+
+TEST_F(PeerDeals, FilesThatAreNoDealOrAnswerAreNamedInOneLine) {
+    const std::string deal = Write("deal.txt", Deal(6, 2, 1000) + "\n").string();
+    const std::string missing = (dir_ / "missing.txt").string();
+    struct Case {
+        std::string line;  // with its standard input
+        std::string says;
+    };
+    const Case cases[] = {
+        {"verify /tmp x", "error: verify: /tmp is a directory, not a deal"},
+        {"verify " + deal + " /tmp", "error: verify: /tmp is a directory, not an answer"},
+        {"verify /dev/zero - </dev/null",
+         "error: verify: /dev/zero is larger than 64 MB, the most a deal may hold"},
+        {"verify " + deal + " /dev/zero",
+         "error: verify: /dev/zero is larger than 64 MB, the most an answer may hold"},
+        {"verify " + deal + " - </dev/zero",
+         "error: verify: standard input is larger than 64 MB, the most an answer may hold"},
+        {"solve-stdin </dev/zero",
+         "error: solve-stdin: standard input is larger than 64 MB, the most a deal may hold"},
+        {"verify " + missing + " - </dev/null",
+         "error: verify: " + missing + " cannot be read (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunLine(c.line);
+        EXPECT_EQ(run.code, 2) << c.line;
+        EXPECT_TRUE(run.out.empty()) << c.line;
+        EXPECT_EQ(run.err, std::vector<std::string>{c.says}) << c.line;
+    }
+}
+
+// 70 colours and two empty tubes: beyond the four-layer engine, and its search outgrows a few
+// megabytes in a few thousand states.
+TEST_F(PeerDeals, ASearchOverItsMemoryBudgetGivesUpInOneLine) {
+    const std::string deal = Deal(70, 2, 7);
+    for (const std::string mode : {"--fast", "--shortest"}) {
+        const Outcome run =
+            Run("brimly-levels", "solve-stdin " + mode + " --max-mb 4", deal + "\n");
+        EXPECT_EQ(run.code, 3) << mode;
+        ASSERT_EQ(run.err.size(), 1u) << mode;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(
+            run.err[0], m,
+            std::regex("error: solve-stdin: gave up after ([0-9]+) states, ([0-9]+) MB")))
+            << run.err[0];
+        EXPECT_GT(std::stoull(m[1]), 0u);
+        // Checked as the tables grow: a table may double once past the budget, never more.
+        EXPECT_GE(std::stoi(m[2]), 4) << run.err[0];
+        EXPECT_LE(std::stoi(m[2]), 9) << run.err[0];
+        // No pours, no verdict: only the time line.
+        ASSERT_EQ(run.out.size(), 1u);
+        EXPECT_TRUE(run.out[0].starts_with("time_ms ")) << run.out[0];
+    }
+    for (const std::string bad : {"--max-mb 0", "--max-mb x", "--max-mb"}) {
+        const Outcome run = Run("brimly-levels", "solve-stdin " + bad, deal + "\n");
+        EXPECT_EQ(run.code, 2) << bad;
+    }
+}
+
+TEST_F(PeerDeals, VerifyJudgesPoursBeforeItSearches) {
+    // On a deal the search gives up on, a wrong first pour is told at once: no search, so no
+    // shortest length and no word of a budget.
+    const std::string deal = Deal(70, 2, 7);
+    for (const char* answer : {"0>0\n", "0>70\n"}) {
+        const Outcome run = Verify(deal, answer);
+        EXPECT_EQ(run.code, 1) << answer;
+        EXPECT_TRUE(run.err.empty()) << answer;
+        ASSERT_EQ(run.out.size(), 1u);
+        const auto line = nlohmann::json::parse(run.out[0]);
+        EXPECT_EQ(line["verdict"], "wrong");
+        EXPECT_TRUE(line["shortest"].is_null());
+    }
+    const Outcome none = Verify(deal, "\n");
+    EXPECT_EQ(none.code, 0);
+    EXPECT_TRUE(none.err.empty());
 }
 
 }  // namespace

@@ -65,4 +65,35 @@ TEST(SimHintAnswer, SettlesFirstAndNamesABoardWithoutAWay) {
               R"({"hint":null,"why":"no solution without an undo or an extra tube"})");
 }
 
+// A table may hold a level that starts sorted or holds no liquid (the table check reports it and
+// the game still plays it): the hint and the state agree that no pour can win it, and say why;
+// once a level is won they agree on that.
+TEST(SimHintAnswer, OnALevelThatStartsSortedOrEmptyHintAndStateSayTheSame) {
+    struct Case {
+        SimTables::Level level;
+        const char* why;  // the hint's and the state's
+    };
+    const std::vector<Case> cases = {
+        {{{}, {}}, "the level holds no liquid, so there is nothing to pour and it cannot be won"},
+        {{{1, 1, 1, 1}, {2, 2, 2, 2}, {}}, "the level starts sorted, so there is no pour to make and it cannot be won"},
+        {{{1, 1, 1}, {1}, {}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const SimTables::Level playable = {{1, 1, 1}, {1}, {}};
+        auto sim = SimTables::Start(SimTables::kFirstFreeLevel, SimTables::Table({playable, playable, c.level}));
+        ASSERT_TRUE(sim);
+        if (!c.why) {  // won by its one pour
+            sim->Tap(1);
+            sim->Tap(0);
+            ASSERT_TRUE(sim->Settle());
+            ASSERT_TRUE(sim->Won());
+        }
+        const std::string why = c.why ? c.why : "the level is won";
+        EXPECT_EQ(AskHint(*sim).Dump(), R"({"hint":null,"why":")" + why + "\"}");
+        const Json state = sim->State();
+        EXPECT_EQ(state.GetBool("won", !c.why), !c.why);
+        EXPECT_EQ(state.Get("unwinnable").Dump(), c.why ? Json(c.why).Dump() : "null");
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SimTables.h"
+#include "app/sim/HeadlessDemo.h"
 #include "platform/engine/base/Json.h"
 
 namespace {
@@ -213,17 +214,34 @@ TEST_F(SimProgram, DemoRunsTheHeadlessDemonstration) {
     EXPECT_EQ(run.code, 0);
     ASSERT_EQ(run.out.size(), 1u);
     EXPECT_NE(run.out[0].find("headless"), std::string::npos) << run.out[0];
-    EXPECT_NE(run.out[0].find("solver's pours"), std::string::npos) << run.out[0];
-    EXPECT_EQ(run.out[0].find("stopped"), std::string::npos) << run.out[0];
+}
+
+// The demonstration plays as a player must: the tutorial's taps on the first level, then level
+// after level for its whole time.
+TEST(HeadlessDemo, PlaysItsWholeTimeAndWinsLevels) {
+    const Brimly::Sim::HeadlessDemo::Result r = Brimly::Sim::HeadlessDemo::Play();
+    EXPECT_EQ(r.stopped, "");
+    EXPECT_GE(r.won, 2) << "the tutorial's level and the next";
+    EXPECT_GT(r.pours, r.won);
+    EXPECT_GE(r.seconds, Brimly::Sim::HeadlessDemo::kPlaySeconds);
 }
 
 TEST_F(SimProgram, WithoutADisplayTheGameSaysSoInOneLineAndFails) {
-    // No X server to reach: the window cannot open, whatever driver the caller's setting names.
-    const Outcome run = Run("", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ");
-    EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.out.empty());
-    ASSERT_EQ(run.err.size(), 1u);
-    EXPECT_NE(run.err[0].find("no display"), std::string::npos) << run.err[0];
+    // No X server to reach: the window cannot open. Left to choose, SDL falls back to a driver
+    // that shows nothing (offscreen, where Mesa's EGL is installed): that is no display either.
+    // `timeout` only keeps a game that opened an unseen window from holding the test up.
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+        const Outcome run = Run("", "", std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " ");
+        EXPECT_EQ(run.code, 1) << driver;
+        EXPECT_TRUE(run.out.empty()) << driver;
+        ASSERT_EQ(run.err.size(), 1u) << driver;
+        EXPECT_NE(run.err[0].find("no display"), std::string::npos) << driver << ": " << run.err[0];
+    }
+    // Named, the driver that shows nothing is the caller's choice: the game runs until stopped.
+    const Outcome asked = Run("--data-dir " + (dir_ / "data").string(), "",
+                              "ASAN_OPTIONS=detect_leaks=0 timeout 8 env -u DISPLAY SDL_VIDEODRIVER=offscreen ");
+    EXPECT_EQ(asked.code, 124);
+    for (const std::string& line : asked.err) EXPECT_EQ(line.find("no display"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -68,13 +68,17 @@ TEST(Hint, SaysWhyWhenThereIsNoPour) {
     };
     const std::vector<Case> cases = {
         {{{1, 1, 2, 1}, {2, 2, 1, 2}}, "no solution without an undo or an extra tube"},
-        {{{1, 1, 1, 1}, {}, {2, 2, 2, 2}}, "the level is won"},
-        {{{}, {}}, "the level is won"},
+        // Tables can hold levels that start sorted or empty; no pour wins them (full tubes are
+        // corked).
+        {{{1, 1, 1, 1}, {}, {2, 2, 2, 2}}, "the level starts sorted, so there is no pour to make and it cannot be won"},
+        {{{}, {}}, "the level holds no liquid, so there is nothing to pour and it cannot be won"},
     };
     for (const Case& c : cases) {
-        const HintAnswer hint = Hint::For(Board::FromColorLists(c.tubes));
+        const Board board = Board::FromColorLists(c.tubes);
+        const HintAnswer hint = Hint::For(board);
         EXPECT_FALSE(hint.found);
         EXPECT_EQ(hint.why, c.why);
+        EXPECT_EQ(Hint::WhyUnwinnable(board), board.IsWon() ? c.why : "");
     }
 }
 

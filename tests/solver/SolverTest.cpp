@@ -266,6 +266,31 @@ TEST(Solver, FastBudgetLeavesItUndecided) {
     EXPECT_LE(cut.nodes, 2u);
 }
 
+// The memory budget stops every engine: the four-layer one (20 colours, thousands of states),
+// the deepening after it, and the general search on a board beyond 64 tubes. A table is
+// checked as it grows, so it holds at most about twice the budget; without the budget the same
+// boards are decided.
+TEST(Solver, ByteBudgetLeavesItUndecidedWithinAboutTwiceTheBudget) {
+    constexpr std::uint64_t kBudget = 64 << 10;
+    // 20 colours, seed 1001: no win, proven in about 90,000 states.
+    const Board boards[] = {RandomBoard(20, 2, 1001), RandomBoard(70, 2, 7)};
+    for (const Board& board : boards) {
+        for (const SolveMode mode : {SolveMode::Fast, SolveMode::Shortest}) {
+            SolveOptions o = Mode(mode);
+            o.maxBytes = kBudget;
+            const SolveResult cut = Solver::Solve(board, o);
+            EXPECT_FALSE(cut.decided) << board.TubeCount();
+            EXPECT_FALSE(cut.solvable) << board.TubeCount();
+            EXPECT_GE(cut.bytes, kBudget) << board.TubeCount();
+            EXPECT_LE(cut.bytes, 2 * kBudget + (16 << 10)) << board.TubeCount();
+        }
+    }
+    const SolveResult whole = Solver::Solve(boards[0], Mode(SolveMode::Fast));
+    EXPECT_TRUE(whole.decided);
+    EXPECT_FALSE(whole.solvable);
+    EXPECT_GT(whole.bytes, kBudget);
+}
+
 TEST(Solver, UnsolvableBoardReportsItsDeadEnds) {
     const Board board = Board::FromColorLists({{3, 3, 2, 1}, {3, 2, 2, 1}, {3, 1, 2, 1}, {}});
     for (SolveMode mode : {SolveMode::Fast, SolveMode::Shortest}) {

@@ -1,6 +1,10 @@
 // The shot run: the sim session with a handler that draws the frame as it stands.
 #include "app/front/Shot.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -32,9 +36,19 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
     std::ifstream file;
     std::istream* script = &in;
     if (o.script && *o.script != "-") {
+        // A pipe or a terminal is a script as good as a file; a directory opens but cannot be read.
+        struct stat st{};
+        if (::stat(o.script->c_str(), &st) != 0) {
+            Debug::LogError("shot: cannot read the script: " + *o.script + ": " + std::strerror(errno));
+            return kBadArguments;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            Debug::LogError("shot: cannot read the script: " + *o.script + " is a directory");
+            return kBadArguments;
+        }
         file.open(*o.script);
         if (!file) {
-            Debug::LogError("shot: cannot read the script " + *o.script);
+            Debug::LogError("shot: cannot read the script: " + *o.script + ": " + std::strerror(errno));
             return kBadArguments;
         }
         script = &file;
@@ -49,12 +63,15 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
     }
     Screen::SetResolution(o.width, o.height);
     int numbered = 0;
+    bool lostOne = false;  // a `shot` line's picture could not be written
     sim->OnShot([&](const std::string& path) {
         const std::string target = path.empty() ? o.Numbered(++numbered) : path;
         std::string why;
         int calls = 0;
-        if (!Write(o, fonts.get(), target, why, calls))
+        if (!Write(o, fonts.get(), target, why, calls)) {
+            lostOne = true;
             return Json::Object().Set("ok", false).Set("error", why);
+        }
         return Json::Object().Set("ok", true).Set("file", target).Set("drawCalls", calls);
     });
     Sim::SimSession session(*sim);
@@ -69,7 +86,9 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
         Debug::LogError(error);
         return 1;
     }
-    return 0;
+    // A run that lost a picture on the way has failed, though the last frame was written (the
+    // session has said which).
+    return lostOne ? 1 : 0;
 }
 
 }  // namespace Brimly::Front

@@ -3,15 +3,19 @@
 // measured from a fresh start, as any other solver's adapter is.
 #include "PeerCommands.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "DealText.h"
+#include "levels/table/LevelFile.h"
 #include "platform/engine/base/Debug.h"
 #include "rules/RandomDeal.h"
 #include "solver/Solver.h"
@@ -26,12 +30,36 @@ namespace Search = Colvane::Search;
 constexpr int kExitClean = 0;
 constexpr int kExitWrong = 1;
 constexpr int kExitBad = 2;
+constexpr int kExitGaveUp = 3;
+
+// "gave up after N states, M MB": where a search's budget stopped it.
+std::string GaveUp(const Search::SolveResult& r) {
+    const std::uint64_t mb = (r.bytes + (std::uint64_t{1} << 20) - 1) >> 20;
+    return "gave up after " + std::to_string(r.nodes) + " states, " + std::to_string(mb) + " MB";
+}
+
+// A named file, or standard input for "-", read whole within the tables' limit; on failure
+// nothing, after one line naming the file (`who` is the command).
+std::optional<std::string> Input(const std::string& who, const std::string& path,
+                                 std::string_view what) {
+    std::string error;
+    auto text = path == "-" ? LevelFile::ReadOpen(STDIN_FILENO, error, what)
+                            : LevelFile::Read(path, error, what);
+    if (!text)
+        Debug::LogError(who + ": " + (path == "-" ? std::string("standard input") : path) + " " +
+                        error);
+    return text;
+}
 
 // The one deal of a text (blank lines aside); `where` names it in the error.
-std::optional<Board> OneDeal(std::istream& in, const std::string& where) {
-    std::optional<std::string> deal;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+std::optional<Board> OneDeal(const std::string& text, const std::string& where) {
+    std::optional<std::string_view> deal;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         if (deal) {
             Debug::LogError(where + ": more than one deal (one line of tubes expected)");
             return std::nullopt;
@@ -47,8 +75,11 @@ std::optional<Board> OneDeal(std::istream& in, const std::string& where) {
 // Our proven shortest; a deal the solver cannot encode is left undecided.
 Search::SolveResult SolveShortest(const Board& board) {
     try {
-        return Search::Solver::Solve(board, {});
-    } catch (const std::invalid_argument&) {
+        auto r = Search::Solver::Solve(board, {});
+        if (!r.decided) Debug::LogWarning("verify: our shortest search " + GaveUp(r));
+        return r;
+    } catch (const std::invalid_argument& e) {
+        Debug::LogWarning(std::string("verify: our solver cannot take the deal (") + e.what() + ")");
         Search::SolveResult none;
         none.decided = false;
         return none;
@@ -60,16 +91,18 @@ struct Verdict {
     std::optional<std::string> why;  // set when the answer is wrong
 };
 
+// The verdict on pours (or no answer) needs no search; a claim of "unsolvable" needs `ours`.
 Verdict Judge(const Board& board, const DealText::Answer& answer,
-              const std::optional<std::string>& notWinning, const Search::SolveResult& ours) {
-    if (answer.unsolvable) {
-        if (ours.solvable)
-            return {"wrong", "says unsolvable, but " + std::to_string(ours.length) + " pours win"};
-        return {ours.decided ? "unsolvable" : "unchecked", std::nullopt};
-    }
+              const std::optional<std::string>& notWinning) {
     if (answer.Empty() && !board.IsWon()) return {"none", std::nullopt};
     if (notWinning) return {"wrong", notWinning};
     return {"win", std::nullopt};
+}
+
+Verdict JudgeUnsolvable(const Search::SolveResult& ours) {
+    if (ours.solvable)
+        return {"wrong", "says unsolvable, but " + std::to_string(ours.length) + " pours win"};
+    return {ours.decided ? "unsolvable" : "unchecked", std::nullopt};
 }
 
 // Why the pours do not win, or nothing when they do; an index outside the deal is `bad`.
@@ -101,11 +134,14 @@ int Deals(int colors, int empty, int count, unsigned seed) {
     return kExitClean;
 }
 
-int SolveStdin(bool fast) {
-    const auto board = OneDeal(std::cin, "solve-stdin: standard input");
+int SolveStdin(bool fast, std::uint64_t maxMegabytes) {
+    const auto text = Input("solve-stdin", "-", "a deal");
+    if (!text) return kExitBad;
+    const auto board = OneDeal(*text, "solve-stdin: standard input");
     if (!board) return kExitBad;
     Search::SolveOptions options;
     options.mode = fast ? Search::SolveMode::Fast : Search::SolveMode::Shortest;
+    if (maxMegabytes != 0) options.maxBytes = maxMegabytes << 20;
     Search::SolveResult r;
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -123,27 +159,24 @@ int SolveStdin(bool fast) {
     if (r.solvable && !pours.empty()) std::cout << DealText::WritePours(pours) << "\n";
     if (!r.solvable && r.decided) std::cout << "unsolvable\n";
     std::printf("time_ms %.4f\n", ms);
+    if (!r.decided) {
+        Debug::LogError("solve-stdin: " + GaveUp(r));
+        return kExitGaveUp;
+    }
     return kExitClean;
 }
 
 int Verify(const std::string& dealPath, const std::string& answerPath) {
-    std::ifstream dealFile(dealPath);
-    if (!dealFile) {
-        Debug::LogError("verify: cannot read the deal " + dealPath);
-        return kExitBad;
-    }
-    const auto board = OneDeal(dealFile, "verify: " + dealPath);
+    const auto dealText = Input("verify", dealPath, "a deal");
+    if (!dealText) return kExitBad;
+    const auto board = OneDeal(*dealText, "verify: " + dealPath);
     if (!board) return kExitBad;
-    std::ifstream answerFile;
-    if (answerPath != "-") answerFile.open(answerPath);
-    if (answerPath != "-" && !answerFile) {
-        Debug::LogError("verify: cannot read the answer " + answerPath);
-        return kExitBad;
-    }
+    const auto answerText = Input("verify", answerPath, "an answer");
+    if (!answerText) return kExitBad;
     const std::string answerName = answerPath == "-" ? "standard input" : answerPath;
     std::string error;
-    const auto answer =
-        DealText::ParseAnswer(answerPath == "-" ? std::cin : answerFile, error);
+    std::istringstream answerIn(*answerText);
+    const auto answer = DealText::ParseAnswer(answerIn, error);
     if (!answer) {
         Debug::LogError("verify: " + answerName + ": " + error);
         return kExitBad;
@@ -154,8 +187,13 @@ int Verify(const std::string& dealPath, const std::string& answerPath) {
         Debug::LogError("verify: " + answerName + ": " + bad);
         return kExitBad;
     }
-    const Search::SolveResult ours = SolveShortest(*board);
-    const Verdict verdict = Judge(*board, *answer, wrong, ours);
+    // The answer is judged first: the shortest search runs only for a claim of "unsolvable"
+    // and for a win, whose length it is compared with.
+    Search::SolveResult ours;
+    ours.decided = false;
+    if (answer->unsolvable || (!wrong && !answer->Empty())) ours = SolveShortest(*board);
+    const Verdict verdict =
+        answer->unsolvable ? JudgeUnsolvable(ours) : Judge(*board, *answer, wrong);
     nlohmann::ordered_json line;
     line["verdict"] = verdict.name;
     if (verdict.why) line["why"] = *verdict.why;

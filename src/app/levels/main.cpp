@@ -19,6 +19,7 @@
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
+#include "DealText.h"
 #include "PeerCommands.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
@@ -44,7 +45,7 @@ constexpr std::string_view kUsage =
     "       brimly-levels stats FILE\n"
     "       brimly-levels generate --count N --seed S [--threads T]\n"
     "       brimly-levels deals --colours C --empty E --count N --seed S\n"
-    "       brimly-levels solve-stdin [--fast|--shortest]\n"
+    "       brimly-levels solve-stdin [--fast|--shortest] [--max-mb M]\n"
     "       brimly-levels verify DEAL ANSWER\n"
     "Levels are numbered from 1, tubes from 0 in table order.\n"
     "check prints one line per finding: exit 0 nothing found, 1 findings, 2 no usable table.\n";
@@ -293,18 +294,31 @@ int DealsCommand(const std::vector<std::string>& args) {
     }
     if (!colours || !empty || !count || !seed)
         return Usage("deals needs --colours, --empty, --count and --seed");
-    if (*colours + *empty > 255) return Usage("deals has 255 tubes at most");
+    // Both are at least 0 here, so the difference cannot wrap where the sum would.
+    if (*empty > DealText::kMaxTubes - *colours) {
+        std::cerr << "brimly-levels: deals has " << DealText::kMaxTubes
+                  << " tubes at most (--colours " << *colours << " + --empty " << *empty << ")\n";
+        return kExitBad;
+    }
     return PeerCommands::Deals(*colours, *empty, *count, *seed);
 }
 
 int SolveStdinCommand(const std::vector<std::string>& args) {
     bool fast = false;
+    std::uint64_t megabytes = 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] != "--fast" && args[i] != "--shortest")
+        if (args[i] == "--max-mb" && i + 1 < args.size()) {
+            const auto mb = Number<std::uint64_t>(args[++i]);
+            if (!mb || *mb < 1 || *mb > (std::uint64_t{1} << 20))
+                return Usage("--max-mb needs a number of megabytes from 1 to 1048576");
+            megabytes = *mb;
+        } else if (args[i] == "--fast" || args[i] == "--shortest") {
+            fast = args[i] == "--fast";
+        } else {
             return Usage("unexpected argument " + args[i]);
-        fast = args[i] == "--fast";
+        }
     }
-    return PeerCommands::SolveStdin(fast);
+    return PeerCommands::SolveStdin(fast, megabytes);
 }
 
 int Run(const std::vector<std::string>& args) {

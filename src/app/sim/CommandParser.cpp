@@ -238,6 +238,8 @@ ParsedLine CommandParser::Parse(std::string_view line) {
     if (name == "level") {
         if (auto bad = arity(1, "one argument (a level index, from 0)")) return *bad;
         auto index = ParseIndex(words[1]);
+        if (index.outOfRange)
+            return Error("level: " + Quoted(words[1]) + " is out of range (no table has that many levels)");
         if (!index.value)
             return Error("level: " + Quoted(words[1]) + " is not a level index (0 or more)");
         command.kind = CommandKind::Level;

@@ -387,6 +387,7 @@ Json Simulator::HintAnswer() {
     Gameplay* g = FindGameplay();
     if (!g) return none("the " + SceneManager::GetActiveScene().name + " scene has no level");
     if (!Settle()) return none("the board did not settle");
+    if (g->isWin) return none("the level is won");
     const Colvane::Gameplay::HintAnswer hint = Colvane::Gameplay::Hint::For(
         g->CurrentBoard(), Colvane::Gameplay::Hint::kNodeBudget,
         [g](int tube) { return g->TutorialAllowsLift(tube); });
@@ -730,6 +731,11 @@ Json Simulator::State() const {
         state.Set("histories", static_cast<int>(g.histories.size()));
         state.Set("canAction", g.CanAction());
         state.Set("won", g.isWin);
+        // A level can come sorted or empty from a table: then no pour wins it, and this says why.
+        // (Mid-pour the last layer lands before the win check runs: only a settled board counts.)
+        const std::string unwinnable =
+            g.isWin || !Settled() ? "" : Colvane::Gameplay::Hint::WhyUnwinnable(g.CurrentBoard());
+        state.Set("unwinnable", unwinnable.empty() ? Json() : Json(unwinnable));
         state.Set("hint", Hint());
     }
     if (const GameplayUI* ui = GameplayUI::Instance()) {

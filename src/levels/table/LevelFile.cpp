@@ -10,29 +10,38 @@
 
 namespace {
 
-std::string TooLarge() {
-    return "is larger than " + std::to_string(LevelFile::kMaxBytes >> 20) +
-           " MB, the most a level table may hold";
+std::string TooLarge(std::string_view what) {
+    return "is larger than " + std::to_string(LevelFile::kMaxBytes >> 20) + " MB, the most " +
+           std::string(what) + " may hold";
+}
+
+std::string Unreadable() {
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
 }
 
 }  // namespace
 
-std::optional<std::string> LevelFile::Read(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> LevelFile::Read(const std::filesystem::path& path, std::string& error,
+                                           std::string_view what) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        error = Unreadable();
         return std::nullopt;
     }
+    auto text = ReadOpen(fd, error, what);
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::string> LevelFile::ReadOpen(int fd, std::string& error, std::string_view what) {
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            error = "is a directory, not a level table";
+            error = "is a directory, not " + std::string(what);
             return std::nullopt;
         }
         if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kMaxBytes) {
-            ::close(fd);
-            error = TooLarge();
+            error = TooLarge(what);
             return std::nullopt;
         }
     }
@@ -43,17 +52,14 @@ std::optional<std::string> LevelFile::Read(const std::filesystem::path& path, st
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::string("cannot be read (") + std::strerror(errno) + ")";
-            ::close(fd);
+            error = Unreadable();
             return std::nullopt;
         }
         if (text.size() + static_cast<std::size_t>(n) > kMaxBytes) {
-            ::close(fd);
-            error = TooLarge();
+            error = TooLarge(what);
             return std::nullopt;
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return text;
 }

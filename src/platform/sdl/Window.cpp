@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Application.h"
@@ -47,14 +48,72 @@ void StartSize(const WindowOptions& o, int& w, int& h) {
     h = std::max(1, static_cast<int>(std::lround(static_cast<float>(o.referenceHeight) * scale)));
 }
 
+// Whether SDL_VIDEODRIVER (a name, or several separated by commas) names `driver`.
+bool Asked(const char* driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hint) return false;
+    const std::string names = hint;
+    for (std::size_t at = 0; at <= names.size();) {
+        std::size_t end = names.find(',', at);
+        if (end == std::string::npos) end = names.size();
+        if (SDL_strcasecmp(names.substr(at, end - at).c_str(), driver) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+bool ShowsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// The drivers to try when the caller names none: SDL's own order, without the ones that show
+// nothing (SDL falls back to offscreen where Mesa's EGL is installed, and the game would then
+// run unseen until killed), and without Wayland when no compositor's socket can be named
+// (libwayland then prints its own complaint on the way to failing).
+std::string DriversToTry() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const bool wayland = (runtime && *runtime) || SDL_getenv("WAYLAND_SOCKET") || (display && display[0] == '/');
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || ShowsNothing(name) || (!wayland && SDL_strcasecmp(name, "wayland") == 0)) continue;
+        if (!list.empty()) list += ",";
+        list += name;
+    }
+    return list;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const double started = Now();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string tried;
+    if (!asked || !*asked) {
+        tried = DriversToTry();
+        if (tried.empty()) {
+            error = "no display: SDL has no video driver that shows a window";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, tried.c_str());
+    }
+    const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!tried.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (failed != 0) {
+        error = tried.empty() ? std::string("no display: ") + SDL_GetError()
+                              : "no display: SDL's drivers " + tried +
+                                    " found none (SDL_VIDEODRIVER=offscreen runs unseen all the same)";
+        return nullptr;
+    }
+    // A driver that shows nothing only when the caller named it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && ShowsNothing(driver) && !Asked(driver)) {
+        error = std::string("no display: SDL found none but its ") + driver +
+                " driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " runs unseen all the same)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

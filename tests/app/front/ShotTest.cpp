@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <filesystem>
 #include <sstream>
 
@@ -14,6 +19,7 @@
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
+#include "platform/engine/base/Debug.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -250,6 +256,107 @@ TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
         EXPECT_EQ(h, 640) << name;
     }
     EXPECT_NE(answers.str().find("\"drawCalls\""), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Lowers the file-size limit for as long as it lives, as a nearly full disk would: a write past
+// it is cut short (EFBIG) instead of killing the program.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartOfIt) {
+    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-cut-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::string out;      // --out
+        std::string script;   // the sim script
+        bool limited;         // under a file-size limit smaller than one picture
+        const char* because;  // in the error line
+        std::size_t lost = 1;  // pictures not written, a line each
+    };
+    const std::string old = "an older picture";
+    const std::vector<Case> cases = {
+        {"a full device", "/dev/full", "", false, "No space left on device"},
+        {"a disk that fills up during the last frame", (dir / "pour.png").string(), "", true, "File too large"},
+        {"a disk that fills up during a shot line", (dir / "pour.png").string(), "shot\n", true, "File too large", 2},
+        {"a named shot into a folder that is not there", (dir / "last.png").string(),
+         "shot " + (dir / "missing" / "a.png").string() + "\n", false, "No such file or directory"},
+        {"a directory as the picture", dir.string(), "", false, "it is a directory"},
+    };
+    for (const Case& c : cases) {
+        if (c.out == "/dev/full" && !fs::exists("/dev/full")) continue;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "pour.png", std::ios::binary) << old;
+        std::string error;
+        auto options = Brimly::Front::ShotOptions::Parse({"--out", c.out, "--size", "360x640", "--level", "2"}, error);
+        ASSERT_TRUE(options) << error;
+        std::istringstream script(c.script);
+        std::ostringstream answers;
+        Debug::Capture log(true);
+        int code = 0;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limited) limit.emplace(4096);
+            code = Brimly::Front::Shot::Run(*options, script, answers);
+        }
+        EXPECT_EQ(code, 1) << c.what;
+        ASSERT_EQ(log.errors().size(), c.lost) << c.what;
+        for (const std::string& line : log.errors()) {
+            EXPECT_NE(line.find("shot: cannot write "), std::string::npos) << c.what << ": " << line;
+            EXPECT_NE(line.find(c.because), std::string::npos) << c.what << ": " << line;
+        }
+        EXPECT_EQ(answers.str().find("\"ok\":true,\"file\""), std::string::npos) << c.what << ": " << answers.str();
+        // No half picture beside it, and the older one is as it was (the last frame of a run
+        // that lost a shot on the way is still written).
+        const bool last = c.out == (dir / "last.png").string();
+        const std::vector<std::string> expected =
+            last ? std::vector<std::string>{"last.png", "pour.png"} : std::vector<std::string>{"pour.png"};
+        EXPECT_EQ(Names(dir), expected) << c.what;
+        std::ifstream in(dir / "pour.png", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ShotProgram, AScriptThatIsNoFileIsRefusedInOneLine) {
+    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (auto [script, because] : {std::pair{dir.string(), dir.string() + " is a directory"},
+                                   std::pair{(dir / "none.txt").string(), (dir / "none.txt").string() + ": No such file or directory"}}) {
+        std::string error;
+        auto options = Brimly::Front::ShotOptions::Parse({"--out", (dir / "o.png").string(), script}, error);
+        ASSERT_TRUE(options) << error;
+        std::istringstream in;
+        std::ostringstream answers;
+        Debug::Capture log(true);
+        EXPECT_EQ(Brimly::Front::Shot::Run(*options, in, answers), 2) << script;
+        EXPECT_EQ(log.errors(), std::vector<std::string>{"shot: cannot read the script: " + because});
+        EXPECT_FALSE(fs::exists(dir / "o.png"));
+    }
     fs::remove_all(dir);
 }
 

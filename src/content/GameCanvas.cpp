@@ -125,7 +125,7 @@ GameCanvas GameCanvas::Build(SpriteRenderer* background) {
     ui->refuseAudio = Speaker(uiObject, ProceduralSounds::Refuse());
     // The H key and the bulb ask the same hint, on every platform.
     ui->hintKey = uiObject->AddComponent<Colvane::Gameplay::HintKey>();
-    ui->hintButton = s.hint->gameObject();
+    ui->hintButton = s.hintHolder;
     ScreenButtons::Bind(s, popups, Speaker(root, ProceduralSounds::Click()));
     return result;
 }

@@ -26,6 +26,7 @@ struct ScreenObjects {
     Game::UI::UIButton* skip = nullptr;
     Game::UI::UIButton* setting = nullptr;
     Game::UI::UIButton* hint = nullptr;
+    GameObject* hintHolder = nullptr;  // the hint button with its shadow
     Game::UI::UIButton* next = nullptr;
 };
 

@@ -65,7 +65,8 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     Ref<AudioSource> liftAudio;
     Ref<AudioSource> putDownAudio;
     Ref<AudioSource> refuseAudio;
-    // The bulb of the top bar and what it asks (the H key's hint); either may be unset.
+    // The bulb of the top bar (the object that shows, hides and shakes it) and what it asks (the
+    // H key's hint); either may be unset.
     Ref<GameObject> hintButton;
     Ref<Colvane::Gameplay::HintKey> hintKey;
     // The bulb's "no way through": this far to each side, legs of this length.

@@ -210,6 +210,15 @@ TEST(ShotPicture, TheHintBulbShowsAtRestAndNotDuringAPour) {
         } else {
             EXPECT_EQ(amber, 0);
             EXPECT_EQ(white, 0);
+            // Nor its shadow: the corner is the backdrop, as it is a button's height below.
+            const float below = corners[1].y - corners[0].y + 20;
+            long diff = 0;
+            for (float y = corners[0].y; y < corners[1].y; y += 2.0f)
+                for (float x = corners[0].x; x < corners[3].x; x += 2.0f) {
+                    const Rgb a = f.At(Vector2(x, y)), b = f.At(Vector2(x, y - below));
+                    diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                }
+            EXPECT_LT(diff / (pixels / 4), 8) << "the corner differs from the backdrop below it";
         }
     }
 }

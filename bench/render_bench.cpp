@@ -1,8 +1,10 @@
 // Cost of drawing the game: the 14-tube level in the middle of a pour drawn whole by SDL's
 // software renderer at 540 x 960; the CPU side of the same frame at 1080 x 1920 as the
 // accelerated path pays it (draw list, batching, and handing SDL the geometry, without the
-// rasterising); and the draw calls per frame. Start-up to the first frame in a real window and
-// the idle window's CPU are measured under Xvfb (bench/README.md).
+// rasterising); the frames a window draws as they come (only what changed: pours one after
+// another, and level 1 at rest with the tutorial hand pulsing); and the draw calls per frame.
+// Start-up to the first frame in a real window and the idle window's CPU are measured under
+// Xvfb (bench/window_bench.sh).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -53,6 +55,74 @@ struct Target {
         if (surface) SDL_FreeSurface(surface);
     }
 };
+
+// Taps the first legal pour of the board; false when there is none.
+bool StartPour(Brimly::Sim::Simulator& sim) {
+    const auto tubes = sim.Tubes();
+    for (int from = 0; from < sim.TubeCount(); ++from)
+        for (int to = 0; to < sim.TubeCount(); ++to) {
+            const auto& a = tubes[static_cast<std::size_t>(from)];
+            const auto& b = tubes[static_cast<std::size_t>(to)];
+            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back())) continue;
+            sim.Tap(from);
+            sim.Tap(to);
+            return true;
+        }
+    return false;
+}
+
+// The frames of a window as they come, each drawn by SdlRenderer::Update (only what changed)
+// with SDL's software renderer: `pouring` keeps the 14-tube level pouring one pour after
+// another, else level 1 rests with its tutorial hand pulsing. The engine's step is timed too:
+// CPU per frame x 60 is the share of a core at the display's rate.
+void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Brimly::Sim::SimOptions options;
+    options.seed = 1;
+    options.level = pouring ? kFourteenTubes : 0;
+    std::string error;
+    auto sim = Brimly::Sim::Simulator::Create(options, error);
+    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    Target target(w, h);
+    if (!sim || !target.renderer) {
+        state.SkipWithError("no sim or no software renderer");
+        return;
+    }
+    Screen::SetResolution(w, h);
+    sim->Wait(1.0);
+    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    renderer.Update();
+    SDL_RenderFlush(target.renderer);
+    double drawn = 0, calls = 0, pixels = 0, frames = 0;
+    for (auto _ : state) {
+        if (pouring && sim->Settled()) {
+            state.PauseTiming();
+            if (!StartPour(*sim)) sim->JumpToLevel(kFourteenTubes);
+            state.ResumeTiming();
+        }
+        sim->StepFrame();
+        if (renderer.Update()) {
+            ++drawn;
+            calls += renderer.drawCalls();
+            for (const auto& a : renderer.redrawn()) pixels += static_cast<double>(a.pixels());
+        }
+        SDL_RenderFlush(target.renderer);
+        ++frames;
+    }
+    state.counters["drawn"] = drawn / frames;
+    state.counters["drawCalls"] = drawn > 0 ? calls / drawn : 0;
+    state.counters["redrawnShare"] = drawn > 0 ? pixels / drawn / (static_cast<double>(w) * h) : 0;
+}
+
+void BM_SoftwarePourFrames(benchmark::State& state) {
+    SoftwareFramesAsTheyCome(state, true);
+}
+BENCHMARK(BM_SoftwarePourFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareHandPulseFrames(benchmark::State& state) {
+    SoftwareFramesAsTheyCome(state, false);
+}
+BENCHMARK(BM_SoftwareHandPulseFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 void BM_SoftwareFrame14TubesMidPour540x960(benchmark::State& state) {
     auto sim = MidPour(540, 960);

@@ -1,6 +1,8 @@
-// Figures of the browser build in headless Chromium: the bundle's size (raw and gzip), the
-// time from navigation to the first frame drawn, the time a frame takes while a pour plays,
-// and the CPU a resting tab uses. Prints one line per figure, for bench/README.md.
+// Figures of the browser build in headless Chromium: the bundle's size (raw, and as
+// scripts/serve sends it), the time from navigation to the first frame drawn, the time a frame
+// takes while a pour plays (the tutorial's pour of level 1), and the CPU a resting tab uses on
+// level 1 (the tutorial hand pulsing) and on level 3. Prints one line per figure, for
+// bench/README.md.
 // Usage: scripts/web && tests/web/run (once, for playwright-core) && node bench/web_bench.mjs
 import fs from "node:fs";
 import path from "node:path";
@@ -15,13 +17,16 @@ function bundle() {
   let raw = 0, gz = 0;
   const parts = [];
   for (const name of ["brimly.js", "brimly.wasm", "brimly.data"]) {
-    const bytes = fs.readFileSync(path.join(h.root, "build/web", name));
-    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    const file = path.join(h.root, "build/web", name);
+    const bytes = fs.readFileSync(file);
+    // What scripts/serve sends: the .gz scripts/web made, else the file as it is.
+    const packedFile = `${file}.gz`;
+    const packed = fs.existsSync(packedFile) ? fs.statSync(packedFile).size : bytes.length;
     raw += bytes.length;
     gz += packed;
-    parts.push(`${name} ${kb(bytes.length)} (${kb(packed)} gzip)`);
+    parts.push(`${name} ${kb(bytes.length)} (${kb(packed)} sent)`);
   }
-  console.log(`bundle: ${(raw / 1048576).toFixed(2)} MB raw, ${(gz / 1048576).toFixed(2)} MB gzip: ${parts.join(", ")}`);
+  console.log(`bundle: ${(raw / 1048576).toFixed(2)} MB raw, ${(gz / 1048576).toFixed(2)} MB sent gzipped: ${parts.join(", ")}`);
 }
 
 async function firstFrame(browser, url) {
@@ -44,10 +49,11 @@ async function pour(browser, url) {
     const page = await h.open(browser, h.phone, url);
     await h.inGame(page);
     await page.waitForTimeout(300);
-    await h.tapTube(page, 0, true);
-    await h.waitFor(page, "the lift", (s) => s.selected === 0);
-    await h.frames(page);
+    // The tutorial's pour: the tube its hand shows (1) into tube 0.
     await h.tapTube(page, 1, true);
+    await h.waitFor(page, "the lift", (s) => s.selected === 1);
+    await h.frames(page);
+    await h.tapTube(page, 0, true);
     await h.waitFor(page, "the win", (s) => s.won);
     const f = await h.frames(page);
     means.push(f.drawnMeanMs);
@@ -58,9 +64,13 @@ async function pour(browser, url) {
   console.log(`frame while pouring (events, step, draw, present): median of means ${median(means).toFixed(2)} ms, longest ${Math.max(...longest).toFixed(2)} ms (${frames} frames over ${runs} pours, phone viewport at DPR 3)`);
 }
 
-async function idle(browser, url) {
+async function idle(browser, url, level) {
   const page = await h.open(browser, h.phone, url);
   await h.inGame(page);
+  if (level > 1) {
+    const answer = await h.sim(page, `level ${level - 1}`);
+    if (!answer.ok) throw new Error(`level ${level - 1}: ${JSON.stringify(answer)}`);
+  }
   await page.waitForTimeout(2000);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Performance.enable");
@@ -71,7 +81,7 @@ async function idle(browser, url) {
   await page.waitForTimeout(seconds * 1000);
   const after = await metric("TaskDuration");
   const f = await h.frames(page);
-  console.log(`idle tab: ${(((after - before) / seconds) * 100).toFixed(1)} % of one core on the page's main thread over ${seconds} s (${f.turns} animation frames, ${f.drawn} drawn)`);
+  console.log(`idle tab on level ${level}: ${(((after - before) / seconds) * 100).toFixed(1)} % of one core on the page's main thread over ${seconds} s (${f.turns} animation frames, ${f.drawn} drawn)`);
   await page.context().close();
 }
 
@@ -82,7 +92,8 @@ try {
   const url = server.url;
   await firstFrame(browser, url);
   await pour(browser, url);
-  await idle(browser, url);
+  await idle(browser, url, 1);
+  await idle(browser, url, 3);
 } finally {
   await browser.close();
   server.stop();

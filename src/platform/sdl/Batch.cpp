@@ -40,6 +40,7 @@ void Batch::Clear() {
     vertices_.clear();
     indices_.clear();
     runs_.clear();
+    items_.clear();
     current_ = {};
 }
 

@@ -38,6 +38,13 @@ struct Run {
     int indexCount = 0;
 };
 
+// Where one drawn thing (a renderer, a UI graphic) starts in the batch; it ends where the next
+// starts. A backend compares frames by these to redraw only what changed.
+struct ItemStart {
+    int firstVertex = 0;
+    int firstIndex = 0;
+};
+
 class Batch {
   public:
     // Width of the feathered border, in pixels.
@@ -48,6 +55,10 @@ class Batch {
     void clip(Rect r) { clip_ = r; }
     // Later triangles sample `key`; a change of key starts a new run.
     void Use(const TextureKey& key);
+    // What follows belongs to the next drawn thing.
+    void BeginItem() {
+        items_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())});
+    }
     int AddVertex(Vector2 p, Color c, Vector2 uv = {});
     void AddTriangle(int a, int b, int c);
 
@@ -68,11 +79,13 @@ class Batch {
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Run>& runs() const { return runs_; }
+    const std::vector<ItemStart>& items() const { return items_; }
 
   private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Run> runs_;
+    std::vector<ItemStart> items_;
     TextureKey current_;
     Rect clip_;
     std::vector<Color> colors_;

@@ -138,8 +138,14 @@ void SceneDrawer::Build(const DrawList& list, Batch& batch) {
     height_ = static_cast<float>(list.screenHeight);
     clear_ = list.cameras.empty() ? Color::black() : list.cameras.front().background;
     for (const CameraDrawList& view : list.cameras)
-        for (const WorldDrawItem& item : view.items) DrawItem(item, view);
-    for (const Canvas::DrawItem& ui : list.canvas) DrawGraphic(*ui.graphic);
+        for (const WorldDrawItem& item : view.items) {
+            batch.BeginItem();
+            DrawItem(item, view);
+        }
+    for (const Canvas::DrawItem& ui : list.canvas) {
+        batch.BeginItem();
+        DrawGraphic(*ui.graphic);
+    }
     batch_ = nullptr;
 }
 

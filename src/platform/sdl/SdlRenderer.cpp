@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/base/Debug.h"
@@ -33,16 +36,80 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h) {
     return t;
 }
 
+// A 64-bit running hash, fed a word at a time.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+using Area = SdlRenderer::Area;
+
+bool Overlap(const Area& a, const Area& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+Area Union(const Area& a, const Area& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Few rectangles: each costs a pass over the list. Rectangles that overlap, or whose union
+// wastes little, become one; past `most`, the pair whose union wastes least.
+void Coalesce(std::vector<Area>& areas, std::size_t most) {
+    constexpr long long kSlack = 48 * 48;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                const Area u = Union(areas[i], areas[j]);
+                if (Overlap(areas[i], areas[j]) ||
+                    u.pixels() <= areas[i].pixels() + areas[j].pixels() + kSlack) {
+                    areas[i] = u;
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    while (areas.size() > most) {
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const long long waste =
+                    Union(areas[i], areas[j]).pixels() - areas[i].pixels() - areas[j].pixels();
+                if (best < 0 || waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        areas[bi] = Union(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
-    : renderer_(renderer), fonts_(fonts), drawer_(fonts) {}
+    : renderer_(renderer), fonts_(fonts), drawer_(fonts) {
+    // The software renderer draws into a surface that keeps its pixels between frames; an
+    // accelerated one keeps the picture in a target texture (its back buffer does not last).
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.flags & SDL_RENDERER_SOFTWARE) keep_ = Keep::Output;
+        else if (info.flags & SDL_RENDERER_TARGETTEXTURE) keep_ = Keep::Target;
+        scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : pictures_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : glyphs_)
         if (c.texture) SDL_DestroyTexture(c.texture);
+    if (target_) SDL_DestroyTexture(target_);
+    for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
 }
 
 int SdlRenderer::DrawFrame() {
@@ -52,22 +119,408 @@ int SdlRenderer::DrawFrame() {
 
 int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
+    Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
+    FindPlainPictures();
+    drawCalls_ = 0;
+    DrawWhole();
+    // What the kept picture holds is no longer known.
+    whole_ = true;
+    return drawCalls_;
+}
+
+void SdlRenderer::DrawWhole() {
     const Color bg = drawer_.clearColor();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
+    Submit(nullptr);
+}
+
+bool SdlRenderer::Update() {
+    DrawList::Build(list_);
+    return Update(list_);
+}
+
+bool SdlRenderer::Update(const DrawList& list) {
+    drawer_.Build(list, batch_);
+    const Color bg = drawer_.clearColor();
+    const int w = std::max(list.screenWidth, 0), h = std::max(list.screenHeight, 0);
+    Describe(now_, w, h);
+    FindPlainPictures();
+    bool whole = whole_ || w != width_ || h != height_ || !(bg == background_);
+    if (keep_ == Keep::Target && (!target_ || whole)) {
+        whole = true;
+        if (!KeepTarget(w, h)) keep_ = Keep::Nothing;
+    }
+    redrawn_.clear();
     drawCalls_ = 0;
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(batch_.vertices().data());
-    const int vertexCount = static_cast<int>(batch_.vertices().size());
-    for (const Run& run : batch_.runs()) {
-        if (run.indexCount == 0) continue;
-        SDL_Texture* texture = Texture(run.texture);
-        if (run.texture.kind != TextureKey::Kind::None && !texture) continue;
-        SDL_RenderGeometry(renderer_, texture, vertices, vertexCount,
-                           batch_.indices().data() + run.firstIndex, run.indexCount);
+    if (!whole) {
+        Changes(redrawn_);
+        if (redrawn_.empty()) {
+            std::swap(last_, now_);
+            return false;
+        }
+        Coalesce(redrawn_, 3);
+        long long pixels = 0;
+        for (const Area& a : redrawn_) pixels += a.pixels();
+        // Without a kept picture, or when most of it changed, the whole frame is cheaper.
+        whole = keep_ == Keep::Nothing || 2 * pixels >= static_cast<long long>(w) * h;
+    }
+    if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, target_);
+    if (whole) {
+        redrawn_.assign(1, Area{0, 0, w, h});
+        DrawWhole();
+    } else {
+        for (const Area& a : redrawn_) DrawClipped(a);
+    }
+    if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, nullptr);
+    width_ = w;
+    height_ = h;
+    background_ = bg;
+    whole_ = false;
+    std::swap(last_, now_);
+    return true;
+}
+
+void SdlRenderer::Show() {
+    if (keep_ != Keep::Target || !target_) return;
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    ++drawCalls_;
+}
+
+bool SdlRenderer::KeepTarget(int w, int h) {
+    if (target_) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return true;
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (w <= 0 || h <= 0) return false;
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target_) {
+        Debug::LogError(std::string("render: no target texture (") + SDL_GetError() +
+                        "); every changed frame is drawn whole");
+        return false;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// A picture by identity and version, a glyph page by number and version.
+std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
+    switch (key.kind) {
+        case TextureKey::Kind::None:
+            return 0;
+        case TextureKey::Kind::Glyphs: {
+            const std::uint64_t version =
+                fonts_ && key.page >= 0 && key.page < fonts_->PageCount() ? fonts_->Page(key.page).version : 0;
+            return Mix(static_cast<std::uint64_t>(key.page) + 1, version);
+        }
+        case TextureKey::Kind::Picture:
+            for (const auto& p : drawer_.pictures()) {
+                if (p.get() != key.picture) continue;
+                Identity& id = identities_[p.get()];
+                if (id.source.expired() || id.source.lock() != p) {
+                    id.source = p;
+                    id.serial = ++serials_;
+                }
+                return Mix(id.serial, p->version());
+            }
+            return 0;
+    }
+    return 0;
+}
+
+void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
+    out.clear();
+    if (identities_.size() > 256)
+        std::erase_if(identities_, [](const auto& e) { return e.second.source.expired(); });
+    const auto& vertices = batch_.vertices();
+    const auto& indices = batch_.indices();
+    const auto& runs = batch_.runs();
+    std::vector<ItemStart> starts = batch_.items();
+    if (starts.empty() || starts.front().firstIndex > 0 || starts.front().firstVertex > 0)
+        starts.insert(starts.begin(), ItemStart{});
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const int fi = starts[k].firstIndex;
+        const int fe = k + 1 < starts.size() ? starts[k + 1].firstIndex : static_cast<int>(indices.size());
+        const int fv = starts[k].firstVertex;
+        const int ve = k + 1 < starts.size() ? starts[k + 1].firstVertex : static_cast<int>(vertices.size());
+        if (fe <= fi || ve <= fv) continue;
+        std::uint64_t h = 0x243F6A8885A308D3ull;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int i = fv; i < ve; ++i) {
+            const Vertex& v = vertices[static_cast<std::size_t>(i)];
+            std::uint32_t word[5];
+            static_assert(sizeof(Vertex) == sizeof(word));
+            std::memcpy(word, &v, sizeof(word));
+            h = Mix(h, word[0] | static_cast<std::uint64_t>(word[1]) << 32);
+            h = Mix(h, word[2] | static_cast<std::uint64_t>(word[3]) << 32);
+            h = Mix(h, word[4]);
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+        for (int i = fi; i < fe; ++i) h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= fi) ++run;
+        for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < fe; ++r) {
+            if (runs[r].indexCount == 0) continue;
+            h = Mix(h, static_cast<std::uint64_t>(std::max(runs[r].firstIndex, fi) - fi));
+            h = Mix(h, static_cast<std::uint64_t>(runs[r].texture.kind));
+            h = Mix(h, TextureId(runs[r].texture));
+        }
+        // A pixel round the vertices for the rasteriser's rounding.
+        Area box;
+        box.x = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+        box.y = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+        const int right = std::min(width, static_cast<int>(std::ceil(x1)) + 1);
+        const int bottom = std::min(height, static_cast<int>(std::ceil(y1)) + 1);
+        box.w = right - box.x;
+        box.h = bottom - box.y;
+        if (box.w <= 0 || box.h <= 0) continue;  // off the target: nothing to draw
+        out.push_back({h, box, fi, fe});
+    }
+}
+
+// The rectangles to redraw: things new or changed (where they are now), gone or changed (where
+// they were), and those drawn in another order than before relative to the things that stay.
+void SdlRenderer::Changes(std::vector<Area>& out) {
+    sorted_.clear();
+    for (std::size_t i = 0; i < last_.size(); ++i) sorted_.emplace_back(last_[i].hash, static_cast<int>(i));
+    std::sort(sorted_.begin(), sorted_.end());
+    matched_.assign(last_.size(), 0);
+    int latest = -1;
+    for (const Drawn& d : now_) {
+        auto at = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(d.hash, -1));
+        int pick = -1;
+        for (auto it = at; it != sorted_.end() && it->first == d.hash; ++it) {
+            if (matched_[static_cast<std::size_t>(it->second)]) continue;
+            if (pick < 0) pick = it->second;
+            if (it->second > latest) {
+                pick = it->second;
+                break;
+            }
+        }
+        if (pick < 0) {
+            out.push_back(d.box);
+            continue;
+        }
+        matched_[static_cast<std::size_t>(pick)] = 1;
+        if (pick < latest) out.push_back(d.box);
+        else latest = pick;
+    }
+    for (std::size_t i = 0; i < last_.size(); ++i)
+        if (!matched_[i]) out.push_back(last_[i].box);
+}
+
+// The whole list cut to `area`: the background, then every thing that reaches into it, in
+// order, one call per run of one texture.
+void SdlRenderer::DrawClipped(const Area& area) {
+    const SDL_Rect clip{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const Color bg = drawer_.clearColor();
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Submit(&area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The drawn things in order (only those reaching into `area` when given, and of those only the
+// triangles that do: the software rasteriser sets each one up, and blends it through a surface
+// of its own, before it clips), one call per run of one texture; a plain picture rectangle is
+// a copy of its picture scaled once to its size.
+void SdlRenderer::Submit(const Area* area) {
+    clippedIndices_.clear();
+    ops_.clear();
+    const auto& indices = batch_.indices();
+    const auto& runs = batch_.runs();
+    const auto& vertices = batch_.vertices();
+    float left = -1e30f, top = -1e30f, right = 1e30f, bottom = 1e30f;
+    if (area) {
+        left = static_cast<float>(area->x) - 1.0f;
+        top = static_cast<float>(area->y) - 1.0f;
+        right = static_cast<float>(area->x + area->w) + 1.0f;
+        bottom = static_cast<float>(area->y + area->h) + 1.0f;
+    }
+    std::size_t run = 0, plain = 0;
+    for (const Drawn& d : now_) {
+        if (area && !Overlap(d.box, *area)) continue;
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
+        for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
+            const int from = std::max(runs[r].firstIndex, d.firstIndex);
+            const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
+            if (to <= from) continue;
+            while (plain < plains_.size() && plains_[plain].from < from) ++plain;
+            if (plain < plains_.size() && plains_[plain].from == from && plains_[plain].to == to) {
+                Op op;
+                op.copy = plains_[plain].texture;
+                op.dst = plains_[plain].dst;
+                ops_.push_back(op);
+                continue;
+            }
+            if (ops_.empty() || ops_.back().copy || !(ops_.back().key == runs[r].texture)) {
+                Op op;
+                op.key = runs[r].texture;
+                op.first = static_cast<int>(clippedIndices_.size());
+                ops_.push_back(op);
+            }
+            const std::size_t before = clippedIndices_.size();
+            if (!area) {
+                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + from, indices.begin() + to);
+            } else {
+                for (int i = from; i + 2 < to; i += 3) {
+                    const Vertex& a = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                    const Vertex& b = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
+                    const Vertex& c = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
+                    if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
+                        std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
+                        continue;
+                    clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+                }
+            }
+            ops_.back().count += static_cast<int>(clippedIndices_.size() - before);
+        }
+    }
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    const int vertexCount = static_cast<int>(vertices.size());
+    for (const Op& op : ops_) {
+        if (op.copy) {
+            const SDL_Rect dst{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+            SDL_RenderCopy(renderer_, op.copy, nullptr, &dst);
+            ++drawCalls_;
+            continue;
+        }
+        if (op.count == 0) continue;
+        SDL_Texture* texture = Texture(op.key);
+        if (op.key.kind != TextureKey::Kind::None && !texture) continue;
+        SDL_RenderGeometry(renderer_, texture, sdlVertices, vertexCount, clippedIndices_.data() + op.first, op.count);
         ++drawCalls_;
     }
-    return drawCalls_;
+}
+
+// Finds the plain picture rectangles of the batch (an opaque picture on an axis-aligned
+// rectangle of whole pixels, uncoloured, its picture coordinates following the rectangle) and
+// gives each a copy of its picture scaled to its size, made once: a full-screen backdrop is
+// then a plain copy of pixels, and a part of it the same pixels as the whole.
+void SdlRenderer::FindPlainPictures() {
+    plains_.clear();
+    ++frame_;
+    const auto& indices = batch_.indices();
+    const auto& runs = batch_.runs();
+    const auto& vertices = batch_.vertices();
+    std::size_t run = 0;
+    for (const Drawn& d : now_) {
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
+        for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
+            if (runs[r].texture.kind != TextureKey::Kind::Picture) continue;
+            const int from = std::max(runs[r].firstIndex, d.firstIndex);
+            const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
+            if (to - from < 6) continue;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            bool white = true;
+            for (int i = from; i < to; ++i) {
+                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                x0 = std::min(x0, v.x);
+                y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x);
+                y1 = std::max(y1, v.y);
+                white = white && v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+            }
+            auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
+            if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 || y1 - y0 < 64)
+                continue;
+            // The picture coordinates as a straight function of the position, and triangles that
+            // cover the rectangle exactly.
+            const Vertex* lo = nullptr;
+            const Vertex* hi = nullptr;
+            double covered = 0.0;
+            for (int i = from; i < to; ++i) {
+                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                if (v.x == x0 && v.y == y0) lo = &v;
+                if (v.x == x1 && v.y == y1) hi = &v;
+            }
+            if (!lo || !hi) continue;
+            const float su = (hi->u - lo->u) / (x1 - x0), sv = (hi->v - lo->v) / (y1 - y0);
+            bool straight = su > 0.0f && sv > 0.0f;
+            for (int i = from; i + 2 < to && straight; i += 3) {
+                const Vertex* t[3];
+                for (int k = 0; k < 3; ++k) {
+                    t[k] = &vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + k)])];
+                    straight = straight && std::abs(lo->u + (t[k]->x - x0) * su - t[k]->u) < 1e-4f &&
+                               std::abs(lo->v + (t[k]->y - y0) * sv - t[k]->v) < 1e-4f;
+                }
+                covered += std::abs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                                    (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) * 0.5;
+            }
+            const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+            if (!straight || std::abs(covered - area) > 1e-3 * area) continue;
+            std::shared_ptr<const Texture2D> picture;
+            for (const auto& p : drawer_.pictures())
+                if (p.get() == runs[r].texture.picture) picture = p;
+            if (!picture) continue;
+            Plain p;
+            p.from = from;
+            p.to = to;
+            p.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                     static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+            p.texture = Scaled(picture, runs[r].texture, from, to, p.dst);
+            if (p.texture) plains_.push_back(p);
+        }
+    }
+    // Copies not used for a while go.
+    std::erase_if(scaled_, [&](auto& e) {
+        if (frame_ - e.second.used < 600) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+}
+
+// The rectangle's own triangles drawn once into a texture of its size: the same pixels as
+// drawing them in place, kept.
+SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from,
+                                 int to, const Area& dst) {
+    SDL_Texture* source = PictureTexture(picture);
+    if (!source || !opaque_.contains(source)) return nullptr;
+    const auto& indices = batch_.indices();
+    const auto& vertices = batch_.vertices();
+    scratch_.clear();
+    std::uint64_t id = Mix(TextureId(key), static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
+    for (int i = from; i < to; ++i) {
+        Vertex v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+        v.x -= static_cast<float>(dst.x);
+        v.y -= static_cast<float>(dst.y);
+        std::uint32_t word[5];
+        std::memcpy(word, &v, sizeof(word));
+        id = Mix(id, word[0] | static_cast<std::uint64_t>(word[1]) << 32);
+        id = Mix(id, word[3] | static_cast<std::uint64_t>(word[4]) << 32);
+        scratch_.push_back(v);
+    }
+    auto found = scaled_.find(id);
+    if (found != scaled_.end()) {
+        found->second.used = frame_;
+        return found->second.texture;
+    }
+    if (!scalable_) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    const Color bg = drawer_.clearColor();
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                       static_cast<int>(scratch_.size()), nullptr, 0);
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    scaled_[id] = {t, frame_};
+    return t;
 }
 
 SDL_Texture* SdlRenderer::Texture(const TextureKey& key) {
@@ -90,6 +543,7 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     const bool same = !c.source.expired() && c.source.lock() == picture;
     if (same && c.version == picture->version() && c.texture) return c.texture;
     if (c.texture && !same) {
+        opaque_.erase(c.texture);
         SDL_DestroyTexture(c.texture);
         c.texture = nullptr;
     }
@@ -112,6 +566,8 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     bool opaque = true;
     for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (opaque) opaque_.insert(c.texture);
+    else opaque_.erase(c.texture);
     c.source = picture;
     c.version = picture->version();
     ++uploads_;

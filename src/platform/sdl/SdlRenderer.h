@@ -2,11 +2,20 @@
 // software renderer for screenshots): clears to the first camera's background, then submits
 // the SceneDrawer's batch, one SDL_RenderGeometry call per run of one texture. Pictures and
 // glyph pages become SDL textures, uploaded again only when their version changes.
+//
+// In a window it keeps the picture between frames (in a target texture, or in the software
+// renderer's own surface, which lasts) and redraws only where the frame changed: each drawn
+// thing is known by a hash of its triangles and textures, and the rectangles of the things
+// added, removed, changed or put in another order (old place and new) are redrawn with the
+// whole list clipped to them. A frame in which nothing changed draws nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Batch.h"
@@ -28,10 +37,30 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Builds the current engine's draw list and draws it (no present). Returns the draw calls.
+    // Builds the current engine's draw list and draws it whole (no present). Returns the draw
+    // calls.
     int DrawFrame();
     // Draws a list already built.
     int Draw(const DrawList& list);
+
+    // Brings the kept picture up to date with the current engine's frame (or `list`), redrawing
+    // only the rectangles that changed. Answers false when nothing changed: nothing was drawn.
+    bool Update();
+    bool Update(const DrawList& list);
+    // Puts the kept picture on the renderer's output (a copy from the target texture where
+    // there is one); the caller presents.
+    void Show();
+    // The kept picture is the renderer's output itself (the software renderer's surface).
+    bool keepsOutput() const { return keep_ == Keep::Output; }
+    // The next Update redraws everything (the output was lost or resized).
+    void Invalidate() { whole_ = true; }
+
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;  // target pixels, origin at the top left
+        long long pixels() const { return static_cast<long long>(w) * h; }
+    };
+    // What the last Update redrew (the whole target when it redrew everything).
+    const std::vector<Area>& redrawn() const { return redrawn_; }
 
     // Geometry calls of the last frame (the clear not counted).
     int drawCalls() const { return drawCalls_; }
@@ -40,7 +69,23 @@ class SdlRenderer {
     const Batch& batch() const { return batch_; }
 
   private:
+    // One drawn thing of a frame: what it looks like and where.
+    struct Drawn {
+        std::uint64_t hash = 0;
+        Area box;
+        int firstIndex = 0, endIndex = 0;  // its triangles in the batch
+    };
     SDL_Texture* Texture(const TextureKey& key);
+    std::uint64_t TextureId(const TextureKey& key);
+    void Describe(std::vector<Drawn>& out, int width, int height);
+    void Changes(std::vector<Area>& out);
+    void DrawWhole();
+    void DrawClipped(const Area& area);
+    void Submit(const Area* area);
+    void FindPlainPictures();
+    SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from, int to,
+                        const Area& dst);
+    bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);
 
@@ -56,6 +101,50 @@ class SdlRenderer {
     DrawList list_;
     std::unordered_map<const Texture2D*, Cached> pictures_;
     std::unordered_map<int, Cached> glyphs_;
+    // A picture's identity for the hashes: a new picture at a freed one's address is another.
+    struct Identity {
+        std::weak_ptr<const Texture2D> source;
+        std::uint64_t serial = 0;
+    };
+    std::unordered_map<const Texture2D*, Identity> identities_;
+    std::uint64_t serials_ = 0;
+    // The kept picture.
+    enum class Keep { Nothing, Output, Target };
+    Keep keep_ = Keep::Nothing;
+    SDL_Texture* target_ = nullptr;
+    int width_ = 0, height_ = 0;
+    Color background_;
+    bool whole_ = true;
+    std::vector<Drawn> last_, now_;
+    std::vector<Area> redrawn_;
+    std::vector<std::pair<std::uint64_t, int>> sorted_;
+    std::vector<char> matched_;
+    std::vector<int> clippedIndices_;
+    std::vector<Run> clippedRuns_;
+    // A run of one texture (indices in clippedIndices_), or a copy of a scaled picture.
+    struct Op {
+        TextureKey key;
+        int first = 0, count = 0;
+        SDL_Texture* copy = nullptr;
+        Area dst;
+    };
+    std::vector<Op> ops_;
+    // Plain picture rectangles of this frame (batch indices from, to) and their scaled copies.
+    struct Plain {
+        int from = 0, to = 0;
+        Area dst;
+        SDL_Texture* texture = nullptr;
+    };
+    std::vector<Plain> plains_;
+    std::vector<Vertex> scratch_;
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::uint64_t, ScaledCopy> scaled_;
+    std::unordered_set<SDL_Texture*> opaque_;
+    bool scalable_ = false;
+    std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
     int uploads_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Application.h"
@@ -20,6 +21,7 @@ namespace Sdl {
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
+    std::vector<SDL_Rect> rects;
     SDL_Renderer* renderer = nullptr;
     SdlInput input;
     PointerMapping mapping;
@@ -90,6 +92,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     const double started = Now();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A software renderer's window pixels go to the display as they are (X11's shared memory)
+    // rather than through a texture of a GL renderer, whole, every frame.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     std::string tried;
     if (!asked || !*asked) {
@@ -166,6 +171,10 @@ void Window::SyncScreen() {
     sdl_->mapping.pixelsPerPointY = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
     sdl_->mapping.screenWidth = pw;
     sdl_->mapping.screenHeight = ph;
+    SDL_DisplayMode mode{};
+    framePeriod_ = SDL_GetWindowDisplayMode(sdl_->window, &mode) == 0 && mode.refresh_rate > 0
+                       ? 1.0 / mode.refresh_rate
+                       : 1.0 / 60.0;
     redraw_ = true;
 }
 
@@ -173,10 +182,26 @@ void Window::SyncScreen() {
 // the frame did nothing and nothing asks for a redraw.
 bool Window::DrawIfNeeded(Engine& engine) {
     if (!redraw_ && !engine.frameActive()) return false;
+    if (redraw_) renderer_->Invalidate();
     redraw_ = false;
-    renderer_->DrawFrame();
+    // A frame that moved nothing on screen (a wait, a tween past its end) draws nothing.
+    if (!renderer_->Update()) return false;
+    renderer_->Show();
     drewThisFrame_ = true;
     return true;
+}
+
+// The software renderer draws into the window's own pixels, which last: only the rectangles
+// redrawn go to the display. Other renderers present their whole back buffer.
+void Window::Present() {
+    if (!renderer_->keepsOutput() || !SDL_GetWindowSurface(sdl_->window)) {
+        SDL_RenderPresent(sdl_->renderer);
+        return;
+    }
+    SDL_RenderFlush(sdl_->renderer);
+    sdl_->rects.clear();
+    for (const SdlRenderer::Area& a : renderer_->redrawn()) sdl_->rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_UpdateWindowSurfaceRects(sdl_->window, sdl_->rects.data(), static_cast<int>(sdl_->rects.size()));
 }
 
 int Window::Run(Engine& engine) {
@@ -210,8 +235,17 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     if (engine.quitRequested()) return false;
     SDL_Event e;
     bool have = false;
-    if (busy_ || !mayWait) {
+    if (!mayWait) {
         have = SDL_PollEvent(&e) != 0;
+    } else if (busy_) {
+        // Busy frames keep to the display's rate: vsync does that only where the driver has
+        // it and only for frames that present, so wait out the rest of the refresh period,
+        // woken early by input.
+        const double wait = last_ + framePeriod_ - Now();
+        if (wait >= 0.001)
+            have = SDL_WaitEventTimeout(&e, static_cast<int>(std::lround(wait * 1000.0))) != 0;
+        else
+            have = SDL_PollEvent(&e) != 0;
     } else {
         // At rest: sleep until an event or the engine's next due time, whichever is first.
         const double due = engine.SecondsUntilDue();
@@ -225,6 +259,8 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     bool input = false;
     bool running = true;
     while (have) {
+        // The kept picture of an accelerated renderer is gone with its targets.
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) redraw_ = true;
         switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
             case SdlInput::Effect::Quit:
                 running = false;
@@ -254,7 +290,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     drewThisFrame_ = false;
     engine.Step(dt);
     if (drewThisFrame_) {
-        SDL_RenderPresent(sdl_->renderer);
+        Present();
         if (framesDrawn_++ == 0) {
             firstFrame_ = Now() - openedAt_;
             std::string line = "window: first frame ";

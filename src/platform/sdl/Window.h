@@ -2,8 +2,10 @@
 // a portrait reference resolution scaled to fit the display (about 80 % of its height), an
 // accelerated renderer with vsync (the software one when there is none), the font library and
 // the audio device, and runs frames on an engine: events, one Engine::Step, drawing in the
-// engine's render phase, audio. When a frame did nothing and no input waits, nothing is drawn
-// and the loop sleeps in SDL_WaitEventTimeout until an event or the next due time.
+// engine's render phase, audio. Only what changed on screen is drawn (SdlRenderer keeps the
+// picture), and busy frames come at the display's refresh rate. When a frame did nothing and
+// no input waits, nothing is drawn and the loop sleeps in SDL_WaitEventTimeout until an event
+// or the next due time.
 #pragma once
 
 #include <functional>
@@ -67,6 +69,7 @@ class Window {
   private:
     Window() = default;
     bool DrawIfNeeded(Engine& engine);
+    void Present();
 
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
@@ -81,6 +84,7 @@ class Window {
     bool drewThisFrame_ = false;
     bool busy_ = true;
     double last_ = 0.0;
+    double framePeriod_ = 1.0 / 60.0;
     int hook_ = -1;
 };
 

@@ -1,0 +1,110 @@
+// The game as the window draws it, frame after frame and only where something changed: after
+// a pour with its stream and the tutorial hand's pulse, the kept picture is the picture drawn
+// whole; at rest with the hand pulsing, each frame redraws a small part of the screen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/sim/Simulator.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Surface {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~Surface() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint8_t> Pixels() {
+        SDL_RenderFlush(renderer);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(kW) * kH * 4);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&out[static_cast<std::size_t>(y) * kW * 4],
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+        return out;
+    }
+};
+
+// Pixels whose channels are apart by more than one step.
+int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 1) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+class KeptFrameTest : public ::testing::Test {
+  protected:
+    KeptFrameTest() {
+        Brimly::Sim::SimOptions options;
+        options.seed = 1;
+        options.level = 0;
+        std::string error;
+        sim = Brimly::Sim::Simulator::Create(options, error);
+        fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+        Screen::SetResolution(kW, kH);
+    }
+    std::vector<std::uint8_t> Whole() {
+        Surface s;
+        Sdl::SdlRenderer r(s.renderer, fonts.get());
+        r.DrawFrame();
+        return s.Pixels();
+    }
+    std::unique_ptr<Brimly::Sim::Simulator> sim;
+    std::unique_ptr<Sdl::FontLibrary> fonts;
+};
+
+TEST_F(KeptFrameTest, FramesDrawnWhereTheyChangedMakeTheWholePicture) {
+    ASSERT_TRUE(sim);
+    Surface kept;
+    Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
+    ASSERT_TRUE(renderer.Update());
+    // The tutorial's pour (tube 1 into tube 0), frame by frame, stopped halfway and at its end.
+    sim->Tap(1);
+    sim->Tap(0);
+    for (int frame = 0; frame < 90; ++frame) {
+        sim->StepFrame();
+        renderer.Update();
+        if (frame == 27 || frame == 89) {
+            EXPECT_EQ(Differing(kept.Pixels(), Whole()), 0) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(KeptFrameTest, TheHandsPulseRedrawsASmallPartOfTheScreen) {
+    ASSERT_TRUE(sim);
+    Surface kept;
+    Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
+    sim->Wait(1.0);
+    ASSERT_TRUE(renderer.Update());
+    long long most = 0;
+    int drawn = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        sim->StepFrame();
+        if (!renderer.Update()) continue;
+        ++drawn;
+        long long pixels = 0;
+        for (const auto& a : renderer.redrawn()) pixels += a.pixels();
+        most = std::max(most, pixels);
+    }
+    EXPECT_GT(drawn, 30);  // the pulse moves
+    EXPECT_LT(most, static_cast<long long>(kW) * kH / 20) << "of " << kW * kH << " pixels";
+    EXPECT_EQ(Differing(kept.Pixels(), Whole()), 0);
+}
+
+}  // namespace

@@ -336,7 +336,9 @@ class SeenSet {
     }
 
   private:
-    static constexpr std::size_t kInitialSlots = 1u << 9;
+    // Small at first: in a fresh process each page a solve first writes is a page fault, and
+    // a table cleared whole at 4 KB cost small boards a fault more (they need a few dozen).
+    static constexpr std::size_t kInitialSlots = 1u << 6;
     // A solve that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 

@@ -99,7 +99,10 @@ class Entered {
   private:
     // A slot holds the hash's upper 40 bits and entry + 1; 0 marks a free slot.
     static constexpr std::uint64_t kTagMask = ~0ull << 24;
-    static constexpr std::size_t kInitialSlots = 1u << 9;
+    // Small at first: in a fresh process each page a solve first writes is a page fault, and
+    // a table cleared whole at 4 KB cost small boards a fault more; below 256 slots the
+    // growing cost the 12- and 13-colour deals more than it saved.
+    static constexpr std::size_t kInitialSlots = 1u << 8;
     // A pass that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 

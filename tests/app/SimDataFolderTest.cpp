@@ -11,6 +11,9 @@
 
 #include "Programs.h"
 #include "SimTables.h"
+#include "app/sim/CommandParser.h"
+#include "app/sim/Simulator.h"
+#include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/storage/FilePreferenceStore.h"
 
@@ -18,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Programs::Outcome;
+using Brimly::Sim::CommandParser;
+using Brimly::Sim::SimOptions;
+using Brimly::Sim::Simulator;
 
 Json Parsed(const std::string& text) {
     Json value;
@@ -227,6 +233,8 @@ class Holder {
 TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
     const std::string before = R"({"UserDataKey":"{\"CurrentLevel\":1,\"TutorialsIndex\":0}"})";
     Write("data/prefs.json", before);
+    const std::string reminders = Reminders("", "0");
+    Write("data/notifications.json", reminders);
     {
         Holder other(data_);
         Write("data/prefs.json.tmp-Ab12Cd", "being written by the holder");
@@ -240,6 +248,10 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
         EXPECT_EQ(run.err[0], "error: preferences: " + data_.string() +
                                   " is in use by another program; this run saves nothing");
         EXPECT_EQ(Programs::Slurp(Prefs()), before);
+        // None of the folder's files is touched: the run's new day schedules reminders and logs
+        // events, in memory only.
+        EXPECT_EQ(Programs::Slurp(data_ / "notifications.json"), reminders);
+        EXPECT_FALSE(fs::exists(data_ / "analytics.jsonl"));
         // The temporary file might be the holder's own: left alone.
         EXPECT_TRUE(fs::exists(data_ / "prefs.json.tmp-Ab12Cd"));
     }
@@ -250,6 +262,56 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
     EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey", ""),
               R"({"CurrentLevel":2,"TutorialsIndex":2})");
 }
+
+// The data folder removed while the game runs, and perhaps opened by a second program before
+// the first writes again: the first says so in one line and saves into the new folder only when
+// it could take it; one of the two writes, never both.
+class FolderRemovedWhileRunning : public SimDataFolder, public testing::WithParamInterface<bool> {};
+
+TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
+    const bool secondFirst = GetParam();
+    SimOptions options;
+    options.seed = 1;
+    options.levelTable = Programs::Slurp(table_);
+    options.dataDir = data_;
+    std::string error;
+    auto sim = Simulator::Create(options, error);
+    ASSERT_TRUE(sim) << error;
+    const auto run = [&](const char* line) {
+        return sim->Execute(CommandParser::Parse(line).command).Dump();
+    };
+    ASSERT_EQ(run("level 1"), R"({"ok":true})");
+    fs::remove_all(data_);
+
+    Debug::Capture log(true);
+    std::unique_ptr<FilePreferenceStore> second;
+    if (secondFirst) {
+        second = std::make_unique<FilePreferenceStore>(data_);
+        second->SetInt("SOUND", 0);
+        ASSERT_TRUE(log.errors().empty()) << log.errors()[0];
+    }
+    ASSERT_EQ(run("level 2"), R"({"ok":true})");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0].rfind("preferences: " + data_.string() + " was removed while this program ran; ", 0), 0u)
+        << log.errors()[0];
+    if (!secondFirst) second = std::make_unique<FilePreferenceStore>(data_);
+    EXPECT_EQ(second->Persistent(), secondFirst) << "the program that came second never owns it";
+    ASSERT_EQ(run("level 1"), R"({"ok":true})");
+    const Json saved = Parsed(Programs::Slurp(Prefs()));
+    if (secondFirst) {
+        EXPECT_EQ(saved.Dump(), R"({"SOUND":0})") << "only the new owner's file";
+        EXPECT_FALSE(fs::exists(data_ / "analytics.jsonl"));
+        EXPECT_FALSE(fs::exists(data_ / "notifications.json"));
+    } else {
+        EXPECT_EQ(Parsed(saved.GetString("UserDataKey", "")).GetInt("CurrentLevel", -1), 1);
+        second->SetInt("SOUND", 0);
+        EXPECT_FALSE(Parsed(Programs::Slurp(Prefs())).Contains("SOUND")) << "the second saves nothing";
+    }
+    EXPECT_EQ(log.errors().size(), secondFirst ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimDataFolder, FolderRemovedWhileRunning, testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "AnotherProgramTookTheNewFolder" : "TheOwnerTakesTheNewFolder"; });
 
 TEST_F(SimDataFolder, TemporaryFilesOfAKilledWriterAreRemovedAtOpening) {
     for (const char* name : {"prefs.json.tmp-Ab12Cd", "prefs.json.tmp-000000"})

@@ -23,6 +23,46 @@ async function storage(page) {
   return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
 }
 
+// A file as localStorage holds it: its own key, or a log's chunks ("name#0", "name#1"...) in order.
+function stored(kv, name) {
+  const chunks = Object.keys(kv).map((k) => [k, /^brimly:(.+)#(\d+)$/.exec(k)]).filter(([, m]) => m && m[1] === name)
+    .sort((a, b) => Number(a[1][2]) - Number(b[1][2]));
+  return chunks.length ? chunks.map(([k]) => kv[k]).join("") : kv["brimly:" + name];
+}
+
+const kChunk = 16384;  // storage.js's Module.brimlyLogChunk
+
+// Replaces the stored analytics logs by `files` ({name: text}), in chunks as storage.js keeps
+// them, and reloads the page onto them.
+async function seedLogs(page, files) {
+  await page.evaluate(({ files, chunk }) => {
+    for (const k of Object.keys(localStorage)) if (k.startsWith("brimly:analytics.jsonl")) localStorage.removeItem(k);
+    for (const [name, text] of Object.entries(files))
+      for (let at = 0, i = 0; at < text.length; at += chunk, ++i) localStorage.setItem(`brimly:${name}#${i}`, text.slice(at, at + chunk));
+  }, { files, chunk: kChunk });
+  await page.reload();
+  await h.ready(page);
+  await h.inGame(page);
+}
+
+// Whole analytics lines of about 100 bytes, up to `bytes`.
+function logOf(bytes) {
+  const line = JSON.stringify({ t: "2026-12-24T10:00:30.250Z", name: "seeded", params: { pad: "x".repeat(40) } }) + "\n";
+  return line.repeat(Math.floor(bytes / line.length));
+}
+
+// Counts every localStorage write the page makes ([key, characters]), from the next load on.
+async function countWrites(page) {
+  await page.context().addInitScript(() => {
+    window.storageWrites = [];
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      window.storageWrites.push([k, String(v).length]);
+      return set.call(this, k, v);
+    };
+  });
+}
+
 function record(kv) {
   const prefs = JSON.parse(kv["brimly:prefs.json"]);
   return JSON.parse(prefs.UserDataKey);
@@ -60,7 +100,7 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   const files = await page.evaluate(() => Object.fromEntries(FS.readdir("/data")
     .filter((n) => n !== "." && n !== "..").map((n) => [n, FS.readFile("/data/" + n, { encoding: "utf8" })])));
   assert.ok("prefs.json" in files, `the data folder holds ${Object.keys(files)}`);
-  for (const [name, text] of Object.entries(files)) assert.equal(saved["brimly:" + name], text, name);
+  for (const [name, text] of Object.entries(files)) assert.equal(stored(saved, name), text, name);
 
   await page.reload();
   await h.ready(page);
@@ -113,8 +153,8 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   await page.screenshot({ path: path.join(shots, "web-desktop.png") });
   await page.keyboard.press("Escape");
   // The game took it as the back key: the quit prompt's event is in the analytics log.
-  await page.waitForFunction(() => (localStorage.getItem("brimly:analytics.jsonl") || "").includes('"name":"ShowPopupQuitApp"'),
-    null, { timeout: 5000 });
+  await page.waitForFunction(() => Object.keys(localStorage).some((k) => k.startsWith("brimly:analytics.jsonl#") &&
+    localStorage.getItem(k).includes('"name":"ShowPopupQuitApp"')), null, { timeout: 5000 });
   // The quit prompt covers the board until it is cancelled.
   assert.equal((await h.sim(page, "press cancel-quit")).ok, true);
   await h.tapTube(page, 1, false);
@@ -265,6 +305,76 @@ check("installable: the manifest and its icons; offline a second visit plays; a 
     fs.rmSync(first, { recursive: true, force: true });
     fs.rmSync(second, { recursive: true, force: true });
   }
+});
+
+check("an analytics event writes one small chunk of localStorage however long the log is", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  await countWrites(page);
+  const seed = logOf(900 * 1024);
+  await seedLogs(page, { "analytics.jsonl": seed });
+  await page.evaluate(() => { window.storageWrites.length = 0; });
+  for (const level of [2, 3, 4]) assert.equal((await h.sim(page, `level ${level}`)).ok, true);
+  const writes = (await page.evaluate(() => window.storageWrites)).filter(([k]) => k.startsWith("brimly:analytics"));
+  assert.ok(writes.length >= 3, `the three levels' events were stored: ${JSON.stringify(writes)}`);
+  for (const [key, size] of writes) assert.ok(size <= kChunk, `${key}: ${size} characters for one event`);
+  const kv = await storage(page);
+  const file = await page.evaluate(() => FS.readFile("/data/analytics.jsonl", { encoding: "utf8" }));
+  assert.ok(file.startsWith(seed), "the log goes on from what was stored");
+  assert.equal(stored(kv, "analytics.jsonl"), file, "localStorage holds the log as it stands");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+check("the analytics log rolls over at 1 MB to two logs at most in localStorage", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  const seed = logOf(1024 * 1024 - 60);
+  await seedLogs(page, { "analytics.jsonl": seed, "analytics.jsonl.1": logOf(500 * 1024) });
+  for (const level of [2, 3]) assert.equal((await h.sim(page, `level ${level}`)).ok, true);
+  const kv = await storage(page);
+  const older = stored(kv, "analytics.jsonl.1");
+  const current = stored(kv, "analytics.jsonl");
+  assert.ok(older.startsWith(seed) && older.length <= 1024 * 1024, `the full log moved to analytics.jsonl.1 (${older.length})`);
+  assert.ok(current.length > 0 && current.length < 4096 && current.includes('"name":"play_level"'), `a new log began: ${current}`);
+  const logs = new Set(Object.keys(kv).filter((k) => k.startsWith("brimly:analytics")).map((k) => k.replace(/#\d+$/, "")));
+  assert.deepEqual([...logs].sort(), ["brimly:analytics.jsonl", "brimly:analytics.jsonl.1"]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+check("a full localStorage costs the oldest analytics and one line, never the progress", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  const lines = [];
+  page.on("console", (m) => { if (/^storage: /.test(m.text())) lines.push(m.text()); });
+  // The store is full: no write may take it past what it holds now, less a little.
+  await page.context().addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    const used = (s) => Object.keys(s).reduce((n, k) => n + k.length + s.getItem(k).length, 0);
+    Storage.prototype.setItem = function (k, v) {
+      const limit = Number(sessionStorage.getItem("limit") || Infinity);
+      if (this === localStorage && used(this) - (this.getItem(k) || "").length + String(v).length > limit)
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      return set.call(this, k, v);
+    };
+  });
+  await seedLogs(page, { "analytics.jsonl": logOf(600 * 1024), "analytics.jsonl.1": logOf(1000 * 1024) });
+  await page.evaluate(() => {
+    const used = Object.keys(localStorage).reduce((n, k) => n + k.length + localStorage.getItem(k).length, 0);
+    sessionStorage.setItem("limit", String(used - 2000));
+  });
+  for (const level of [2, 3]) assert.equal((await h.sim(page, `level ${level}`)).ok, true);
+  assert.equal(record(await storage(page)).CurrentLevel, 3, "the progress is in localStorage");
+  assert.equal(lines.length, 1, `one line: ${JSON.stringify(lines)}`);
+  assert.match(lines[0], /localStorage is full; dropping the oldest analytics to keep/);
+  const kv = await storage(page);
+  assert.equal(stored(kv, "analytics.jsonl.1"), undefined, "the rolled-over log made room first");
+  await page.reload();
+  await h.ready(page);
+  assert.equal((await h.inGame(page)).level, 3, "the progress survives a reload");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 const server = await h.serve();

@@ -144,12 +144,21 @@ void Simulator::InstallServices(const SimOptions& options) {
     Game::Common::AdsManager::ResetLoadInterstitialCount();
     previousAds_ = AdNetwork::SetCurrent(ads_);
 
-    auto log = std::make_shared<EventLog>(folder);
+    // Every file of the folder is written under the store's lock, so a run that does not own the
+    // folder writes none of them.
+    std::shared_ptr<DataFolderLock> lock;
+    if (options.dataDir) {
+        if (const auto file = std::dynamic_pointer_cast<FilePreferenceStore>(store_))
+            lock = file->lock();
+        else
+            lock = std::make_shared<DataFolderLock>(folder);
+    }
+    auto log = std::make_shared<EventLog>(folder, lock);
     analytics_ = std::make_shared<SimAnalytics>(log);
     previousAnalytics_ = AnalyticsService::SetCurrent(analytics_);
     social_ = std::make_shared<LocalSocialSdk>(log);
     previousSocial_ = SocialSdk::SetCurrent(social_);
-    notifications_ = std::make_shared<FileNotificationService>(folder);
+    notifications_ = std::make_shared<FileNotificationService>(folder, lock);
     previousNotifications_ = NotificationService::SetCurrent(notifications_);
 }
 
@@ -292,8 +301,13 @@ Json Simulator::Execute(const Command& command) {
         case CommandKind::Level:
             answer = refuseIf(JumpToLevel(command.index));
             break;
-        case CommandKind::Events:
-            return Json::Object().Set("ok", true).Set("events", Events());
+        case CommandKind::Events: {
+            Json reply = Json::Object().Set("ok", true).Set("events", Events());
+            // A long run keeps its latest events; the reply says how many earlier ones went.
+            if (const std::size_t dropped = analytics_->log()->dropped(); dropped > 0)
+                reply.Set("dropped", dropped);
+            return reply;
+        }
         case CommandKind::Notifications:
             return Json::Object().Set("ok", true).Set("notifications", Notifications());
         case CommandKind::State:

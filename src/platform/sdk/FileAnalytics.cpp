@@ -16,8 +16,11 @@ FileAnalytics::~FileAnalytics() {
 
 int FileAnalytics::Check(const EventLog& log) {
     if (log.Path().empty()) return Available;
+    // A folder this program does not own is not touched: its events stay in memory, as the
+    // lock's line has said.
+    if (log.lock() && !log.lock()->Owner()) return Available;
     std::error_code ec;
-    std::filesystem::create_directories(log.Path().parent_path(), ec);
+    if (!log.lock()) std::filesystem::create_directories(log.Path().parent_path(), ec);
     const int fd = ::open(log.Path().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         ::close(fd);

@@ -154,8 +154,9 @@ std::string Shown(const Json& j) {
 
 }  // namespace
 
-FileNotificationService::FileNotificationService(std::filesystem::path folder)
-    : folder_(std::move(folder)) {
+FileNotificationService::FileNotificationService(std::filesystem::path folder,
+                                                 std::shared_ptr<DataFolderLock> lock)
+    : folder_(std::move(folder)), lock_(std::move(lock)) {
     if (folder_.empty()) return;
     path_ = folder_ / kFileName;
     Load();
@@ -208,7 +209,7 @@ void FileNotificationService::Load() {
 }
 
 void FileNotificationService::Write() {
-    if (path_.empty()) return;
+    if (path_.empty() || (lock_ && !lock_->MayWrite())) return;
     Json channels = Json::Array();
     for (const auto& c : channels_) channels.Push(ChannelJson(c));
     Json notifications = Json::Array();
@@ -217,7 +218,7 @@ void FileNotificationService::Write() {
     doc.Set("channels", channels);
     doc.Set("notifications", notifications);
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    if (!lock_) std::filesystem::create_directories(folder_, ec);
     std::string error;
     if (AtomicFile::Replace(path_, doc.DumpPretty(2) + "\n", error)) {
         failing_ = false;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/storage/DataFolderLock.h"
 #include "platform/sdk/NotificationService.h"
 
 // A missing file is an empty schedule. A file that is not a regular file of at most 1 MB, cannot
@@ -28,7 +30,10 @@ class FileNotificationService : public NotificationService {
         bool operator==(const Scheduled&) const = default;
     };
 
-    explicit FileNotificationService(std::filesystem::path folder = {});
+    // With a lock, the file is read but written only while the lock says this program owns the
+    // folder; without one it is written freely.
+    explicit FileNotificationService(std::filesystem::path folder = {},
+                                     std::shared_ptr<DataFolderLock> lock = nullptr);
 
     void RegisterNotificationChannel(const NotificationChannel& channel) override;
     int SendNotification(const Notification& notification, const std::string& channelId) override;
@@ -50,6 +55,7 @@ class FileNotificationService : public NotificationService {
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
+    std::shared_ptr<DataFolderLock> lock_;
     std::vector<NotificationChannel> channels_;
     std::vector<Scheduled> scheduled_;
     std::string loadError_;

@@ -3,7 +3,11 @@
 // answers on a thread of its own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -45,6 +49,133 @@ TEST(EventLog, AFolderThatCannotBeWrittenLogsOnceAndKeepsTheEvents) {
     EXPECT_NE(log.errors()[0].find("analytics: cannot append to "), std::string::npos);
     EXPECT_NE(log.errors()[0].find("events are kept for this run only"), std::string::npos);
     EXPECT_EQ(events.lines().size(), 2u);
+}
+
+// The file system refuses to let the file grow past `bytes` while it lives, as a full disk
+// would (the write that crosses it lands in part, the next fails).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(EventLog, AFullDiskLeavesOnlyWholeLinesAndSaysSoOnce) {
+    ScratchFolder dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    Debug::Capture log(true);
+    EventLog events(dir.path());
+    events.Append("before", Json::Object());
+    const std::string whole = ScratchFolder::Read(file);
+    {
+        // Room for half of the next line.
+        FileSizeLimit full(whole.size() + whole.size() / 2);
+        events.Append("during", Json::Object());
+        events.Append("during", Json::Object());
+    }
+    EXPECT_EQ(ScratchFolder::Read(file), whole) << "no half line is left behind";
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("analytics: cannot append to " + file.string()), std::string::npos)
+        << log.errors()[0];
+    events.Append("after", Json::Object());
+    const auto lines = ScratchFolder::Lines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(R"("name":"after")"), std::string::npos) << lines[1];
+    EXPECT_EQ(events.lines().size(), 4u) << "memory kept every event";
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST(EventLog, ATornEndFoundAtOpenIsCutBackToTheLastWholeLine) {
+    struct Case {
+        const char* what;
+        std::string before;  // the file as an earlier run left it
+        std::string kept;    // what of it stays
+    };
+    const std::string line = R"({"t":"2026-01-01T00:00:00.000Z","name":"a","params":{}})" "\n";
+    const std::string longTorn = "{\"name\":\"" + std::string(10000, 'x');  // longer than a read
+    const Case cases[] = {
+        {"half a line after whole ones", line + line + R"({"t":"2026-01)", line + line},
+        {"nothing but half a line", R"({"t":"20)", ""},
+        {"a long torn line", line + longTorn, line},
+        {"whole", line, line},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const auto file = dir.path() / "analytics.jsonl";
+        ScratchFolder::Write(file, c.before);
+        Debug::Capture log(true);
+        EventLog events(dir.path());
+        events.Append("next", Json::Object());
+        events.Append("next", Json::Object());
+        const std::string after = ScratchFolder::Read(file);
+        ASSERT_EQ(after.substr(0, c.kept.size()), c.kept);
+        EXPECT_EQ(ScratchFolder::Lines(file).size(), std::count(c.kept.begin(), c.kept.end(), '\n') + 2u);
+        for (const auto& l : ScratchFolder::Lines(file)) {
+            Json parsed;
+            std::string error;
+            EXPECT_TRUE(Json::Parse(l, parsed, error)) << l;
+        }
+        EXPECT_EQ(log.errors().size(), c.kept == c.before ? 0u : 1u);
+        if (c.kept != c.before) {
+            EXPECT_NE(log.errors()[0].find("ended in a torn line"), std::string::npos);
+        }
+    }
+}
+
+TEST(EventLog, TheFileRollsOverAtItsCapToTwoFilesAtMost) {
+    ScratchFolder dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    const auto older = dir.path() / "analytics.jsonl.1";
+    // Whole lines up to a few bytes short of the cap.
+    const std::string line = std::string(99, 'x') + "\n";
+    std::string full;
+    while (full.size() + line.size() <= EventLog::kMaxFileBytes - 10) full += line;
+    ScratchFolder::Write(file, full);
+    ScratchFolder::Write(older, "the one before\n");
+    Debug::Capture log(true);
+    EventLog events(dir.path());
+    // Longer than the room left.
+    events.Append("first", Json::Object().Set("pad", std::string(100, 'p')));
+    EXPECT_TRUE(ScratchFolder::Read(older) == full) << "the full file is the older one now";
+    ASSERT_EQ(ScratchFolder::Lines(file).size(), 1u);
+    EXPECT_NE(ScratchFolder::Lines(file)[0].find(R"("name":"first")"), std::string::npos);
+    // Far more than two files' worth: still two files, each at most the cap.
+    const Json params = Json::Object().Set("pad", std::string(900, 'p'));
+    for (int i = 0; i < 2500; ++i) events.Append("more", params);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"analytics.jsonl", "analytics.jsonl.1"}));
+    EXPECT_LE(std::filesystem::file_size(file), EventLog::kMaxFileBytes);
+    EXPECT_LE(std::filesystem::file_size(older), EventLog::kMaxFileBytes);
+    EXPECT_GT(std::filesystem::file_size(older), EventLog::kMaxFileBytes - 1000);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(EventLog, MemoryKeepsTheLatestLinesUpToItsCap) {
+    EventLog events;
+    const Json params = Json::Object().Set("pad", std::string(1000, 'p'));
+    const int n = 3000;  // about three times the cap
+    for (int i = 0; i < n; ++i) events.Append("e" + std::to_string(i), params);
+    const auto kept = events.lines();
+    std::size_t bytes = 0;
+    for (const auto& l : kept) bytes += l.size();
+    EXPECT_LE(bytes, EventLog::kMaxKeptBytes);
+    EXPECT_GT(bytes, EventLog::kMaxKeptBytes - 2000);
+    EXPECT_EQ(events.dropped() + kept.size(), static_cast<std::size_t>(n));
+    EXPECT_NE(kept.back().find("\"name\":\"e" + std::to_string(n - 1) + "\""), std::string::npos);
+    EXPECT_NE(kept.front().find("\"name\":\"e" + std::to_string(events.dropped()) + "\""), std::string::npos);
 }
 
 TEST(EventLog, ParametersMustBeAnObject) {

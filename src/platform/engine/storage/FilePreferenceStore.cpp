@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,34 +63,14 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder)
                         ec.message());
         failing_ = true;  // the failed writes that follow stay quiet
     }
-    owner_ = Lock();
+    lock_ = std::make_shared<DataFolderLock>(folder_);
+    owner_ = lock_->Owner();
     if (owner_) RemoveStaleTemporaries();
     Load();
     if (!owner_) persistent_ = false;
 }
 
-FilePreferenceStore::~FilePreferenceStore() {
-    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
-}
-
-bool FilePreferenceStore::Lock() {
-    lockFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot be opened cannot be written either; the writes report that.
-    if (lockFd_ < 0) return true;
-    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) {
-            Debug::LogError("preferences: " + folder_.string() +
-                            " is in use by another program; this run saves nothing");
-            return false;
-        }
-        // A file system without locks: go on as one program would.
-        Debug::LogError("preferences: cannot lock " + folder_.string() + " (" + ErrnoText(errno) +
-                        "); saving without a lock");
-        return true;
-    }
-    return true;
-}
+FilePreferenceStore::~FilePreferenceStore() = default;
 
 void FilePreferenceStore::RemoveStaleTemporaries() {
     // mkostemp's names: the prefix and six characters. Only a writer of this folder makes them,
@@ -155,7 +134,7 @@ bool FilePreferenceStore::SetAside(const std::string& reason) {
 }
 
 void FilePreferenceStore::Write() {
-    if (!persistent_) return;
+    if (!persistent_ || !lock_->MayWrite()) return;
     std::string error;
     if (AtomicFile::Replace(path_, values_.DumpPretty(2) + "\n", error)) {
         failing_ = false;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/engine/storage/DataFolderLock.h"
 #include "platform/engine/storage/MemoryPreferenceStore.h"
 
 // Opening:
@@ -17,10 +19,12 @@
 // If a bad file cannot be set aside, the store keeps changes in memory only, so the file is
 // never overwritten.
 //
-// One program at a time owns a data folder: the store holds an advisory lock (flock) on the
-// folder for its whole life. A store that finds the folder locked reads the file but saves
-// nothing and sets nothing aside (one error line says so), so two programs never overwrite each
-// other's progress. Under the lock, temporary files left by a writer killed before its rename
+// One program at a time owns a data folder: the store holds its DataFolderLock for its whole
+// life and shares it with the folder's other writers. A store that finds the folder locked reads
+// the file but saves nothing and sets nothing aside (one error line says so), so two programs
+// never overwrite each other's progress. A folder removed while the store lives is noticed at
+// the next write (see DataFolderLock): the file is written whole into the new folder, or not at
+// all when another program holds it. Under the lock, temporary files left by a writer killed before its rename
 // (prefs.json.tmp-XXXXXX) are removed at opening.
 class FilePreferenceStore : public MemoryPreferenceStore {
   public:
@@ -41,9 +45,10 @@ class FilePreferenceStore : public MemoryPreferenceStore {
     // False when changes stay in memory: the folder is another program's, or a bad file could
     // not be set aside.
     bool Persistent() const { return persistent_; }
+    // The folder's lock, for the folder's other writers.
+    const std::shared_ptr<DataFolderLock>& lock() const { return lock_; }
 
   private:
-    bool Lock();
     void RemoveStaleTemporaries();
     void Load();
     void Write();
@@ -53,6 +58,6 @@ class FilePreferenceStore : public MemoryPreferenceStore {
     std::filesystem::path path_;
     bool persistent_ = true;
     bool failing_ = false;
-    int lockFd_ = -1;    // the folder, held open and locked while the store lives
-    bool owner_ = true;  // this store holds the folder's lock (or the folder has none)
+    std::shared_ptr<DataFolderLock> lock_;
+    bool owner_ = true;  // the folder was this program's when the store opened it
 };

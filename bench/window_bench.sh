@@ -2,7 +2,7 @@
 # The game's window at rest on level 1 (the tutorial hand pulsing) under Xvfb: the process's
 # CPU (user + system ticks in /proc over a span), its wake-ups (context switches) and the
 # frames it presented, for the accelerated renderer and the software one; then the start-up
-# line "window: first frame N ms after opening" of a few fresh starts.
+# line "window: first frame N ms after opening" of a few starts on one data folder.
 #   bench/window_bench.sh [BUILD_DIR] [SECONDS]
 set -eu
 build=${1:-build/release}
@@ -34,12 +34,13 @@ for driver in opengl software; do
 $(( (s1 - s0) / span )) wake-ups/s; $(grep -o 'first frame [0-9]* ms' "$work/$driver.log" | head -1)"
 done
 
-printf 'first frame, software, fresh starts:'
-for i in 1 2 3 4 5; do
-    rm -rf "$work/data" && mkdir -p "$work/data"
+# The first start paints the pictures into the data folder's cache; the later ones read them.
+printf 'first frame, software, one data folder (the first start cold):'
+rm -rf "$work/data" && mkdir -p "$work/data"
+for i in 1 2 3 4 5 6; do
     DISPLAY=$display SDL_RENDER_DRIVER=software "$brimly" --data-dir "$work/data" >"$work/start.log" 2>&1 &
     pid=$!
-    sleep 2
+    sleep 3
     kill $pid; wait $pid 2>/dev/null || true
     printf ' %s' "$(grep -o 'first frame [0-9]*' "$work/start.log" | grep -o '[0-9]*$' | head -1)"
 done

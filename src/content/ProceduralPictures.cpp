@@ -28,7 +28,7 @@ std::shared_ptr<Sprite> PaintBackdrop(const char* name, Palette p, std::vector<R
     constexpr int w = 810, h = 480;
     for (Round& r : rounds) r.x += 270;
     rounds.insert(rounds.end(), sides.begin(), sides.end());
-    auto tex = Paint(w, h, name, [&](float x, float y) {
+    auto tex = Paint(w, h, name, [p, rounds](float x, float y) {
         const float t = y / static_cast<float>(h);  // 0 bottom, 1 top
         Color c = Color::Lerp(p.bottom, p.top, t);
         for (const Round& r : rounds) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/PaintCache.h"
 #include "platform/engine/base/Math.h"
 
 namespace Content {
@@ -63,9 +64,19 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& x : s) x *= peak / m;
 }
 
-std::shared_ptr<AudioClip> ClipOf(const char* name, const std::vector<float>& s) {
-    auto clip = AudioClip::Create(name, static_cast<int>(s.size()), 1, ProceduralSounds::kFrequency);
-    clip->SetData(s, 0);
+// Synthesised once into 16-bit samples (PaintCache), which every run then plays.
+std::shared_ptr<AudioClip> ClipOf(const char* name, std::vector<float> (*synthesise)()) {
+    const std::vector<std::int16_t> pcm = PaintCache::Sound(name, [&] {
+        const std::vector<float> s = synthesise();
+        std::vector<std::int16_t> out(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i)
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+        return out;
+    });
+    std::vector<float> s(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) s[i] = static_cast<float>(pcm[i]) / 32767.0f;
+    auto clip = AudioClip::Create(name, static_cast<int>(std::max<std::size_t>(s.size(), 1)), 1, ProceduralSounds::kFrequency);
+    if (!s.empty()) clip->SetData(s, 0);
     return clip;
 }
 
@@ -268,27 +279,27 @@ std::vector<float> JingleSkip() {
 }  // namespace
 
 std::shared_ptr<AudioClip> ProceduralSounds::Pour() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", PourSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", PourSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::CorkPop() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", PopSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", PopSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Chime() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", ChimeSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", ChimeSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Completed() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", CompletedSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", CompletedSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Click() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", ClickSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", ClickSamples);
     return clip;
 }
 
@@ -308,8 +319,8 @@ std::shared_ptr<AudioClip> ProceduralSounds::Refuse() {
 }
 
 std::vector<std::shared_ptr<AudioClip>> ProceduralSounds::WinJingles() {
-    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", JingleRise()),
-                                                                  ClipOf("WinSkip", JingleSkip())};
+    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", JingleRise),
+                                                                  ClipOf("WinSkip", JingleSkip)};
     return clips;
 }
 

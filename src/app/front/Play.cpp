@@ -4,6 +4,7 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
+#include "content/PaintCache.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/storage/DataFolder.h"
 #include "platform/sdl/Window.h"
@@ -23,6 +24,7 @@ int Play::Run(const std::vector<std::string>& args) {
         return 1;
     }
     if (!options->dataDir) options->dataDir = DataFolder();
+    Content::PaintCache::UseFolder(*options->dataDir);
     // The game opens on its loading screen, which hands over to the game scene.
     if (options->start == Sim::SimOptions::Start::Unset) options->start = Sim::SimOptions::Start::Loading;
     // The sim's start-up is the game's: the store, the seed, the scene with its table and level.

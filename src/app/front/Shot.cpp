@@ -10,8 +10,10 @@
 
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
+#include "content/PaintCache.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/storage/DataFolder.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 
@@ -56,6 +58,7 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
     std::string error;
     auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
     if (!fonts) Debug::LogError(error + "; pictures have no text");
+    Content::PaintCache::UseFolder(DataFolder(o.sim.dataDir));
     auto sim = Sim::Simulator::Create(o.sim, error);
     if (!sim) {
         Debug::LogError(error);

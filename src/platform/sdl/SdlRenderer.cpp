@@ -182,6 +182,12 @@ bool SdlRenderer::Update(const DrawList& list) {
     return true;
 }
 
+void SdlRenderer::TargetsLost() {
+    for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
+    scaled_.clear();
+    whole_ = true;
+}
+
 void SdlRenderer::Show() {
     if (keep_ != Keep::Target || !target_) return;
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
@@ -550,17 +556,11 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     const int w = picture->width(), h = picture->height();
     if (!c.texture) c.texture = MakeTexture(renderer_, w, h);
     if (!c.texture) return nullptr;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    const auto& px = picture->pixels();
+    const auto& px = picture->rgba();
+    std::vector<std::uint8_t> rgba(px.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color col = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-            std::uint8_t* o = &rgba[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
-            o[0] = Byte(col.r);
-            o[1] = Byte(col.g);
-            o[2] = Byte(col.b);
-            o[3] = Byte(col.a);
-        }
+        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * row], &px[static_cast<std::size_t>(y) * row], row);
     SDL_UpdateTexture(c.texture, nullptr, rgba.data(), w * 4);
     // An opaque picture (the backdrop) needs no blending, which the software renderer skips.
     bool opaque = true;

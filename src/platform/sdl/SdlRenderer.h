@@ -54,6 +54,9 @@ class SdlRenderer {
     bool keepsOutput() const { return keep_ == Keep::Output; }
     // The next Update redraws everything (the output was lost or resized).
     void Invalidate() { whole_ = true; }
+    // The renderer lost what its target textures held (a device reset): the scaled copies are
+    // made again and everything is redrawn.
+    void TargetsLost();
 
     struct Area {
         int x = 0, y = 0, w = 0, h = 0;  // target pixels, origin at the top left

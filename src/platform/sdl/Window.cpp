@@ -260,7 +260,10 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     bool running = true;
     while (have) {
         // The kept picture of an accelerated renderer is gone with its targets.
-        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) redraw_ = true;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            renderer_->TargetsLost();
+            redraw_ = true;
+        }
         switch (sdl_->input.Handle(e, engine, sdl_->mapping)) {
             case SdlInput::Effect::Quit:
                 running = false;

@@ -1,0 +1,155 @@
+// The pictures and sounds keep what they were made from for the run (they are made once), so
+// only the files are kept here. One file per painted thing: a fixed header (magic, the
+// painter's version, the size, an FNV-1a checksum of the payload) and the payload. Written
+// beside and renamed over, so a reader meets a whole file or none.
+#include "content/PaintCache.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "platform/engine/base/Debug.h"
+
+#ifndef BRIMLY_PAINTER_VERSION
+#define BRIMLY_PAINTER_VERSION "unversioned"
+#endif
+
+namespace Content::PaintCache {
+
+namespace {
+
+constexpr char kMagic[8] = {'B', 'R', 'P', 'A', 'I', 'N', 'T', '1'};
+
+struct Header {
+    char magic[8];
+    char version[24];
+    std::uint64_t a = 0, b = 0;  // width and height, or the sample count and 0
+    std::uint64_t bytes = 0;
+    std::uint64_t checksum = 0;
+};
+
+std::uint64_t Checksum(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::mutex lock;
+std::filesystem::path folder;
+bool warned = false;
+
+// A file name from the thing's name: letters, digits and dashes.
+std::filesystem::path FileOf(const std::string& kind, const std::string& name) {
+    std::string safe;
+    for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) ? c : '-');
+    return Folder() / "paint-cache" / (kind + "-" + safe + ".bin");
+}
+
+void FillHeader(Header& h, std::uint64_t a, std::uint64_t b, const void* data, std::size_t n) {
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    std::memset(h.version, 0, sizeof h.version);
+    std::strncpy(h.version, PainterVersion(), sizeof h.version - 1);
+    h.a = a;
+    h.b = b;
+    h.bytes = n;
+    h.checksum = Checksum(data, n);
+}
+
+// The payload of a file made by this painter for a thing of this size, or false.
+bool Read(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, void* out, std::size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    Header h{};
+    Header want{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    FillHeader(want, a, b, out, 0);
+    if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 ||
+        std::memcmp(h.version, want.version, sizeof h.version) != 0 || h.a != a || h.b != b || h.bytes != n)
+        return false;
+    if (!in.read(static_cast<char*>(out), static_cast<std::streamsize>(n))) return false;
+    if (in.peek() != std::char_traits<char>::eof()) return false;
+    return Checksum(out, n) == h.checksum;
+}
+
+void Write(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, const void* data, std::size_t n) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path part = file.string() + ".part-" + std::to_string(::getpid());
+    bool ok = !ec;
+    if (ok) {
+        Header h{};
+        FillHeader(h, a, b, data, n);
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        ok = out.write(reinterpret_cast<const char*>(&h), sizeof h) &&
+             out.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
+        // A cache that cannot be written costs a repaint next time, nothing more.
+        if (!warned) Debug::LogError("paint cache: cannot write " + file.string() + "; pictures are painted at every start");
+        warned = true;
+    }
+}
+
+}  // namespace
+
+void UseFolder(const std::filesystem::path& f) {
+    std::lock_guard<std::mutex> hold(lock);
+    folder = f;
+}
+
+std::filesystem::path Folder() {
+    std::lock_guard<std::mutex> hold(lock);
+    return folder;
+}
+
+const char* PainterVersion() {
+    return BRIMLY_PAINTER_VERSION;
+}
+
+std::vector<std::uint8_t> Picture(const std::string& name, int width, int height,
+                                  const std::function<std::vector<std::uint8_t>()>& paint) {
+    const std::string key = name + "@" + std::to_string(width) + "x" + std::to_string(height);
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    std::vector<std::uint8_t> px(n);
+    const bool cached = !Folder().empty();
+    const auto file = cached ? FileOf("picture", key) : std::filesystem::path();
+    if (!cached || !Read(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), px.data(), n)) {
+        px = paint();
+        if (cached && px.size() == n) Write(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), px.data(), n);
+    }
+    return px;
+}
+
+std::vector<std::int16_t> Sound(const std::string& name, const std::function<std::vector<std::int16_t>()>& paint) {
+    const bool cached = !Folder().empty();
+    const auto file = cached ? FileOf("sound", name) : std::filesystem::path();
+    std::vector<std::int16_t> samples;
+    bool have = false;
+    if (cached) {
+        // The length is the file's own: read it from the header first.
+        std::ifstream in(file, std::ios::binary);
+        Header h{};
+        if (in && in.read(reinterpret_cast<char*>(&h), sizeof h) && h.bytes % 2 == 0 && h.bytes < (64u << 20) &&
+            h.a * 2 == h.bytes) {
+            in.close();
+            samples.resize(h.a);
+            have = Read(file, h.a, 0, samples.data(), samples.size() * 2);
+        }
+    }
+    if (!have) {
+        samples = paint();
+        if (cached) Write(file, samples.size(), 0, samples.data(), samples.size() * 2);
+    }
+    return samples;
+}
+
+}  // namespace Content::PaintCache

@@ -1,0 +1,127 @@
+// The paint cache: a picture or a sound is painted once and read back afterwards; a file that
+// is broken, cut short, of another painter's version or of another size is painted again and
+// replaced, never used; a picture made with PictureKit is painted only when first read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "content/PaintCache.h"
+#include "content/PictureKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Content;
+
+class PaintCacheTest : public ::testing::Test {
+  protected:
+    PaintCacheTest() {
+        folder_ = fs::temp_directory_path() / ("brimly-paint-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        PaintCache::UseFolder(folder_);
+    }
+    ~PaintCacheTest() override {
+        PaintCache::UseFolder({});
+        fs::remove_all(folder_);
+    }
+    // A 3 x 2 picture whose bytes count up from `seed`, and how often it was painted.
+    std::vector<std::uint8_t> Picture(int seed = 0) {
+        return PaintCache::Picture("Steps", 3, 2, [&] {
+            ++painted_;
+            std::vector<std::uint8_t> px(24);
+            for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(seed + static_cast<int>(i));
+            return px;
+        });
+    }
+    fs::path File() const {
+        for (const auto& e : fs::directory_iterator(folder_ / "paint-cache"))
+            if (e.path().filename().string().rfind("picture-", 0) == 0 && e.path().extension() == ".bin") return e.path();
+        return {};
+    }
+    std::string Read(const fs::path& f) const {
+        std::ifstream in(f, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const fs::path& f, const std::string& bytes) const {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    fs::path folder_;
+    int painted_ = 0;
+};
+
+TEST_F(PaintCacheTest, PaintsOnceAndReadsTheFileAfterwards) {
+    const auto first = Picture();
+    EXPECT_EQ(painted_, 1);
+    ASSERT_FALSE(File().empty());
+    const auto again = Picture(100);  // a painter that would paint otherwise is not asked
+    EXPECT_EQ(painted_, 1);
+    EXPECT_EQ(again, first);
+}
+
+TEST_F(PaintCacheTest, ABrokenOrStaleFileIsPaintedAgainAndReplaced) {
+    Picture();
+    const fs::path file = File();
+    const std::string good = Read(file);
+    // The header: 8 bytes of magic, 24 of the painter's version, width, height, length, checksum.
+    const std::vector<std::pair<std::string, std::function<std::string(std::string)>>> damage{
+        {"a payload byte flipped", [](std::string s) { s.back() = static_cast<char>(s.back() ^ 1); return s; }},
+        {"cut short", [](std::string s) { return s.substr(0, s.size() - 5); }},
+        {"a byte too many", [](std::string s) { return s + "x"; }},
+        {"another painter's version", [](std::string s) { s[8] = static_cast<char>(s[8] ^ 0x20); return s; }},
+        {"another size", [](std::string s) { s[32] = 4; return s; }},
+        {"not a cache file", [](std::string) { return std::string("hello"); }},
+        {"empty", [](std::string) { return std::string(); }},
+    };
+    for (const auto& [what, spoil] : damage) {
+        Write(file, spoil(good));
+        painted_ = 0;
+        const auto px = Picture(7);
+        EXPECT_EQ(painted_, 1) << what;
+        EXPECT_EQ(px[0], 7) << what << ": the new painting, not the file";
+        EXPECT_EQ(Read(file).size(), good.size()) << what << ": the file is replaced";
+        painted_ = 0;
+        EXPECT_EQ(Picture(9), px) << what;
+        EXPECT_EQ(painted_, 0) << what << ": and read back";
+        Write(file, good);
+    }
+}
+
+TEST_F(PaintCacheTest, SoundsKeepTheirSamples) {
+    int made = 0;
+    auto sound = [&] {
+        return PaintCache::Sound("Beep", [&] {
+            ++made;
+            return std::vector<std::int16_t>{0, 1200, -32767, 32767, -5};
+        });
+    };
+    const auto first = sound();
+    const auto second = sound();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(PaintCacheTest, APictureIsPaintedWhenFirstRead) {
+    int calls = 0;
+    auto texture = PictureKit::Paint(4, 4, "Lazy", [&calls](float x, float) {
+        ++calls;
+        return Color(x / 4.0f, 0.0f, 1.0f, 1.0f);
+    });
+    EXPECT_EQ(calls, 0);
+    const Color c = texture->GetPixel(1, 0);
+    EXPECT_EQ(calls, 16);
+    EXPECT_EQ(texture->rgba().size(), 64u);
+    EXPECT_EQ(texture->rgba()[4], 96);  // x = 1.5: 1.5 / 4 x 255, rounded
+    EXPECT_FLOAT_EQ(c.r, 96.0f / 255.0f);
+    EXPECT_EQ(texture->rgba()[6], 255);
+    texture->GetPixel(3, 3);
+    EXPECT_EQ(calls, 16);  // painted once
+}
+
+}  // namespace

@@ -304,17 +304,17 @@ std::shared_ptr<AudioClip> ProceduralSounds::Click() {
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Lift() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", LiftSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", LiftSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::PutDown() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", PutDownSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", PutDownSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Refuse() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", RefuseSamples());
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", RefuseSamples);
     return clip;
 }
 

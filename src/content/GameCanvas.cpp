@@ -77,6 +77,8 @@ void AssignScreens(GameplayUI& ui, const ScreenObjects& s, const PopupParts& p) 
     ui.offSound = p.offSound;
     ui.onVibrate = p.onVibrate;
     ui.offVibrate = p.offVibrate;
+    ui.onSymbols = p.onSymbols;
+    ui.offSymbols = p.offSymbols;
     ui.ratePopup = p.rate;
     ui.addReturnStep = s.addReturnStep;
     ui.popupQuit = p.quit;
@@ -85,6 +87,8 @@ void AssignScreens(GameplayUI& ui, const ScreenObjects& s, const PopupParts& p) 
     ui.levelText = s.levelText;
     ui.returnStepText = s.returnStepText;
     ui.txtLevelWin = s.txtLevelWin;
+    ui.txtPours = s.txtPours;
+    for (GameObject* star : s.winStars) ui.winStars.emplace_back(star);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void Body(Transform* card, float y, const std::string& text, float height = 150)
 UIButton* SwitchTile(const char* name, Transform* card, float x, const char* onName,
                      const char* offName, std::shared_ptr<Sprite> onIcon,
                      std::shared_ptr<Sprite> offIcon, GameObject*& on, GameObject*& off) {
-    const Vector2 at(x, 40), size(250, 250);
+    const Vector2 at(x, 40), size(220, 220);
     ShadowUnder(card, kMiddle, at, size);
     GameObject* go = Box(name, card, kMiddle, at, size);
     RoundFace(go, Color(1, 1, 1, 0.001f));
@@ -63,7 +63,7 @@ UIButton* SwitchTile(const char* name, Transform* card, float x, const char* onN
         GameObject* face = Stretch(lookName, go->transform());
         RoundFace(face, color)->raycastTarget(false);
         Decoration("Icon", face->transform(), std::move(icon), kMiddle, Vector2(0, 0),
-                   Vector2(160, 160), Color::white());
+                   Vector2(145, 145), Color::white());
         return face;
     };
     on = look(onName, Colors::kGreen, std::move(onIcon));
@@ -75,13 +75,21 @@ UIButton* SwitchTile(const char* name, Transform* card, float x, const char* onN
 void BuildSettings(Transform* parent, PopupParts& p) {
     Transform* card = PopupWithCard("PopupSeting", parent, Vector2(820, 760), p.settings)->transform();
     Title(card, -90, "Settings");
-    p.sound = SwitchTile("BtnSound", card, -165, "OnSound", "OffSound", ProceduralIcons::SoundOn(),
+    p.sound = SwitchTile("BtnSound", card, -260, "OnSound", "OffSound", ProceduralIcons::SoundOn(),
                          ProceduralIcons::SoundOff(), p.onSound, p.offSound);
-    p.vibrate = SwitchTile("BtnVibrate", card, 165, "OnVibrate", "OffVibrate",
+    p.vibrate = SwitchTile("BtnVibrate", card, 0, "OnVibrate", "OffVibrate",
                            ProceduralIcons::VibrateOn(), ProceduralIcons::VibrateOff(), p.onVibrate,
                            p.offVibrate);
-    Label("SoundLabel", card, kMiddle, Vector2(-165, -140), "Sound", 48, Vector2(300, 70), Colors::kInk);
-    Label("VibrateLabel", card, kMiddle, Vector2(165, -140), "Vibration", 48, Vector2(300, 70),
+    p.symbols = SwitchTile("BtnSymbols", card, 260, "OnSymbols", "OffSymbols",
+                           ProceduralIcons::SymbolsOn(), ProceduralIcons::SymbolsOff(), p.onSymbols,
+                           p.offSymbols);
+    // Symbols start off, unlike the other two.
+    p.onSymbols->SetActive(false);
+    p.offSymbols->SetActive(true);
+    Label("SoundLabel", card, kMiddle, Vector2(-260, -125), "Sound", 40, Vector2(260, 70), Colors::kInk);
+    Label("VibrateLabel", card, kMiddle, Vector2(0, -125), "Vibration", 40, Vector2(260, 70),
+          Colors::kInk);
+    Label("SymbolsLabel", card, kMiddle, Vector2(260, -125), "Symbols", 40, Vector2(260, 70),
           Colors::kInk);
     p.settingsClose = TextButton("BtnSettingClose", card, Vector2(0.5f, 0), Vector2(0, 110),
                                  Vector2(380, 130), Colors::kBlue, "Close");

@@ -32,9 +32,12 @@ struct PopupParts {
     GameObject* offSound = nullptr;
     GameObject* onVibrate = nullptr;
     GameObject* offVibrate = nullptr;
+    GameObject* onSymbols = nullptr;
+    GameObject* offSymbols = nullptr;
     Game::UI::UIButton* settingsClose = nullptr;
     Game::UI::UIButton* sound = nullptr;
     Game::UI::UIButton* vibrate = nullptr;
+    Game::UI::UIButton* symbols = nullptr;
     Game::UI::UIButton* rateNow = nullptr;
     Game::UI::UIButton* rateLater = nullptr;
     Game::UI::UIButton* quitNow = nullptr;

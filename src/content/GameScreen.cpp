@@ -90,14 +90,19 @@ void GameScreen::BuildWin(Transform* root, ScreenObjects& s) {
     for (const auto& star : stars) {
         Decoration("StarShadow", card, ProceduralIcons::Star(), kTop, Vector2(star[0], star[1] - 8),
                    Vector2(star[2], star[2]), Color(0.3f, 0.2f, 0.05f, 0.25f));
-        Decoration("Star", card, ProceduralIcons::Star(), kTop, Vector2(star[0], star[1]),
-                   Vector2(star[2], star[2]), Colors::kGold);
+        // A star not earned shows as a pale one, so the card always counts out of three.
+        Decoration("StarEmpty", card, ProceduralIcons::Star(), kTop, Vector2(star[0], star[1]),
+                   Vector2(star[2], star[2]), Color(0.82f, 0.8f, 0.86f, 1));
+        s.winStars.push_back(Decoration("Star", card, ProceduralIcons::Star(), kTop,
+                                        Vector2(star[0], star[1]), Vector2(star[2], star[2]),
+                                        Colors::kGold)
+                                 ->gameObject());
     }
     Label("TxtWell", card, kTop, Vector2(0, -200), "Well poured!", 84, Vector2(780, 120), Colors::kViolet);
     s.txtLevelWin = Label("TxtLevelWin", card, kTop, Vector2(0, -320), "Level: 1", 60, Vector2(700, 100),
                           Colors::kInk);
-    Label("TxtSolved", card, kTop, Vector2(0, -400), "solved", 44, Vector2(700, 70),
-          Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.7f), false);
+    s.txtPours = Label("TxtPours", card, kTop, Vector2(0, -400), "", 44, Vector2(700, 70),
+                       Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.7f), false);
     s.next = TextButton("BtnNext", card, kBottom, Vector2(0, 120), Vector2(460, 150), Colors::kGreen, "Next", 66);
     s.winScreen->SetActive(false);
 

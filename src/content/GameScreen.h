@@ -3,6 +3,8 @@
 // won level and the next button), plus the cover that holds taps while the win plays.
 #pragma once
 
+#include <vector>
+
 #include "ui/UIButton.h"
 
 class GameObject;
@@ -20,6 +22,8 @@ struct ScreenObjects {
     Text* levelText = nullptr;
     Text* returnStepText = nullptr;
     Text* txtLevelWin = nullptr;
+    Text* txtPours = nullptr;
+    std::vector<GameObject*> winStars;
     Game::UI::UIButton* reset = nullptr;
     Game::UI::UIButton* undo = nullptr;
     Game::UI::UIButton* addCollection = nullptr;

@@ -50,6 +50,14 @@ float StrikeThrough(float d, float x, float y) {
     return std::min(std::max(d, -gap), bar);
 }
 
+// Three shapes that tell the liquids apart: a circle and a triangle above, a square below.
+float Shapes(float x, float y) {
+    const float circle = CircleDistance(x, y, 38, 88, 20);
+    const float triangle = PolygonDistance(x, y, {{70, 68}, {110, 68}, {90, 108}});
+    const float square = RoundedBoxDistance(x - 64, y - 38, 20, 20, 3);
+    return std::min({circle, triangle, square});
+}
+
 std::shared_ptr<Sprite> Make(const char* name, float (*shape)(float, float)) {
     return WhiteShape(kSize, name, shape);
 }
@@ -199,6 +207,18 @@ std::shared_ptr<Sprite> ProceduralIcons::VibrateOn() {
 std::shared_ptr<Sprite> ProceduralIcons::VibrateOff() {
     static const auto s = Make("IconVibrateOff", [](float x, float y) {
         return StrikeThrough(Phone(x, y), x, y);
+    });
+    return s;
+}
+
+std::shared_ptr<Sprite> ProceduralIcons::SymbolsOn() {
+    static const auto s = Make("IconSymbolsOn", [](float x, float y) { return Shapes(x, y); });
+    return s;
+}
+
+std::shared_ptr<Sprite> ProceduralIcons::SymbolsOff() {
+    static const auto s = Make("IconSymbolsOff", [](float x, float y) {
+        return StrikeThrough(Shapes(x, y), x, y);
     });
     return s;
 }

@@ -23,6 +23,8 @@ class ProceduralIcons {
     static std::shared_ptr<Sprite> SoundOff();    // the speaker crossed out
     static std::shared_ptr<Sprite> VibrateOn();   // a phone with shake marks
     static std::shared_ptr<Sprite> VibrateOff();  // the phone struck through
+    static std::shared_ptr<Sprite> SymbolsOn();   // a circle, a triangle and a square
+    static std::shared_ptr<Sprite> SymbolsOff();  // the three struck through
 };
 
 }  // namespace Content

@@ -33,6 +33,7 @@ void ScreenButtons::Bind(const ScreenObjects& s, const PopupParts& p, AudioSourc
         {p.settingsClose, &GameplayUI::OffSetting},
         {p.sound, &GameplayUI::TurnSound},
         {p.vibrate, &GameplayUI::TurnVibrate},
+        {p.symbols, &GameplayUI::TurnSymbols},
         {p.rateNow, &GameplayUI::Rate},
         {p.rateLater, &GameplayUI::CloseAllPopup},
         {p.quitNow, &GameplayUI::OnQuitApp},

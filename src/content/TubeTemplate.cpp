@@ -45,12 +45,14 @@ GameObject* Child(const char* name, Transform* parent, Vector3 local) {
 
 std::shared_ptr<GameSetting> TubeTemplate::MakeSetting() {
     auto s = std::make_shared<GameSetting>();
-    // Twenty colours that are easy to tell apart, the most distinct first: the level table's
-    // ids index this list, and its levels use the first dozen.
+    // Twenty colours: the level table's ids index this list, and its levels use the first
+    // dozen. Those twelve stay at least Delta E 23 apart for normal sight and as deuteranopia,
+    // protanopia and tritanopia see them (`brimly-levels palette --search` chose them, each id
+    // near its earlier colour); the last eight are spares, kept clear of them.
     for (unsigned rgb :
-         {0xE6194Bu, 0x3CB44Bu, 0xFFE119u, 0x4363D8u, 0xF58231u, 0x911EB4u, 0x42D4F4u,
-          0xF032E6u, 0xBFEF45u, 0x9A6324u, 0xFABED4u, 0x469990u, 0xDCBEFFu, 0xFFFAC8u,
-          0x800000u, 0xAAFFC3u, 0x808000u, 0x00FF7Fu, 0xA9A9A9u, 0x000075u})
+         {0xBB2255u, 0x66FF88u, 0xAAAA00u, 0x5555CCu, 0xDD8877u, 0x8833FFu, 0x00AAEEu,
+          0xBB3399u, 0xCCEE22u, 0x885511u, 0xFFCCFFu, 0xAAEECCu, 0xFF8800u, 0xFFFAC8u,
+          0x800000u, 0x44DDDDu, 0x336600u, 0x00FF7Fu, 0xA9A9A9u, 0x000075u})
         s->colors.push_back(Hex(rgb));
     // Clockwise tilts (the target stands to the right of the pouring tube), steeper as the
     // tube empties: the last entry pours the bottom layer.

@@ -11,4 +11,8 @@ Color GameSetting::GetColor(int idx) const {
     return colors[0];
 }
 
+int GameSetting::GetSymbol(int idx) const {
+    return idx >= 0 && idx < static_cast<int>(colors.size()) ? idx : 0;
+}
+
 }  // namespace Colvane::Gameplay

@@ -24,6 +24,9 @@ class GameSetting {
     // Ids outside the palette (no colour included) are drawn with the first colour, so a bad
     // id never reads past the table. Throws std::logic_error when the palette is empty.
     Color GetColor(int idx) const;
+    // The symbol drawn on colour `idx` when the player asks for symbols: each palette colour
+    // has its own, and an id drawn with the first colour gets the first colour's symbol.
+    int GetSymbol(int idx) const;
 };
 
 }  // namespace Colvane::Gameplay

@@ -83,6 +83,8 @@ void Gameplay::LoadCurrentLevel() {
     tutorials()->TurnTutLv2(CurrentLevel() == 1);
     collections.clear();
     histories.clear();
+    historyPours_.clear();
+    pours_ = 0;
     stateDic.Clear();
     backStep = GetNumberStep();
     addedPipe = 0;
@@ -277,7 +279,10 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
         return;
     }
     // A pour that finds no room left on arrival changes nothing, so it leaves nothing to undo.
-    if (colorCount > 0) GetNewHistory();
+    if (colorCount > 0) {
+        GetNewHistory();
+        ++pours_;
+    }
     StartTask(to->Push(colorid, colorCount, {}));
     const Ref<Water::Collections> source(from);
     StartTask(from->Pop(colorCount, [this, source] {
@@ -310,6 +315,11 @@ void Gameplay::Win() {
     screen().ShowWin(kWinScreenDelay, [] {});
 }
 
+int Gameplay::Stars() const {
+    const LevelDataSave* level = Data().GetLevelConfig(-1);
+    return DataManager::StarsFor(pours_, level ? level->fewestPours : -1);
+}
+
 // ---- undo and the extra tube ----
 
 void Gameplay::GetNewHistory() {
@@ -320,6 +330,8 @@ void Gameplay::GetNewHistory() {
     // moved only part of its run, and a board caught half way is one no pour leads to.
     for (const auto& tube : collections) snapshot.push_back(tube->Promised().Layers());
     histories.push_back(std::move(snapshot));
+    historyPours_.resize(histories.size() - 1, 0);
+    historyPours_.push_back(pours_);
 }
 
 bool Gameplay::BackStep() {
@@ -336,6 +348,10 @@ void Gameplay::LoadLastHistory() {
     if (histories.empty()) return;
     const Snapshot snapshot = std::move(histories.back());
     histories.pop_back();
+    if (historyPours_.size() > histories.size()) {
+        pours_ = historyPours_[histories.size()];
+        historyPours_.resize(histories.size());
+    }
     for (std::size_t i = 0; i < collections.size(); ++i) {
         Water::Collections* tube = collections[i].Get();
         tube->OnReset();

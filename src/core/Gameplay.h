@@ -54,6 +54,11 @@ class Gameplay : public Component {
     int addedPipe = 0;
 
     int BackStepCount() const { return backStep; }
+    // Pours that moved liquid on this board since it was built, those taken back by an undo
+    // left out: what the win card and its stars count.
+    int PourCount() const { return pours_; }
+    // Stars for winning the current level in PourCount() pours (DataManager::StarsFor).
+    int Stars() const;
     bool CanAction() const { return canAction; }
 
     void CheckWin();
@@ -113,6 +118,12 @@ class Gameplay : public Component {
     // The registered game screen and its tutorial; both throw std::logic_error when missing.
     IGameScreen& screen() const;
     ITutorial* tutorials() const;
+
+    int pours_ = 0;
+    // PourCount() when each snapshot of `histories` was taken, so an undo gives back the count
+    // of the board it restores (snapshots stop while no free undo is left, so one undo can
+    // take back several pours).
+    std::vector<int> historyPours_;
 
     static inline Ref<Gameplay> instance;
 };

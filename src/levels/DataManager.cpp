@@ -1,6 +1,7 @@
 // The level table and the player record: loading at creation, lookups, advancing, switches.
 #include "levels/DataManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ DataManager* instance = nullptr;
 
 const std::string kSoundKey = "SOUND";
 const std::string kVibrateKey = "VIBRATE";
+const std::string kSymbolsKey = "SYMBOLS";
 
 // A member of the record: absent or null keeps 0; anything but a 32-bit integer is a fault.
 bool ReadMember(const Json& record, const char* name, int32_t& out) {
@@ -142,6 +144,61 @@ void DataManager::TurnSound(bool turn) {
 
 void DataManager::TurnVibrate(bool turn) {
     PreferenceStore::Current().SetInt(kVibrateKey, turn ? 1 : 0);
+}
+
+const std::string DataManager::StarsKey = "LevelStars";
+const std::string DataManager::StarsCorruptKey = "LevelStars.corrupt";
+
+int DataManager::StarsFor(int pours, int fewest) {
+    if (fewest < 1) return 0;
+    if (pours <= fewest) return 3;
+    // Within a third more, in integers: pours <= fewest * 4 / 3.
+    if (3 * static_cast<int64_t>(pours) <= 4 * static_cast<int64_t>(fewest)) return 2;
+    return 1;
+}
+
+namespace {
+
+// The stored stars, or an empty text with the stored value kept aside (one error line) when it
+// is not a text of digits 0 to 3: a broken value never stops a level from being rated.
+std::string StoredStars(PreferenceStore& store) {
+    std::string text = store.GetString(DataManager::StarsKey, "");
+    const bool digits = text.size() <= 1'000'000 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '3'; });
+    if (digits) return text;
+    Debug::LogError("preferences: the best stars under \"" + DataManager::StarsKey +
+                    "\" are not digits 0 to 3 (\"" + Shorten(text) + "\"); kept under \"" +
+                    DataManager::StarsCorruptKey + "\", the stars start afresh");
+    store.SetString(DataManager::StarsCorruptKey, text);
+    store.SetString(DataManager::StarsKey, "");
+    return {};
+}
+
+}  // namespace
+
+int DataManager::BestStars(int level) const {
+    if (level < 0) return 0;
+    const std::string text = StoredStars(PreferenceStore::Current());
+    return static_cast<std::size_t>(level) < text.size() ? text[static_cast<std::size_t>(level)] - '0' : 0;
+}
+
+void DataManager::SaveBestStars(int level, int stars) {
+    if (level < 0 || stars < 1 || stars > 3) return;
+    PreferenceStore& store = PreferenceStore::Current();
+    std::string text = StoredStars(store);
+    const auto at = static_cast<std::size_t>(level);
+    if (at < text.size() && text[at] - '0' >= stars) return;
+    if (at >= text.size()) text.resize(at + 1, '0');
+    text[at] = static_cast<char>('0' + stars);
+    store.SetString(StarsKey, text);
+}
+
+void DataManager::TurnSymbols(bool turn) {
+    PreferenceStore::Current().SetInt(kSymbolsKey, turn ? 1 : 0);
+}
+
+bool DataManager::IsSymbolsOn() const {
+    return PreferenceStore::Current().GetInt(kSymbolsKey, 0) == 1;
 }
 
 bool DataManager::IsSoundOn() const {

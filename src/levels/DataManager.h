@@ -66,9 +66,26 @@ class DataManager : public Component {
 
     void TurnSound(bool turn);
     void TurnVibrate(bool turn);
+    // Symbols on the liquid, one per colour, for players who tell colours apart poorly; off
+    // until the player turns them on.
+    void TurnSymbols(bool turn);
     // Read from the store at each call, never cached.
     bool IsSoundOn() const;
     bool IsVibrateOn() const;
+    bool IsSymbolsOn() const;
+
+    // Stars for a level won in `pours` pours when `fewest` is the fewest that win it: 3 for no
+    // more than the fewest, 2 for at most a third more, else 1; 0 when `fewest` is unknown
+    // (below 1).
+    static int StarsFor(int pours, int fewest);
+    // Preference key of the best stars of every level: a text of one digit (0 to 3) per level
+    // index, 0 for a level never won with stars. Records older than the stars lack it.
+    static const std::string StarsKey;
+    static const std::string StarsCorruptKey;
+    // The best stars saved for `level` (from 0); 0 when none.
+    int BestStars(int level) const;
+    // Keeps `stars` for `level` when they beat the saved best, and saves at once.
+    void SaveBestStars(int level, int stars);
 
     // Logs one error line per colour of a level that does not occur exactly four times.
     void LevelCheckBug() const;

@@ -44,6 +44,17 @@ Colvane::Gameplay::Gameplay& Controller() {
     return *controller;
 }
 
+// "14 pours, best 12"; without a known fewest just the count.
+std::string PoursLine() {
+    const auto* controller = Colvane::Gameplay::Gameplay::Instance();
+    if (!controller) return {};
+    const int pours = controller->PourCount();
+    std::string line = std::to_string(pours) + (pours == 1 ? " pour" : " pours");
+    const LevelDataSave* level = Data().GetLevelConfig(-1);
+    if (level && level->fewestPours > 0) line += ", best " + std::to_string(level->fewestPours);
+    return line;
+}
+
 FirebaseManager& Analytics() {
     return *FirebaseManager::Instance();
 }
@@ -265,6 +276,7 @@ void GameplayUI::OnSetting() {
     Show(popupSeting, true);
     CheckSound();
     CheckVibrate();
+    CheckSymbols();
 }
 
 void GameplayUI::OffSetting() {
@@ -279,6 +291,21 @@ void GameplayUI::TurnSound() {
 void GameplayUI::TurnVibrate() {
     Data().TurnVibrate(!Data().IsVibrateOn());
     CheckVibrate();
+}
+
+void GameplayUI::TurnSymbols() {
+    const bool on = !Data().IsSymbolsOn();
+    Data().TurnSymbols(on);
+    if (auto* gameplay = Colvane::Gameplay::Gameplay::Instance())
+        for (const auto& tube : gameplay->collections)
+            if (tube) tube->ShowSymbols(on);
+    CheckSymbols();
+}
+
+void GameplayUI::CheckSymbols() {
+    const bool on = Data().IsSymbolsOn();
+    Show(onSymbols, on);
+    Show(offSymbols, !on);
 }
 
 void GameplayUI::CheckSound() {
@@ -346,11 +373,18 @@ void GameplayUI::StopEffect() {
 }
 
 void GameplayUI::ShowWin(float time, Action<> callback) {
-    Action<> closing = [this, callback] {
+    // Kept at once, so a player who leaves during the win sequence keeps them too.
+    const auto* controller = Colvane::Gameplay::Gameplay::Instance();
+    const int stars = controller ? controller->Stars() : 0;
+    if (stars > 0) Data().SaveBestStars(Data().userData.CurrentLevel, stars);
+    Action<> closing = [this, callback, stars] {
         Show(winScreen, true);
         Show(mainScreen, false);
         callback();
         if (txtLevelWin) txtLevelWin->text(LevelLabel());
+        for (std::size_t i = 0; i < winStars.size(); ++i)
+            Show(winStars[i], static_cast<int>(i) < stars);
+        if (txtPours) txtPours->text(PoursLine());
     };
     // Moved in: clang 14 (the web build's) gives a coroutine's by-value parameter copied from
     // a named handler no reference of its own, and the handler was freed while the task waited.

@@ -44,6 +44,9 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     Ref<GameObject> offSound;
     Ref<GameObject> onVibrate;
     Ref<GameObject> offVibrate;
+    // Symbols switch icons: exactly one of the two is shown.
+    Ref<GameObject> onSymbols;
+    Ref<GameObject> offSymbols;
     Ref<GameObject> ratePopup;
     Ref<GameObject> addReturnStep;
     Ref<GameObject> popupQuit;
@@ -52,6 +55,11 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     Ref<Text> levelText;
     Ref<Text> returnStepText;
     Ref<Text> txtLevelWin;
+    // The win card's stars, left to right: the first Stars() of them shown, the rest hidden
+    // over their empty outlines.
+    std::vector<Ref<GameObject>> winStars;
+    // The win card's count: "14 pours, best 12".
+    Ref<Text> txtPours;
     // The backdrop behind the tubes; may be unset.
     Ref<SpriteRenderer> background;
     std::vector<std::shared_ptr<Sprite>> bgSprites;
@@ -108,6 +116,8 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     void OffSetting();
     void TurnSound();
     void TurnVibrate();
+    // Flips the symbols switch and shows or hides the symbols on every tube at once.
+    void TurnSymbols();
     // The rating prompt's accept: the store page, and the prompt never again.
     void Rate();
     // Closes the rating prompt and the video-missing popup.
@@ -137,6 +147,7 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     void StopEffect();
     void CheckSound();
     void CheckVibrate();
+    void CheckSymbols();
     FrameTask wait(float time, Action<> callback);
     // A win sequence still running when the level is replaced would cover the new board and
     // then show the win screen over it; replacing the level ends it.

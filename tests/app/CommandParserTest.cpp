@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandParser, EveryButtonHasItsWordAndSceneObject) {
     for (Button b : {Button::Next, Button::Skip, Button::Reset, Button::Undo, Button::AddTube,
                      Button::Settings, Button::SettingsClose, Button::Sound, Button::Vibrate,
-                     Button::Rate, Button::RateLater, Button::Quit, Button::CancelQuit,
+                     Button::Symbols, Button::Rate, Button::RateLater, Button::Quit, Button::CancelQuit,
                      Button::AdsMissingClose}) {
         const std::string word(CommandParser::ButtonName(b));
         const auto parsed = CommandParser::Parse("press " + word);

@@ -28,7 +28,7 @@ namespace {
 using Brimly::Sim::Button;
 using Brimly::Sim::Simulator;
 
-constexpr std::uint64_t kGoldenTrace = 0xb3fd5e00575f27e0ull;
+constexpr std::uint64_t kGoldenTrace = 0x9e311ddb80c8983bull;
 
 // Positions to the hundredth of a unit and angles to the tenth of a degree: coarse enough that
 // another compiler's or CPU's last bits do not show, fine enough that a frame's move does.

@@ -52,6 +52,35 @@ TEST_F(UndoTest, PoursWithoutAllowanceLeaveNoSnapshot) {
     EXPECT_EQ(Board(), before[1]);
 }
 
+// The count the stars are judged by: pours that moved liquid, less those an undo took back,
+// whether one undo takes back one pour or, after the allowance ran out, several.
+TEST_F(UndoTest, PourCountLeavesOutRefusedAndUndonePours) {
+    Play({kLevel});
+    EXPECT_EQ(game().PourCount(), 0);
+    PourAndSettle(0, 4);
+    PourAndSettle(2, 1);  // refused: 2 onto 1
+    EXPECT_EQ(game().PourCount(), 1);
+    PourAndSettle(1, 4);
+    PourAndSettle(2, 5);
+    PourAndSettle(3, 5);
+    EXPECT_EQ(game().PourCount(), 4);
+    ASSERT_TRUE(game().BackStep());
+    EXPECT_EQ(game().PourCount(), 3);
+    ASSERT_TRUE(game().BackStep());
+    ASSERT_TRUE(game().BackStep());
+    EXPECT_EQ(game().PourCount(), 1);
+    PourAndSettle(1, 4);  // no snapshots now: the allowance is used up
+    PourAndSettle(2, 5);
+    EXPECT_EQ(game().PourCount(), 3);
+    game().ResetBackStep();
+    ASSERT_TRUE(game().BackStep());  // back to the board before the very first pour
+    EXPECT_EQ(Board(), kLevel);
+    EXPECT_EQ(game().PourCount(), 0);
+    PourAndSettle(0, 4);
+    game().ResetLevel();
+    EXPECT_EQ(game().PourCount(), 0);
+}
+
 TEST_F(UndoTest, RefusedWhileAPourRuns) {
     Play({kLevel});
     PourAndSettle(0, 5);

@@ -271,6 +271,60 @@ TEST_F(DataManagerTest, SwitchesReadTheStoreEachTime) {
     EXPECT_TRUE(manager->IsVibrateOn());
 }
 
+TEST_F(DataManagerTest, SymbolsAreOffUntilTurnedOnAndStayAsSaved) {
+    DataManager* manager = Make(TableOf(1));
+    EXPECT_FALSE(manager->IsSymbolsOn());
+    EXPECT_FALSE(store_->HasKey("SYMBOLS"));
+    manager->TurnSymbols(true);
+    EXPECT_EQ(store_->GetInt("SYMBOLS", -5), 1);
+    EXPECT_TRUE(manager->IsSymbolsOn());
+    store_->SetInt("SYMBOLS", 2);  // only 1 is on, as for the other switches
+    EXPECT_FALSE(manager->IsSymbolsOn());
+    manager->TurnSymbols(false);
+    EXPECT_EQ(store_->GetInt("SYMBOLS", -5), 0);
+}
+
+TEST(StarsFor, CountsAgainstTheFewestPours) {
+    struct Case {
+        int pours, fewest, stars;
+    };
+    for (const Case& c : {Case{12, 12, 3}, Case{11, 12, 3}, Case{13, 12, 2}, Case{16, 12, 2},
+                          Case{17, 12, 1}, Case{40, 12, 1}, Case{1, 1, 3}, Case{2, 1, 1},
+                          Case{4, 3, 2}, Case{5, 3, 1}, Case{14, 0, 0}, Case{14, -1, 0}})
+        EXPECT_EQ(DataManager::StarsFor(c.pours, c.fewest), c.stars)
+            << c.pours << " pours, fewest " << c.fewest;
+}
+
+TEST_F(DataManagerTest, BestStarsOnlyRiseAndAnOldRecordHasNone) {
+    DataManager* manager = Make(TableOf(5));
+    EXPECT_EQ(manager->BestStars(3), 0);
+    EXPECT_FALSE(store_->HasKey(DataManager::StarsKey));
+    manager->SaveBestStars(3, 2);
+    EXPECT_EQ(store_->GetString(DataManager::StarsKey, "?"), "0002");
+    manager->SaveBestStars(3, 1);
+    EXPECT_EQ(manager->BestStars(3), 2);
+    manager->SaveBestStars(3, 3);
+    manager->SaveBestStars(0, 1);
+    EXPECT_EQ(store_->GetString(DataManager::StarsKey, "?"), "1003");
+    EXPECT_EQ(manager->BestStars(3), 3);
+    EXPECT_EQ(manager->BestStars(4), 0);
+    manager->SaveBestStars(1, 0);  // no stars to keep
+    EXPECT_EQ(store_->GetString(DataManager::StarsKey, "?"), "1003");
+}
+
+TEST_F(DataManagerTest, BrokenStarsAreKeptAsideAndStartAfresh) {
+    DataManager* manager = Make(TableOf(5));
+    store_->SetString(DataManager::StarsKey, "12x3");
+    Debug::Capture log(true);
+    EXPECT_EQ(manager->BestStars(1), 0);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("LevelStars.corrupt"), std::string::npos) << log.errors()[0];
+    EXPECT_EQ(store_->GetString(DataManager::StarsCorruptKey, "?"), "12x3");
+    manager->SaveBestStars(1, 3);
+    EXPECT_EQ(store_->GetString(DataManager::StarsKey, "?"), "03");
+    EXPECT_EQ(store_->GetString(DataManager::StarsCorruptKey, "?"), "12x3");
+}
+
 TEST_F(DataManagerTest, CheckLogsColourCountsInOrderOfFirstMeeting) {
     DataManager* manager = Make(R"([
         {"total_pipe":2,"pipe_1_1":0,"pipe_2_1":0,"pipe_2_2":0,"pipe_2_3":0},

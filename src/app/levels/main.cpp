@@ -20,6 +20,7 @@
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
 #include "DealText.h"
+#include "PaletteCommand.h"
 #include "PeerCommands.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
@@ -47,6 +48,7 @@ constexpr std::string_view kUsage =
     "       brimly-levels deals --colours C --empty E --count N --seed S\n"
     "       brimly-levels solve-stdin [--fast|--shortest] [--max-mb M]\n"
     "       brimly-levels verify DEAL ANSWER\n"
+    "       brimly-levels palette [--colours HEX,...] | --search [--seed S] [--restarts R]\n"
     "Levels are numbered from 1, tubes from 0 in table order.\n"
     "check prints one line per finding: exit 0 nothing found, 1 findings, 2 no usable table.\n";
 
@@ -353,6 +355,7 @@ int Run(const std::vector<std::string>& args) {
         if (!file) return Usage("solve needs a FILE");
         return Solve(*file, level, fast);
     }
+    if (command == "palette") return PaletteCommand::Run({args.begin() + 1, args.end()});
     if (command == "generate") {
         std::optional<int> count;
         std::optional<uint64_t> seed;

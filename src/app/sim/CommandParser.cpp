@@ -131,6 +131,7 @@ constexpr ButtonEntry kButtons[] = {
     {Button::SettingsClose, "settings-close", "BtnSettingClose"},
     {Button::Sound, "sound", "BtnSound"},
     {Button::Vibrate, "vibrate", "BtnVibrate"},
+    {Button::Symbols, "symbols", "BtnSymbols"},
     {Button::Rate, "rate", "BtnRate"},
     {Button::RateLater, "rate-later", "BtnRateLater"},
     {Button::Quit, "quit", "BtnQuit"},

@@ -750,6 +750,10 @@ Json Simulator::State() const {
         const std::string unwinnable =
             g.isWin || !Settled() ? "" : Colvane::Gameplay::Hint::WhyUnwinnable(g.CurrentBoard());
         state.Set("unwinnable", unwinnable.empty() ? Json() : Json(unwinnable));
+        state.Set("pours", g.PourCount());
+        // Out of three for the won level (0 when the table does not know its fewest pours).
+        state.Set("stars", g.isWin ? Json(g.Stars()) : Json());
+        state.Set("bestStars", DataManager::Instance()->BestStars(DataManager::Instance()->userData.CurrentLevel));
         state.Set("hint", Hint());
     }
     if (const GameplayUI* ui = GameplayUI::Instance()) {
@@ -770,7 +774,8 @@ Json Simulator::State() const {
         };
         state.Set("switches", Json::Object()
                                   .Set("sound", shown(ui->onSound, ui->offSound))
-                                  .Set("vibrate", shown(ui->onVibrate, ui->offVibrate)));
+                                  .Set("vibrate", shown(ui->onVibrate, ui->offVibrate))
+                                  .Set("symbols", shown(ui->onSymbols, ui->offSymbols)));
     }
     if (GameObject* bar = FindNamed("ProgressBar"); bar && bar->activeInHierarchy()) {
         if (const auto* image = bar->GetComponent<Image>())

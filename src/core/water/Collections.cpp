@@ -33,6 +33,11 @@ bool SoundOn() {
 bool VibrateOn() {
     return Data().IsVibrateOn();
 }
+// A tube on its own (no player record in the scene) shows no symbols.
+bool SymbolsOn() {
+    const DataManager* data = DataManager::Instance();
+    return data && data->IsSymbolsOn();
+}
 }  // namespace
 
 // ---- queries ----
@@ -133,6 +138,7 @@ void Collections::InitColor(int colorId) {
     if (!CheckInStack()) return;
     LiquidLayer& layer = liquidRenderer->layer(StackCount());
     layer.color = setting->GetColor(colorId);
+    layer.symbol = setting->GetSymbol(colorId);
     layer.amount = setting->liquidAmount;
     liquidRenderer->foamThickness(setting->foamThickness);
     liquidRenderer->ApplyLayers();
@@ -160,9 +166,14 @@ void Collections::Init(Transform* pos) {
     originPosition = p;
     upPosition = Vector3(p.x, p.y + kInitLift, p.z);
     liquidRenderer->ApplyLayers();
+    ShowSymbols(SymbolsOn());
     bool sameColor = false;
     int totalItem = 0;
     Check(sameColor, totalItem, false);
+}
+
+void Collections::ShowSymbols(bool on) {
+    liquidRenderer->showSymbols(on);
 }
 
 void Collections::Refesh() {
@@ -302,6 +313,7 @@ int Collections::PopStack() {
         tweens.LocalRotate(tilt, Vector3(0, 0, setting->popDegrees.at(degrees)), f);
     const int top = stackColorIds.TopColor();
     waterDrop->main().startColor = setting->GetColor(top);
+    waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     ResizeBoxCollider(f, k);
     waterDrop->Play();
     stackColorIds.Pop(1);
@@ -313,6 +325,7 @@ bool Collections::PushStack(int colorid) {
     const int k = StackCount();
     LiquidRenderer* lr = liquidRenderer.Get();
     lr->layer(k).color = setting->GetColor(colorid);
+    lr->layer(k).symbol = setting->GetSymbol(colorid);
     TweenEngine::Instance().To(
         this, [lr, k] { return lr->layer(k).amount; },
         [lr, k](float a) {

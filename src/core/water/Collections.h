@@ -74,6 +74,8 @@ class Collections : public Component {
     void Init(Transform* pos);
     void OnReset();
     void Deactive();
+    // Symbols on the layers and the drops (the player's switch; Init reads it).
+    void ShowSymbols(bool on);
 
     // ---- timed operations ----
     void Select();

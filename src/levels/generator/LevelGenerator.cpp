@@ -238,7 +238,11 @@ GeneratedLevel Choose(int index, uint64_t seed, std::vector<Job> candidates,
             });
             const std::size_t pick =
                 (usable.size() - 1) * static_cast<std::size_t>(plan.rankPercent) / 100;
-            return {usable[pick]->level, usable[pick]->grade};
+            GeneratedLevel chosen{usable[pick]->level, usable[pick]->grade};
+            // The proven fewest pours travel with the level, so the game rates a win without
+            // a search of its own.
+            chosen.level.fewestPours = chosen.grade.optimal ? chosen.grade.length : -1;
+            return chosen;
         }
         if (index < 2) throw std::logic_error("Generate: a fixed level cannot be solved");
         std::vector<Job> more;

@@ -13,6 +13,10 @@ struct LevelData {
 
     int32_t Level = 0;
     int32_t total_pipe = 0;
+    // "fewest_pours": the fewest pours that win the level, as the level tool proved them; -1
+    // when the row does not say. A member the original reader never knew, so a table with it
+    // stays readable everywhere.
+    int32_t fewest_pours = -1;
     std::array<std::array<int32_t, kLayers>, kSlots> pipe = Empty();
 
     // The JSON key of slot `slot` (1-based) and layer `layer` (1-based): "pipe_3_2".

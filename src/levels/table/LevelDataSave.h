@@ -11,6 +11,8 @@ struct LevelDataSave {
     };
 
     std::vector<ColorConfig> colorConfigs;
+    // The fewest pours that win the level (from the table's "fewest_pours"); -1 unknown.
+    int32_t fewestPours = -1;
     bool operator==(const LevelDataSave&) const = default;
 
     /// The tubes as plain lists, the shape the controller and the rules' board take.

@@ -16,6 +16,7 @@ constexpr std::string_view kPrefix = "Level table: ";
 int32_t* FieldFor(LevelData& row, const std::string& key) {
     if (key == "Level") return &row.Level;
     if (key == "total_pipe") return &row.total_pipe;
+    if (key == "fewest_pours") return &row.fewest_pours;
     // pipe_T_L with T in 1..13 and L in 1..4, written without leading zeros.
     if (key.size() < 8 || key.compare(0, 5, "pipe_") != 0) return nullptr;
     const auto underscore = key.find('_', 5);
@@ -187,6 +188,7 @@ std::vector<LevelDataSave> LevelTable::LoadLevelDataSave(const std::vector<Level
         for (const auto& slot : row.pipe) LoadColorCofig(level, slot[0], slot[1], slot[2], slot[3]);
         const auto filled = static_cast<int32_t>(level.colorConfigs.size());
         if (row.total_pipe > filled) level.colorConfigs.resize(row.total_pipe);
+        level.fewestPours = row.fewest_pours >= 0 ? row.fewest_pours : -1;
         levels.push_back(std::move(level));
     }
     return levels;
@@ -253,6 +255,8 @@ std::string LevelTable::Write(const std::vector<LevelDataSave>& levels) {
                        "\":" + std::to_string(tube.colorids[layer]);
             }
         }
+        if (levels[i].fewestPours >= 0)
+            row += ",\"fewest_pours\":" + std::to_string(levels[i].fewestPours);
         row += '}';
         out += row;
         out += i + 1 < levels.size() ? ",\n" : "\n";

@@ -10,6 +10,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/render/LiquidRenderer.h"
+#include "platform/engine/render/LiquidSymbols.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ParticleSystemRenderer.h"
@@ -23,6 +24,10 @@ namespace Sdl {
 namespace {
 
 constexpr float kPi = Mathf::PI;
+// Pixels: the smallest drop that shows a symbol legibly.
+constexpr float kSymbolDropRadius = 7.0f;
+// World units: the same on a bigger picture, a third of the liquid's width.
+constexpr float kSymbolDropUnits = 0.13f;
 
 Color WithAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
@@ -273,6 +278,67 @@ void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
         const float top = lineAt(liquid.level());
         band(top, true, top + foam, c, 0.1f);
     }
+    if (liquid.showSymbols()) DrawLayerSymbols(item);
+}
+
+void SceneDrawer::DrawLayerSymbols(const WorldDrawItem& item) {
+    const LiquidRenderer& liquid = *item.liquid();
+    const Affine2D& m = item.toScreen;
+    const Vector2 size = liquid.size();
+    const Vector3 n3 = liquid.LocalSurfaceNormal();
+    Vector2 n(n3.x, n3.y);
+    const float len = std::sqrt(n.x * n.x + n.y * n.y);
+    n = len > 1e-5f ? n / len : Vector2(0, 1);
+    Vector2 up = m.ApplyVector(n);
+    up = Vector2(up.x, -up.y);
+    const float upLen = up.magnitude();
+    if (upLen < 1e-6f) return;
+    up = up / upLen;
+    const float px = Scale(m);
+    const std::vector<Vector2> column = TubeOutline(size, 0.0f);
+    for (const auto& l : liquid.drawnLayers()) {
+        if (LiquidSymbols::Pieces(l.symbol).empty()) continue;
+        const float from = LevelOffset(n, size, l.bottom), to = LevelOffset(n, size, l.top);
+        std::vector<Vector2> pts = column;
+        std::vector<bool> flags(pts.size(), true);
+        Poly::ClipHalfPlane(pts, flags, n, to);
+        Poly::ClipHalfPlane(pts, flags, n * -1.0f, -from);
+        if (pts.size() < 3) continue;
+        // Upright, the fixed place; tilted, the band's centre of area (inside it: the band is
+        // convex), which keeps clear of the round bottom as the outline's points would not.
+        Vector2 mid = LiquidSymbols::UprightCentre(size, l.bottom, l.top);
+        if (std::abs(n.x) > 1e-3f) {
+            mid = Vector2();
+            float area = 0.0f;
+            for (std::size_t k = 0; k < pts.size(); ++k) {
+                const Vector2 a = pts[k], b = pts[(k + 1) % pts.size()];
+                const float cross = a.x * b.y - b.x * a.y;
+                area += cross;
+                mid = mid + (a + b) * cross;
+            }
+            if (std::abs(area) < 1e-9f) continue;
+            mid = mid / (3.0f * area);
+        }
+        const float radius = LiquidSymbols::Radius(to - from, size.x) * px;
+        // Below a few pixels a shape reads as a smudge: a thin layer still filling shows none.
+        if (radius < 2.5f) continue;
+        Color liquidColour = l.color;
+        DrawSymbol(l.symbol, Target(m.Apply(mid)), up, radius, LiquidSymbols::InkOn(liquidColour));
+    }
+}
+
+void SceneDrawer::DrawSymbol(int id, Vector2 centre, Vector2 up, float radius, Color ink) {
+    batch_->Use({});
+    const Vector2 right(-up.y, up.x);
+    std::vector<Vector2> pts;
+    for (const SymbolPiece& piece : LiquidSymbols::Pieces(id)) {
+        pts.clear();
+        for (const Vector2& p : piece.points) pts.push_back(centre + right * (p.x * radius) + up * (p.y * radius));
+        if (piece.kind == SymbolPiece::Kind::Fill)
+            batch_->FillConvex(pts, ink);
+        else
+            batch_->Stroke(pts, piece.width * radius, ink, piece.kind == SymbolPiece::Kind::StrokeClosed);
+    }
 }
 
 void SceneDrawer::DrawParticles(const WorldDrawItem& item) {
@@ -286,10 +352,16 @@ void SceneDrawer::DrawParticles(const WorldDrawItem& item) {
         c.a *= std::clamp(life * 3.0f, 0.0f, 1.0f);
         if (c.a <= 0.0f) continue;
         const Vector2 at = Target(item.toScreen.Apply(Vector2(p.position.x, p.position.y)));
-        const float r = std::max(1.0f, p.size * 0.5f * px);
+        // A drop that carries its liquid's symbol is drawn big enough for the symbol to read.
+        const bool symbol = !LiquidSymbols::Pieces(p.symbol).empty();
+        const float r = std::max(symbol ? std::max(kSymbolDropRadius, kSymbolDropUnits * px) : 1.0f,
+                                 p.size * 0.5f * px);
         batch_->Disc(at, r * 2.2f, WithAlpha(c, c.a * 0.25f), true);
         batch_->Disc(at, r, c, false);
-        batch_->Disc(at + Vector2(-0.3f * r, -0.3f * r), r * 0.35f, Color(1, 1, 1, 0.5f * c.a), true);
+        if (symbol)
+            DrawSymbol(p.symbol, at, Vector2(0, -1), r * 0.66f, WithAlpha(LiquidSymbols::InkOn(c), c.a));
+        else
+            batch_->Disc(at + Vector2(-0.3f * r, -0.3f * r), r * 0.35f, Color(1, 1, 1, 0.5f * c.a), true);
     }
 }
 

@@ -37,6 +37,11 @@ class SceneDrawer {
     void DrawBox(const WorldDrawItem& item, bool rounded);
     void DrawLiquid(const WorldDrawItem& item);
     void DrawParticles(const WorldDrawItem& item);
+    // The symbols of a liquid's layers, each in the middle of its band and upright in the world.
+    void DrawLayerSymbols(const WorldDrawItem& item);
+    // Symbol `id` centred at `centre` (target pixels), `radius` pixels from centre to the unit
+    // box's edge, its up along `up` (a unit vector in target pixels).
+    void DrawSymbol(int id, Vector2 centre, Vector2 up, float radius, Color ink);
     void DrawSprite(const WorldDrawItem& item);
     void DrawGraphic(const Graphic& graphic);
     void DrawImage(const Image& image);

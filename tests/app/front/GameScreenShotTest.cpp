@@ -1,6 +1,6 @@
 // Pictures of the authored game screen drawn the way `brimly shot` draws them, probed where
 // the scene puts things: an open popup dims the board and the buttons behind it, and the
-// settings tiles show the look of their switch.
+// settings tiles (sound, vibration, symbols) show the look of their switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,10 +104,12 @@ TEST_F(GameScreenShot, AnOpenPopupDimsTheBoardAndTheButtons) {
 // The tile's corner shows the switch's look: green while on, grey while off.
 TEST_F(GameScreenShot, SwitchTilesShowTheirSwitch) {
     Press("BtnSetting");
-    for (const char* tile : {"BtnSound", "BtnVibrate"}) {
+    // Sound and vibration start on, symbols off.
+    for (const auto& [tile, first] : {std::pair{"BtnSound", true}, std::pair{"BtnVibrate", true},
+                                      std::pair{"BtnSymbols", false}}) {
         const std::string path = tile;
         const Vector2 corner = PointOf(path, {0.1f, 0.5f});
-        for (bool on : {true, false, true}) {
+        for (bool on : {first, !first, first}) {
             SCOPED_TRACE(std::string(tile) + (on ? " on" : " off"));
             Draw();
             const Rgb px = At(corner);

@@ -253,8 +253,9 @@ TEST(LevelGenerator, ShortRunIsAPrefixOfALongerOneOnAnyThreadCount) {
     ASSERT_EQ(longer.size(), 16u);
     ASSERT_EQ(shorter.size(), 11u);
     EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
-    EXPECT_EQ(longer[0], LevelGenerator::Tutorial());
-    EXPECT_EQ(longer[1], LevelGenerator::Tip());
+    EXPECT_EQ(longer[0].colorConfigs, LevelGenerator::Tutorial().colorConfigs);
+    EXPECT_EQ(longer[0].fewestPours, 1);  // the tutorial's one pour
+    EXPECT_EQ(longer[1].colorConfigs, LevelGenerator::Tip().colorConfigs);
     std::set<std::string> keys;
     for (const auto& level : longer) EXPECT_TRUE(keys.insert(LevelCanon::Key(level)).second);
 }
@@ -279,6 +280,9 @@ TEST(LevelGenerator, EveryGeneratedLevelIsSolvedAndGraded) {
         EXPECT_GT(g.grade.difficulty, 0);
         EXPECT_EQ(g.grade.difficulty,
                   LevelGrade::Of(g.level, LevelGenerator::kSearchBudget).difficulty);
+        // The proven fewest pours go into the table with the level.
+        EXPECT_TRUE(g.grade.optimal);
+        EXPECT_EQ(g.level.fewestPours, g.grade.length);
     }
 }
 

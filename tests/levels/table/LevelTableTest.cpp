@@ -200,6 +200,26 @@ TEST(LevelTable, WriteIsCompactAndLoadsBack) {
     EXPECT_EQ(MustLoad(text), levels);
 }
 
+// The fewest pours ride along as one more member at the end of the row, which a reader that
+// does not know it passes over; a row without it (or with a negative one) knows none.
+TEST(LevelTable, FewestPoursAreWrittenAndReadBack) {
+    std::vector<LevelDataSave> levels(2);
+    levels[0].colorConfigs = {{{0}}, {{0, 0, 0}}};
+    levels[0].fewestPours = 1;
+    levels[1].colorConfigs = {{{1, 2}}, {{2, 1}}, {}};
+    const std::string text = LevelTable::Write(levels);
+    EXPECT_NE(text.find("\"pipe_2_3\":0,\"fewest_pours\":1}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fewest_pours", text.find("\"Level\":2")), std::string::npos) << text;
+    EXPECT_EQ(MustLoad(text), levels);
+    const auto loaded = MustLoad(R"([{"total_pipe":1,"pipe_1_1":3,"fewest_pours":-4},
+                                      {"total_pipe":1,"pipe_1_1":3,"fewest_pours":null},
+                                      {"total_pipe":1,"pipe_1_1":3,"fewest_pours":7}])");
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[0].fewestPours, -1);
+    EXPECT_EQ(loaded[1].fewestPours, -1);
+    EXPECT_EQ(loaded[2].fewestPours, 7);
+}
+
 TEST(LevelTable, WriteRefusesWhatTheFormatCannotHold) {
     const std::vector<std::vector<LevelDataSave::ColorConfig>> bad = {
         {},

@@ -37,7 +37,7 @@ void LiquidRenderer::ApplyLayers() {
         float amount = Mathf::Clamp01(l.amount);
         if (amount <= 0.0f || height >= 1.0f) continue;
         float top = std::min(1.0f, height + amount);
-        drawn_.push_back({l.color, Mathf::Clamp01(l.murkiness), height, top});
+        drawn_.push_back({l.color, Mathf::Clamp01(l.murkiness), height, top, l.symbol});
         height = top;
     }
     level_ = height;

@@ -21,6 +21,8 @@ struct LiquidLayer {
     Color color = Color::white();
     float amount = 0.0f;
     float murkiness = 0.0f;
+    // The colour's symbol (LiquidSymbols), drawn only while the renderer shows symbols; -1 none.
+    int symbol = -1;
 };
 
 class LiquidRenderer : public Renderer {
@@ -33,6 +35,7 @@ class LiquidRenderer : public Renderer {
         float murkiness = 0.0f;
         float bottom = 0.0f;
         float top = 0.0f;
+        int symbol = -1;  // drawn only while showSymbols()
     };
 
     LiquidRenderer();
@@ -50,6 +53,11 @@ class LiquidRenderer : public Renderer {
     // The liquid column in local units (width, height), centred on the object.
     Vector2 size() const { return size_; }
     void size(Vector2 s) { size_ = s; }
+
+    // Whether each layer carries its symbol in the picture (a player's choice, for telling
+    // colours apart without their hue). Takes effect at once.
+    bool showSymbols() const { return showSymbols_; }
+    void showSymbols(bool on) { showSymbols_ = on; }
 
     // Makes the layers as they stand now the ones drawn.
     void ApplyLayers();
@@ -74,5 +82,6 @@ class LiquidRenderer : public Renderer {
     std::vector<DrawnLayer> drawn_;
     float level_ = 0.0f;
     float foamThickness_ = 0.0f;
+    bool showSymbols_ = false;
     Vector2 size_{1.0f, 1.0f};
 };

@@ -110,6 +110,7 @@ void ParticleSystem::EmitOne() {
     p.position = t->position() + t->right() * offset;
     p.velocity = dir * speed;
     p.color = main_.startColor;
+    p.symbol = main_.startSymbol;
     p.remainingLifetime = p.startLifetime = life;
     if (life > 0.0f) particles_.push_back(p);
 }

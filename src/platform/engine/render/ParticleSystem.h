@@ -38,6 +38,7 @@ struct Particle {
     Vector3 position;
     Vector3 velocity;
     Color color;
+    int symbol = -1;  // the liquid's symbol (LiquidSymbols) a drop carries; -1 none
     float size = 1.0f;
     float remainingLifetime = 0.0f;
     float startLifetime = 0.0f;
@@ -55,6 +56,7 @@ class ParticleSystem : public Component {
         MinMaxCurve startSpeed = 5.0f;
         MinMaxCurve startSize = 1.0f;
         Color startColor = Color::white();
+        int startSymbol = -1;
         float gravityModifier = 0.0f;
         int maxParticles = 1000;
     };

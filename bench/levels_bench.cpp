@@ -1,5 +1,6 @@
-// The shipped level table: parsing its text into rows, building the levels from the rows, both
-// (what DataManager does at creation), and the check and canonical keys the tool runs over it.
+// The shipped level table: parsing its text into rows (by the reader of the table's own shape,
+// and by the general JSON reader that takes everything else), building the levels from the rows,
+// both (what a start does once), and the check and canonical keys the tool runs over it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -26,6 +27,19 @@ void BM_ParseRows(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_ParseRows)->Unit(benchmark::kMillisecond);
+
+// The same rows through the general JSON reader: a byte order mark in front is outside the
+// table's own shape, so the shape reader hands the text over at its first byte.
+void BM_ParseRowsGeneralReader(benchmark::State& state) {
+    const std::string text = "\xEF\xBB\xBF" + Text();
+    std::string error;
+    for (auto _ : state) {
+        auto rows = LevelTable::LoadLevelData(text, error);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseRowsGeneralReader)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLevels(benchmark::State& state) {
     std::string error;

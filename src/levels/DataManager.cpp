@@ -215,12 +215,14 @@ void DataManager::LevelCheckBug() const {
 }
 
 void DataManager::LoadLevelData() {
+    // Read once per text: a start-up that checked the table before the scene came (the sim's
+    // options) does not read it again here.
     std::string error;
-    auto rows = LevelTable::LoadLevelData(levelDataJson, error);
+    auto rows = LevelTable::LoadLevelDataOnce(levelDataJson, error);
     if (!rows) {
         Debug::LogError(error);
         std::string embeddedError;
-        rows = LevelTable::LoadLevelData(EmbeddedLevelsJson(), embeddedError);
+        rows = LevelTable::LoadLevelDataOnce(EmbeddedLevelsJson(), embeddedError);
         // The built-in table is checked by the build's tests; failing here is a broken build.
         if (!rows) throw std::logic_error("built-in level table: " + embeddedError);
     }

@@ -22,6 +22,15 @@
 //   (tubes of four only): a colour that lies only in top runs, fills at least one tube alone
 //   and tops at most one tube holding another colour is collected onto a tube of it alone
 //   first, since such a pour starts a shortest win (see ShortestSearch.cpp for the proof).
+// - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
+//   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
+//   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
+//   bottoms and lie in no tube outside them: no such pour can take their tops (no
+//   tube outside them can show one of those colours, and none of those colours is parked with
+//   the bound falling) or pour onto them (full), so they never change, the board cannot be won
+//   by such pours alone, and the state is left. The set is the largest fixed point of that
+//   rule, looked for only after a pour that filled a tube; a set missed costs time, never a
+//   proof.
 // - Order. Only the last pass can stop early, so children are tried best first: pours that
 //   keep the bound falling, then by kind (a tube completed, a run onto a tube of its colour
 //   alone, ... , part of a run last).
@@ -157,6 +166,7 @@ class Deepening : TubeState<Deepening> {
     void List(int g);
     bool KeepForced(std::size_t begin);
     bool Collectable(int color, int from) const;
+    bool Frozen() const;
     void Set(int tube, std::uint32_t code);
     std::uint64_t Child(const Pour& m, const std::uint32_t* parent, std::uint32_t* key) const;
 
@@ -167,6 +177,7 @@ class Deepening : TubeState<Deepening> {
 
     std::array<std::uint8_t, kMaskTubes> runsOf_{};  // per tube
     std::uint64_t mixed_ = 0;                      // tubes holding more than one colour
+    std::uint64_t full_ = 0;                       // tubes of four layers
     int runs_ = 0;
     int missing_ = 0;  // complete tubes of the end that lack a bottom of their colour
 
@@ -179,6 +190,7 @@ class Deepening : TubeState<Deepening> {
     std::vector<Pour> pours_;
     // Per depth of the path, the state's exact key: its tubes' codes, largest first.
     std::vector<std::uint32_t> keys_;
+    std::array<std::uint64_t, Encoding::kMaxColors + 1> holders_{};  // per colour, its tubes
 };
 
 bool Deepening::Load(const Rules::Board& board) {
@@ -192,6 +204,8 @@ bool Deepening::Load(const Rules::Board& board) {
     runs_ = 0;
     missing_ = finalRuns_;
     mixed_ = 0;
+    full_ = 0;
+    std::fill_n(holders_.begin(), need_.size(), 0);
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         Set(t, start[i]);
@@ -214,10 +228,14 @@ void Deepening::Set(int tube, std::uint32_t code) {
     if (bottomMoves) missing_ -= missingOf(was | code);
     Place(tube, code, need_);
     if (bottomMoves) missing_ += missingOf(was | code);
+    // Empty layers land on colour 0, which no tube's top is.
+    for (int k = 0; k < kLayers; ++k) holders_[(was >> (8 * k)) & 0xFFu] &= ~Bit(tube);
+    for (int k = 0; k < kLayers; ++k) holders_[(code >> (8 * k)) & 0xFFu] |= Bit(tube);
     runs_ -= runsOf_[t];
     runsOf_[t] = static_cast<std::uint8_t>(count_[t] == 0 ? 0 : RunsOf(code, count_[t]));
     runs_ += runsOf_[t];
     mixed_ = run_[t] < count_[t] ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
+    full_ = count_[t] == kLayers ? full_ | Bit(tube) : full_ & ~Bit(tube);
 }
 
 // A tube's place in a state's key: its code with the bottom layer in the high byte, so that a
@@ -319,6 +337,29 @@ bool Deepening::Collectable(int c, int from) const {
     return topLayers_[k] == kLayers && (topMask_[k] & mixed_ & ~Bit(from)) == 0;
 }
 
+// Whether some full mixed tubes can never change by pours that each lower the bound: a tube
+// whose top colour has its bottoms (so it is never parked with the bound falling) and whose
+// other layers of that colour lie only in tubes of the set (full, so never a target, and never
+// uncovering it). See the head comment.
+bool Deepening::Frozen() const {
+    std::uint64_t set = 0;
+    for (std::uint64_t m = mixed_ & full_; m != 0; m &= m - 1) {
+        const int t = std::countr_zero(m);
+        const auto c = static_cast<std::size_t>(top_[static_cast<std::size_t>(t)]);
+        if (bottoms_[c] >= need_[c]) set |= Bit(t);
+    }
+    for (bool changed = set != 0; changed;) {
+        changed = false;
+        for (std::uint64_t m = set; m != 0; m &= m - 1) {
+            const int t = std::countr_zero(m);
+            if ((holders_[top_[static_cast<std::size_t>(t)]] & ~set) == 0) continue;
+            set &= ~Bit(t);
+            changed = true;
+        }
+    }
+    return set != 0;
+}
+
 // When one of the listed pours is forced (see the head comment), it alone is kept.
 bool Deepening::KeepForced(std::size_t begin) {
     for (std::size_t p = begin; p < pours_.size(); ++p) {
@@ -340,6 +381,12 @@ bool Deepening::Dfs(int g) {
     if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates ||
         Bytes() >= options_->maxBytes) {
         cut_ = true;
+        return false;
+    }
+    // Looked for only after a pour that filled a tube: elsewhere it costs more than it finds.
+    if (g + Bound() == threshold_ && !path_.empty() &&
+        count_[static_cast<std::size_t>(path_.back().to)] == kLayers && Frozen()) {
+        beyond_ = true;
         return false;
     }
     const std::size_t begin = pours_.size();

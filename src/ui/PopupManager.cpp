@@ -76,6 +76,9 @@ void PopupManager::HidePopupComplete(Transform* popup, PopupType popupType) {
     if (popupType != PopupType::POPUP) return;
     // Shown or not: a popup hidden through Hide() has just gone to the bottom, so the top is
     // the one the player sees unless every popup is hidden (then the masks are not drawn).
+    // The stack searched is Group, where CreatePopup makes the popups; it is the manager's own
+    // transform unless the scene gives the popups a parent of their own, and then the
+    // manager's children hold no popup for the masks to follow.
     Transform* group = Group.Get();
     for (int i = group->childCount() - 1; i >= 0; --i) {
         Transform* child = group->GetChild(i);

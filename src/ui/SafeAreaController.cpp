@@ -21,7 +21,7 @@ void SafeAreaController::Start() {
     // Cameras once more in every case: one that came to life after the controller is fitted too.
     UpdateCameraProperty();
     // A still scene runs nothing of ours; the flags are read at start.
-    if (!Has(EachFrame)) tickEnabled(false);
+    if (!Has(EachFrame) && !Has(EachPhysicsStep)) tickEnabled(false);
 }
 
 void SafeAreaController::Update() {

@@ -30,7 +30,7 @@ class SafeAreaController : public Component {
     void OnEnable() override;
     void Start() override;
     void Update() override;
-    void FixedUpdate();
+    void FixedUpdate() override;
 
     void UpdateSafeArea();
 

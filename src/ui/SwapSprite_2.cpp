@@ -2,7 +2,9 @@
 #include "ui/SwapSprite_2.h"
 
 void SwapSprite_2::ChangeSprite(bool isOn) {
-    // Off goes first when turning on and on goes first when turning off, so both are never shown.
+    // The "off" look is switched first either way: turning on, both are hidden for a moment;
+    // turning off, both are shown for a moment (objOff's OnEnable sees objOn still active).
+    // Nothing is drawn in between, so the player sees only one.
     if (isOn) {
         if (objOff) objOff->SetActive(false);
         if (objOn) objOn->SetActive(true);

@@ -2,7 +2,9 @@
 // program before it starts.
 #include <gtest/gtest.h>
 
+#include "SimTables.h"
 #include "app/sim/SimOptions.h"
+#include "levels/table/LevelTable.h"
 
 namespace {
 
@@ -69,3 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusesArguments,
                                                  "given twice"}));
 
 }  // namespace
+
+// A start reads its level table once: the sim's own checks of the table and the level, then the
+// game scene's DataManager, share one reading.
+TEST(SimStart, ReadsItsLevelTableOnce) {
+    // A table no other test reads, so that no earlier reading stands in for this start's.
+    const std::string table = SimTables::FreeLevel({{1, 1, 1}, {1}, {}}) + "\n\n\n ";
+    const std::uint64_t before = LevelTable::Readings();
+    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, table);
+    ASSERT_TRUE(sim);
+    EXPECT_EQ(LevelTable::Readings() - before, 1u);
+    EXPECT_EQ(sim->Tubes(), (SimTables::Level{{1, 1, 1}, {1}, {}}));
+}

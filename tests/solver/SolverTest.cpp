@@ -125,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Colour 1 lies only in top runs: collecting it is forced.
         SmallCase{"CollectsFromTwoTubes", {{1, 1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
         SmallCase{"CollectsFromThreeTubes", {{1}, {1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
-        SmallCase{"TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4}),
+        SmallCase{"TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4},
+        // Once the 3s are joined, the first two tubes hold all of 1 and 2 and no pour that
+        // lowers the bound can touch them: one pour more than the bound.
+        SmallCase{"FrozenPairAfterAFill", {{1, 1, 2, 2}, {2, 2, 1, 1}, {3, 3}, {3, 3}, {}}, 4},
+        // A 1 outside the pair leaves it free to move.
+        SmallCase{"PairWithAWayOut", {{1, 1, 2, 2}, {2, 2, 1, 3}, {3, 3, 3}, {1}, {}}, 4}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {

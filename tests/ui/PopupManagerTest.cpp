@@ -129,6 +129,7 @@ struct MaskCase {
     std::vector<std::string> steps;  // "+X" shows popup X, "-X" hides it
     const char* maskParent;          // "" when no mask was made
     std::vector<std::string> stack;  // the manager's children, bottom first
+    bool group = false;              // the popups are made under a Group of their own
 };
 
 TEST_F(PopupManagerTest, MasksFollowThePopupOnTopCloseMaskFirst) {
@@ -143,11 +144,19 @@ TEST_F(PopupManagerTest, MasksFollowThePopupOnTopCloseMaskFirst) {
         {"a panel takes no masks", {"+A", "+Panel"}, "A", {"A", "Panel"}},
         {"a panel alone makes none", {"+Panel"}, "", {"Panel"}},
         {"without a background hides at once", {"+A", "+Plain", "-Plain"}, "A", {"Plain", "A"}},
+        // The stack is where the popups are made: under Group, which need not be the manager.
+        {"under a group of their own, top hides", {"+A", "+B", "-B"}, "A", {"B", "A"}, true},
+        {"under a group of their own, lower one hides", {"+A", "+B", "-A"}, "B", {"A", "B"}, true},
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* go = GameObject::CreateUI("PopupManager", canvas->transform());
-        manager = go->AddComponent<PopupManager>();
+        GameObject* group = c.group ? GameObject::CreateUI("Popups", canvas->transform()) : go;
+        {
+            Engine::BuildScope scope(host.engine());  // Group is set before creation, as a scene sets it
+            manager = go->AddComponent<PopupManager>();
+            if (c.group) manager->Group = group->transform();
+        }
         for (const std::string& s : c.steps) {
             if (s[0] == '+') {
                 Show(s.substr(1));
@@ -156,7 +165,10 @@ TEST_F(PopupManagerTest, MasksFollowThePopupOnTopCloseMaskFirst) {
                 Hide(s.substr(1));
             }
         }
-        EXPECT_EQ(ChildNames(manager->transform()), c.stack);
+        EXPECT_EQ(ChildNames(group->transform()), c.stack);
+        if (c.group) {
+            EXPECT_TRUE(ChildNames(go->transform()).empty());
+        }
         if (*c.maskParent == '\0') {
             EXPECT_EQ(manager->maskObject(), nullptr);
             EXPECT_EQ(manager->maskCloseObject(), nullptr);
@@ -176,6 +188,7 @@ TEST_F(PopupManagerTest, MasksFollowThePopupOnTopCloseMaskFirst) {
             }
         }
         GameObject::Destroy(go);
+        if (c.group) GameObject::Destroy(group);
         host.Step(1);
     }
 }

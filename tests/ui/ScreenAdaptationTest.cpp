@@ -322,6 +322,27 @@ TEST_F(ScreenAdaptationTest, UpdatesHappenAtTheMomentsTheFlagsName) {
     }
 }
 
+TEST_F(ScreenAdaptationTest, EachPhysicsStepUpdatesInTheEnginesFixedStepOnly) {
+    UseScreen(1080, 2400, Rect(0, 0, 1080, 2280));
+    CanvasPropertyOverrider* sub = MakeSubCanvas();
+    RectTransform* rt = sub->gameObject()->rectTransform();
+    SafeAreaController* controller = AddController(EachPhysicsStep);
+    EXPECT_EQ(rt->anchorMax().y, 0.8f) << "no update at creation";
+    // Frames far shorter than the fixed step: most of them hold no step, and only those that
+    // do fit the canvas.
+    host.engine().Step(0.0);  // the start
+    int fitted = 0, frames = 0;
+    const double frame = Engine::kDefaultFixedDeltaTime / 4;
+    for (; frames < 40; ++frames) {
+        rt->anchorMax({0.9f, 0.8f});
+        host.engine().Step(frame);
+        fitted += rt->anchorMax().y == 0.95f;
+    }
+    EXPECT_NEAR(fitted, frames / 4, 1);
+    GameObject::Destroy(controller);
+    host.Step(1);
+}
+
 struct CameraCase {
     const char* name;
     bool isSafeAreaCamera, useFullSize;

@@ -110,6 +110,25 @@ check("the tutorial is played by touch, won, and its progress survives a reload"
   await page.context().close();
 });
 
+// The page's own hide and show while it loads are no return from the background (inGame finds
+// nothing over the board); a hide after the first frame, then a show, is one, and the game opens
+// its settings as a phone's game does.
+check("only a return from the background opens the settings", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  const visibility = (hidden) => page.evaluate((hide) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hide });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hide ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await visibility(true);
+  await page.waitForTimeout(300);
+  await visibility(false);
+  await h.waitFor(page, "the settings on the return", (s) => (s.popups || []).includes("PopupSeting"), 10);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 check("a broken saved value is kept aside and the game starts afresh", async (browser, url) => {
   const page = await h.open(browser, h.phone, url);
   await h.inGame(page);

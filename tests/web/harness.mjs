@@ -125,16 +125,13 @@ export async function tapTube(page, index, touch) {
   else await page.mouse.click(p.x, p.y);
 }
 
-// Past the loading screen (when the game has one) into the game scene with its level built.
-// The game scene, with nothing over the board: a headless page may be hidden and shown again
-// while it starts, and the game opens its settings on a return, as a phone's game does.
+// Past the loading screen (when the game has one) into the game scene with its level built, as
+// a new player meets it: nothing over the board (a headless page is hidden and shown while it
+// loads, which is no return from the background and opens no settings).
 export async function inGame(page) {
   let state = await waitFor(page, "the game scene", (s) => (s.scene === undefined || s.scene === "SampleScene") && Array.isArray(s.tubes) && s.tubes.length > 0, 30);
   await page.waitForTimeout(300);
   state = await sim(page, "state");
-  if ((state.popups || []).includes("PopupSeting")) {
-    await sim(page, "press settings-close");
-    state = await waitFor(page, "the settings closed", (s) => !(s.popups || []).includes("PopupSeting"));
-  }
+  if ((state.popups || []).length > 0) throw new Error(`a popup over the board on first sight: ${JSON.stringify(state.popups)}`);
   return state;
 }

@@ -3,6 +3,7 @@
 // ads and the state answer.
 #include "app/sim/Simulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -71,21 +72,13 @@ std::string RecordWithLevel(PreferenceStore& store, int level) {
     return Json::Object().Set("CurrentLevel", level).Set("TutorialsIndex", tutorials).Dump();
 }
 
-// The number of levels in a table text, or nothing when it is not a table. The last answer is
-// kept: drivers that start many sims on one table (the soak, the benchmark) parse it once.
+// The number of levels in a table text (its rows with a tube), or nothing when it is not a
+// table. The reading is the one DataManager then takes: a start reads its table once.
 std::optional<int> LevelCount(const std::string& text, std::string& error) {
-    static bool cached = false;
-    static std::string lastText;
-    static std::optional<int> lastCount;
-    static std::string lastError;
-    if (!cached || text != lastText) {
-        cached = true;
-        auto levels = LevelTable::Load(text, lastError);
-        lastCount = levels ? std::optional<int>(static_cast<int>(levels->size())) : std::nullopt;
-        lastText = text;
-    }
-    if (!lastCount) error = lastError;
-    return lastCount;
+    const auto rows = LevelTable::LoadLevelDataOnce(text, error);
+    if (!rows) return std::nullopt;
+    return static_cast<int>(std::count_if(rows->begin(), rows->end(),
+                                          [](const LevelData& row) { return row.total_pipe >= 1; }));
 }
 
 std::string LevelOutOfTable(int level, int count) {
@@ -435,8 +428,13 @@ Vector2 ScreenCentre(const GameObject& object) {
 }
 
 std::string PixelText(Vector2 p) {
-    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
-           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on a literal + a short string.
+    std::string text = "(";
+    text += std::to_string(static_cast<int>(std::lround(p.x)));
+    text += ", ";
+    text += std::to_string(static_cast<int>(std::lround(p.y)));
+    text += ")";
+    return text;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "levels/table/LevelTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,25 +14,22 @@ namespace {
 
 constexpr std::string_view kPrefix = "Level table: ";
 
-// Where a known key's value goes; null for keys that name no field.
-int32_t* FieldFor(LevelData& row, const std::string& key) {
+// Where a known key's value goes; null for keys that name no field. pipe_T_L with T in 1..13
+// and L in 1..4, written without leading zeros.
+int32_t* FieldFor(LevelData& row, std::string_view key) {
     if (key == "Level") return &row.Level;
     if (key == "total_pipe") return &row.total_pipe;
     if (key == "fewest_pours") return &row.fewest_pours;
-    // pipe_T_L with T in 1..13 and L in 1..4, written without leading zeros.
-    if (key.size() < 8 || key.compare(0, 5, "pipe_") != 0) return nullptr;
-    const auto underscore = key.find('_', 5);
-    if (underscore == std::string::npos || underscore + 2 != key.size()) return nullptr;
-    const std::string slotText = key.substr(5, underscore - 5);
-    const char layerChar = key[underscore + 1];
-    if (slotText.empty() || slotText.size() > 2 || slotText[0] == '0') return nullptr;
-    if (!std::all_of(slotText.begin(), slotText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return nullptr;
-    const int slot = std::stoi(slotText);
-    const int layer = layerChar - '0';
-    if (slot < 1 || slot > LevelData::kSlots || layer < 1 || layer > LevelData::kLayers)
-        return nullptr;
-    return &row.pipe[slot - 1][layer - 1];
+    if (key.size() < 8 || key.size() > 9 || key.substr(0, 5) != "pipe_") return nullptr;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int slot = 0;
+    std::size_t at = 5;
+    if (!digit(key[at]) || key[at] == '0') return nullptr;
+    while (at < key.size() && digit(key[at])) slot = slot * 10 + (key[at++] - '0');
+    if (at - 5 > 2 || at + 2 != key.size() || key[at] != '_' || !digit(key[at + 1])) return nullptr;
+    const int layer = key[at + 1] - '0';
+    if (slot < 1 || slot > LevelData::kSlots || layer < 1 || layer > LevelData::kLayers) return nullptr;
+    return &row.pipe[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(layer - 1)];
 }
 
 // pipe_<digits>_<digits>: a layer key, whether or not the format has that slot and layer.
@@ -164,11 +163,147 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
     int32_t* field_ = nullptr;
 };
 
+// A reader for the table's own shape: an array of flat rows whose keys are plain ASCII and whose
+// values are integers or null. It gives up (nothing) on anything else (a string or a fraction as
+// a value, nesting, an escape, a value a field cannot take, text that is not JSON), and the
+// general reader above then reads the text, with the error line it gives.
+class ShapeReader {
+  public:
+    explicit ShapeReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    std::optional<std::vector<LevelData>> Read(std::vector<std::string>* ignored) {
+        std::vector<LevelData> rows;
+        Space();
+        if (!Take('[')) return std::nullopt;
+        Space();
+        if (!Take(']')) {
+            for (;;) {
+                if (!Row(rows, ignored)) return std::nullopt;
+                Space();
+                if (Take(']')) break;
+                if (!Take(',')) return std::nullopt;
+                Space();
+            }
+        }
+        Space();
+        if (p_ != end_) return std::nullopt;
+        return rows;
+    }
+
+  private:
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Take(char c) {
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+
+    bool Row(std::vector<LevelData>& rows, std::vector<std::string>* ignored) {
+        if (!Take('{')) return false;
+        LevelData& row = rows.emplace_back();
+        Space();
+        if (Take('}')) return true;
+        for (;;) {
+            std::string_view key;
+            if (!Key(key)) return false;
+            Space();
+            if (!Take(':')) return false;
+            Space();
+            int32_t* field = FieldFor(row, key);
+            if (!field && ignored && LooksLikeLayer(std::string(key)))
+                ignored->push_back("row " + std::to_string(rows.size()) + ": key \"" +
+                                   Shorten(std::string(key)) +
+                                   "\" is beyond the 13 tubes of 4 layers a row holds; it is ignored");
+            if (!Value(row, field)) return false;
+            Space();
+            if (Take('}')) return true;
+            if (!Take(',')) return false;
+            Space();
+        }
+    }
+
+    bool Key(std::string_view& key) {
+        if (!Take('"')) return false;
+        const char* start = p_;
+        while (p_ != end_ && *p_ != '"') {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        key = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return true;
+    }
+
+    // An integer of JSON's grammar that fits 32 bits, or null (which leaves the field alone).
+    bool Value(LevelData& row, int32_t* field) {
+        if (end_ - p_ >= 4 && std::string_view(p_, 4) == "null") {
+            p_ += 4;
+            return true;
+        }
+        const bool negative = Take('-');
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+        if (*p_ == '0' && p_ + 1 != end_ && p_[1] >= '0' && p_[1] <= '9') return false;
+        int64_t value = 0;
+        int digits = 0;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
+            if (++digits > 10) return false;
+            value = value * 10 + (*p_++ - '0');
+        }
+        if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+        if (negative) value = -value;
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+            return false;
+        if (!field) return true;
+        if (field == &row.total_pipe && value > LevelTable::kMaxTubes) return false;
+        *field = static_cast<int32_t>(value);
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 }  // namespace
+
+namespace {
+std::atomic<std::uint64_t> readings{0};
+}  // namespace
+
+std::uint64_t LevelTable::Readings() {
+    return readings.load();
+}
+
+std::shared_ptr<const std::vector<LevelData>> LevelTable::LoadLevelDataOnce(std::string_view text,
+                                                                           std::string& error) {
+    static std::mutex mutex;
+    static std::string lastText;
+    static std::shared_ptr<const std::vector<LevelData>> lastRows;
+    static std::string lastError;
+    static bool read = false;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!read || text != lastText) {
+        read = true;
+        lastText.assign(text);
+        auto rows = LoadLevelData(text, lastError);
+        lastRows = rows ? std::make_shared<const std::vector<LevelData>>(std::move(*rows)) : nullptr;
+    }
+    if (!lastRows) error = lastError;
+    return lastRows;
+}
 
 std::optional<std::vector<LevelData>> LevelTable::LoadLevelData(std::string_view text,
                                                                 std::string& error,
                                                                 std::vector<std::string>* ignored) {
+    ++readings;
+    std::vector<std::string> shapeIgnored;
+    if (auto rows = ShapeReader(text).Read(ignored ? &shapeIgnored : nullptr)) {
+        if (ignored) ignored->insert(ignored->end(), shapeIgnored.begin(), shapeIgnored.end());
+        return rows;
+    }
     RowReader reader;
     reader.ignored = ignored;
     const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
@@ -185,6 +320,7 @@ std::vector<LevelDataSave> LevelTable::LoadLevelDataSave(const std::vector<Level
     for (const LevelData& row : lvs) {
         LevelDataSave level;
         if (row.total_pipe < 1) continue;
+        level.colorConfigs.reserve(static_cast<std::size_t>(row.total_pipe));
         for (const auto& slot : row.pipe) LoadColorCofig(level, slot[0], slot[1], slot[2], slot[3]);
         const auto filled = static_cast<int32_t>(level.colorConfigs.size());
         if (row.total_pipe > filled) level.colorConfigs.resize(row.total_pipe);
@@ -196,7 +332,10 @@ std::vector<LevelDataSave> LevelTable::LoadLevelDataSave(const std::vector<Level
 
 void LevelTable::LoadColorCofig(LevelDataSave& lvData, int32_t color1, int32_t color2,
                                 int32_t color3, int32_t color4) {
+    const int filled = (color1 >= 0) + (color2 >= 0) + (color3 >= 0) + (color4 >= 0);
+    if (filled == 0) return;
     LevelDataSave::ColorConfig tube;
+    tube.colorids.reserve(static_cast<std::size_t>(filled));
     for (int32_t id : {color1, color2, color3, color4})
         if (id >= 0) tube.colorids.push_back(id);
     if (!tube.colorids.empty()) lvData.colorConfigs.push_back(std::move(tube));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ class LevelTable {
     // another game, whose tubes would silently go missing.
     static std::optional<std::vector<LevelData>> LoadLevelData(
         std::string_view text, std::string& error, std::vector<std::string>* ignored = nullptr);
+
+    // LoadLevelData, once per text: asked again for the text it read last (a start-up's checks,
+    // then DataManager's creation), it answers that reading (and its error) without reading
+    // again. It keeps that one text and its rows. Safe to call from any thread.
+    static std::shared_ptr<const std::vector<LevelData>> LoadLevelDataOnce(std::string_view text,
+                                                                         std::string& error);
+    // How many times LoadLevelData has read a text in this process.
+    static std::uint64_t Readings();
 
     // Builds one level per row whose total_pipe is at least 1, in row order.
     static std::vector<LevelDataSave> LoadLevelDataSave(const std::vector<LevelData>& lvs);

@@ -17,7 +17,11 @@ void LogHaptics::Vibrate(std::int64_t milliseconds) {
 
 void LogHaptics::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
     std::string steps;
-    for (const std::int64_t ms : pattern) steps += (steps.empty() ? "" : " ") + std::to_string(ms);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on a literal + a short string.
+    for (const std::int64_t ms : pattern) {
+        if (!steps.empty()) steps += ' ';
+        steps += std::to_string(ms);
+    }
     Debug::Log("haptics: vibrate pattern [" + steps + "] repeat " + std::to_string(repeat));
 }
 

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <string>
 #include <utility>
@@ -17,7 +21,34 @@ struct SdlAudio::Counters {
     std::atomic<std::uint64_t> mixed{0};
 };
 
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes a dozen lines to stderr while it looks for a card that is not there,
+// before SDL answers that there is no device; SDL's own error says the same in one line. SDL
+// loads the library at run time, so the handler goes into the same copy, loaded here first and
+// kept for the life of the process.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(&IgnoreAlsa);
+        return true;
+    }();
+    (void)done;
+}
+#else
+void QuietAlsa() {}
+#endif
+
+}  // namespace
+
 SdlAudio::SdlAudio() : counters_(std::make_unique<Counters>()) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::Log(std::string("audio: no sound (") + SDL_GetError() + ")");
         mixer_ = std::make_unique<Mixer>(48000);

@@ -122,6 +122,7 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
             return Effect::Input;
         }
         case SDL_APP_WILLENTERBACKGROUND:
+            if (!shown_) return Effect::None;
             engine.SetPaused(true);
             return Effect::Paused;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -130,7 +131,7 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (!pauseOnFocusLoss_) return Effect::None;
+                    if (!pauseOnFocusLoss_ || !shown_) return Effect::None;
                     engine.SetPaused(true);
                     return Effect::Paused;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -139,6 +140,7 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
                     return Effect::Resumed;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!shown_) return Effect::None;
                     engine.SetPaused(true);
                     return Effect::Paused;
                 case SDL_WINDOWEVENT_SHOWN:

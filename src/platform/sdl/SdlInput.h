@@ -38,12 +38,17 @@ class SdlInput {
     // Queues what `event` means on the current engine's input, or pauses / resumes `engine`.
     Effect Handle(const SDL_Event& event, Engine& engine, const PointerMapping& mapping);
     void pauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
+    // From the first frame on screen, a hide (or focus loss) pauses and a show resumes: the game
+    // goes to the background and comes back. Before it, they are the window's (or the page's)
+    // own while it opens, and nothing the player did.
+    void FirstFrameShown() { shown_ = true; }
 
   private:
     int FingerId(std::int64_t sdlFinger, bool create);
 
     std::map<std::int64_t, int> fingers_;
     bool pauseOnFocusLoss_ = true;
+    bool shown_ = false;
 };
 
 }  // namespace Sdl

@@ -295,6 +295,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     if (drewThisFrame_) {
         Present();
         if (framesDrawn_++ == 0) {
+            sdl_->input.FirstFrameShown();
             firstFrame_ = Now() - openedAt_;
             std::string line = "window: first frame ";
             line += std::to_string(std::lround(firstFrame_ * 1000.0));

@@ -158,6 +158,48 @@ INSTANTIATE_TEST_SUITE_P(
                  "15 slots"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The table's own shape is read by a reader of its own, anything else by the general JSON
+// reader: every way of writing the same rows reads alike, whichever reads it.
+TEST(LevelTable, EveryWayOfWritingATableReadsAlike) {
+    const std::string compact = R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2},{"total_pipe":1,"pipe_2_1":0}])";
+    const std::vector<std::string> texts = {
+        "\r\n[\t{ \"Level\" : 1 , \"total_pipe\":3,\"pipe_1_1\":4,\"pipe_1_2\":-1,\"pipe_13_4\":2 }\n,\n"
+        "{\"total_pipe\":1,\"pipe_2_1\":0} ]\n",
+        // Nulls, unknown keys of every kind, a key spelt with an escape, a byte order mark.
+        R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2,"pipe_2_2":null,"note":"x\"y","w":1.5,"n":{"a":[1]}},)"
+        R"({"total_pipe":1,"pipe\u005f2_1":0,"big":99999999999}])",
+        "\xEF\xBB\xBF" + compact,
+        // A key the general reader alone takes (not ASCII) among the rows.
+        R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2,"é":1},{"total_pipe":1,"pipe_2_1":0}])",
+    };
+    std::string error;
+    const auto expected = LevelTable::LoadLevelData(compact, error);
+    ASSERT_TRUE(expected) << error;
+    ASSERT_EQ(expected->size(), 2u);
+    EXPECT_EQ((*expected)[0].pipe[12][3], 2);
+    for (const std::string& text : texts) {
+        const auto rows = LevelTable::LoadLevelData(text, error);
+        ASSERT_TRUE(rows) << text << ": " << error;
+        EXPECT_EQ(*rows, *expected) << text;
+    }
+}
+
+// A start reads its table once, however many parts of it ask.
+TEST(LevelTable, LoadLevelDataOnceReadsATextOnce) {
+    const std::string text = R"([{"total_pipe":2,"pipe_1_1":5}, {"Level":"once"}])";
+    std::string error;
+    const std::uint64_t before = LevelTable::Readings();
+    const auto first = LevelTable::LoadLevelDataOnce(text, error);
+    const auto again = LevelTable::LoadLevelDataOnce(std::string(text), error);
+    EXPECT_EQ(LevelTable::Readings() - before, 1u);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(error, "Level table: row 2, key \"Level\": \"once\" is neither a 32-bit integer nor null");
+    const auto other = LevelTable::LoadLevelDataOnce(R"([{"total_pipe":2,"pipe_1_1":5}])", error);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->size(), 1u);
+    EXPECT_EQ(LevelTable::Readings() - before, 2u);
+}
+
 TEST(LevelTable, Int32LimitsAreAccepted) {
     const auto levels =
         MustLoad(R"([{"total_pipe":1,"pipe_1_1":2147483647,"pipe_1_2":-2147483648}])");

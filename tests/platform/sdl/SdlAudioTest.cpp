@@ -2,6 +2,9 @@
 // a working, silent output after one log line; the engine's playing sources become voices.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +58,35 @@ TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlAudioTest, ::testing::Values("dummy", "none-such"));
+
+// What a program writes to its stderr (the file descriptor, as C libraries write) while `fn` runs.
+template <class Fn>
+std::string StderrOf(Fn fn) {
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* into = std::tmpfile();
+    ::dup2(::fileno(into), 2);
+    fn();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    std::rewind(into);
+    for (int c; (c = std::fgetc(into)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(into);
+    return text;
+}
+
+// ALSA's library looking for a card that is not there says so in a dozen lines of its own; the
+// game says "no sound device" once. (With a card, ALSA opens it without a word.)
+TEST(SdlAudioAlsa, SaysNothingButTheGamesOwnLine) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Debug::Capture log(true);  // the game's own lines stay off stderr
+    const std::string written = StderrOf([] { SdlAudio audio; });
+    EXPECT_EQ(written, "");
+    EXPECT_LE(log.lines().size(), 1u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {
     Engine engine;

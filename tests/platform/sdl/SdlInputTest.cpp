@@ -8,6 +8,7 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace {
@@ -20,6 +21,7 @@ class SdlInputTest : public ::testing::Test {
         mapping.pixelsPerPointX = mapping.pixelsPerPointY = 2.0f;  // a high-density window
         mapping.screenWidth = 200;
         mapping.screenHeight = 400;
+        input.FirstFrameShown();
     }
     SdlInput::Effect Send(SDL_Event e) { return input.Handle(e, engine, mapping); }
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
@@ -134,6 +136,41 @@ TEST_F(SdlInputTest, APageIgnoresFocusAndPausesWhileHidden) {
     EXPECT_TRUE(engine.paused());
     EXPECT_EQ(Send(Window(SDL_WINDOWEVENT_SHOWN)), SdlInput::Effect::Resumed);
     EXPECT_FALSE(engine.paused());
+}
+
+// A window or a page may be hidden and shown while it opens (a headless page is, as it loads):
+// only a hide after the first frame on screen, then a show, is a return from the background, so
+// nothing the game does on a return (the settings popup) meets a new player.
+class Resumes : public Component {
+  public:
+    int* count = nullptr;
+    void OnApplicationPause(bool paused) override {
+        if (!paused) ++*count;
+    }
+};
+
+TEST_F(SdlInputTest, OnlyAHideAfterTheFirstFrameThenAShowIsAReturn) {
+    for (bool page : {false, true}) {
+        SCOPED_TRACE(page ? "page" : "window");
+        Engine fresh;
+        int resumes = 0;
+        GameObject::Create("r")->AddComponent<Resumes>()->count = &resumes;
+        SdlInput opening;
+        opening.pauseOnFocusLoss(!page);
+        const auto send = [&](Uint8 what) { return opening.Handle(Window(what), fresh, mapping); };
+        for (Uint8 hide : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+            EXPECT_EQ(send(hide), SdlInput::Effect::None) << int{hide};
+            EXPECT_FALSE(fresh.paused());
+        }
+        send(SDL_WINDOWEVENT_SHOWN);
+        send(SDL_WINDOWEVENT_RESTORED);
+        EXPECT_EQ(resumes, 0);
+        opening.FirstFrameShown();
+        EXPECT_EQ(send(SDL_WINDOWEVENT_HIDDEN), SdlInput::Effect::Paused);
+        EXPECT_TRUE(fresh.paused());
+        EXPECT_EQ(send(SDL_WINDOWEVENT_SHOWN), SdlInput::Effect::Resumed);
+        EXPECT_EQ(resumes, 1);
+    }
 }
 
 }  // namespace

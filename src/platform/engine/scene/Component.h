@@ -11,9 +11,13 @@
 //                  (delayed until it is enabled if it is not), before its first Update. A
 //                  scene's components all get Awake (and OnEnable) before any of them gets Start,
 //                  and all get Start before any Update.
-//  4. Update       every frame while enabled and active, after the start phase.
+//  4. FixedUpdate  once per fixed step of game time (Engine::fixedDeltaTime, 50 a second by
+//                  default): after the start phase, as many steps as the frame's game time
+//                  covered (none in some frames, several in a long one), before Update.
+//     Update       every frame while enabled and active, after the fixed steps.
 //     LateUpdate   every frame, after Update, frame tasks and tweens.
-//     Only components that override Update / LateUpdate are ticked, so idle ones cost nothing;
+//     Only components that override FixedUpdate / Update / LateUpdate are ticked, so idle ones
+//     cost nothing;
 //     one with nothing to do switches its ticks off (tickEnabled(false)) until something moves.
 //  5. OnDisable    when it stops being enabled-and-active (enabled(false), SetActive(false) on it
 //                  or an ancestor, destruction). Every FrameTask it started ends first: a task's
@@ -34,7 +38,7 @@
 // build (a scene or a template), a throwing Awake or OnEnable undoes the whole build: see
 // Engine::BuildScope.
 //
-// Frame order (Engine::Step): input and UI pointer dispatch -> Start -> Update -> frame tasks
+// Frame order (Engine::Step): input and UI pointer dispatch -> Start -> fixed steps -> Update -> frame tasks
 // whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks -> deferred
 // destruction -> scene loads.
 //
@@ -110,6 +114,7 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -126,7 +131,7 @@ class Component : public Object {
     friend class Transform;
     friend class ComponentRegistryBase;
 
-    enum Flag : std::uint8_t { kTicksUpdate = 1, kTicksLateUpdate = 2 };
+    enum Flag : std::uint8_t { kTicksUpdate = 1, kTicksLateUpdate = 2, kTicksFixedUpdate = 4 };
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -138,7 +143,7 @@ class Component : public Object {
     bool isTransform_ = false;
     bool tickEnabled_ = true;
     std::uint8_t tickFlags_ = 0;
-    int listIndex_[3] = {-1, -1, -1};  // positions in the engine's start / update / late lists
+    int listIndex_[4] = {-1, -1, -1, -1};  // positions in the engine's start / update / late / fixed lists
     std::vector<std::unique_ptr<TaskRecord>> tasks_;
     ComponentRegistrySet registries_;
     int registryIndex_[kMaxComponentRegistries] = {-1, -1, -1, -1};  // positions in them

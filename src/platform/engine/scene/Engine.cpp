@@ -254,6 +254,8 @@ void Engine::Step(double dt) {
 
     RunStartPhase();
 
+    RunFixedSteps();
+
     Tick(updates_, &Component::Update);
 
     RunTaskPhase();
@@ -299,6 +301,22 @@ void Engine::RunStartPhase() {
         }
     }
     errors.Rethrow();
+}
+
+void Engine::RunFixedSteps() {
+    // Game time the frame counted (idle time the clocks passed over is left out), in whole steps;
+    // the rest waits for the next frame.
+    fixedTime_ += time_.deltaTime;
+    while (fixedTime_ + Time::kEpsilon >= fixedDeltaTime_) {
+        fixedTime_ = std::max(0.0, fixedTime_ - fixedDeltaTime_);
+        Tick(fixedUpdates_, &Component::FixedUpdate);
+    }
+}
+
+void Engine::fixedDeltaTime(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds))
+        throw std::invalid_argument("Engine::fixedDeltaTime must be finite and > 0");
+    fixedDeltaTime_ = seconds;
 }
 
 void Engine::AdvanceClocks(double dt) {
@@ -348,6 +366,8 @@ double Engine::SecondsUntilDue() {
         if (time_.timeScale <= 0.0f) break;
         due = std::min(due, std::max(0.0, (t.at - time_.time) / time_.timeScale));
     }
+    if (!fixedUpdates_.items.empty() && time_.timeScale > 0.0f)
+        due = std::min(due, std::max(0.0, (fixedDeltaTime_ - fixedTime_) / time_.timeScale));
     for (const DueQuery& q : dueQueries_) {
         if (due <= 0.0) break;
         due = std::min(due, std::max(0.0, q.fn()));
@@ -388,11 +408,13 @@ void Engine::AddTicks(Component* c) {
     if (!c->tickEnabled_) return;
     if (c->tickFlags_ & Component::kTicksUpdate) updates_.Add(c);
     if (c->tickFlags_ & Component::kTicksLateUpdate) lateUpdates_.Add(c);
+    if (c->tickFlags_ & Component::kTicksFixedUpdate) fixedUpdates_.Add(c);
 }
 
 void Engine::RemoveTicks(Component* c) {
     updates_.Remove(c);
     lateUpdates_.Remove(c);
+    fixedUpdates_.Remove(c);
 }
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {

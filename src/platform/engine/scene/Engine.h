@@ -64,6 +64,14 @@ class Engine {
     void Step(double dt);
     bool inFrame() const { return inFrame_; }
 
+    // The fixed step: FixedUpdate runs once per fixedDeltaTime seconds of game time (a physics
+    // step at a fixed rate whatever the display's), as many times in a frame as its game time
+    // covers, at most maximumDeltaTime's worth; idle time the clocks passed over is not made up.
+    static constexpr double kDefaultFixedDeltaTime = 0.02;
+    double fixedDeltaTime() const { return fixedDeltaTime_; }
+    // Throws std::invalid_argument unless finite and > 0.
+    void fixedDeltaTime(double seconds);
+
     static constexpr double kDefaultMaximumDeltaTime = 0.1;
     double maximumDeltaTime() const { return maximumDeltaTime_; }
     // Throws std::invalid_argument unless finite and > 0.
@@ -240,6 +248,7 @@ class Engine {
     // whether it and the part below it belong to the walk.
     static std::vector<GameObject*> Walk(GameObject* root, bool (*take)(GameObject*));
     void RunStartPhase();
+    void RunFixedSteps();
     void Tick(TickList& list, void (Component::*tick)());
     void AddTicks(Component* c);
     void RemoveTicks(Component* c);
@@ -276,6 +285,9 @@ class Engine {
     TickList starts_{0};
     TickList updates_{1};
     TickList lateUpdates_{2};
+    TickList fixedUpdates_{3};
+    double fixedDeltaTime_ = kDefaultFixedDeltaTime;
+    double fixedTime_ = 0.0;  // game time the fixed steps have covered
     std::vector<std::unique_ptr<Hook>> hooks_;  // stable: a running hook may add hooks
     int hooksRunning_ = 0;
     bool hooksRemoved_ = false;

@@ -143,6 +143,12 @@ std::uint8_t GameObject::TickFlagsOf() {
     } else {
         flags |= Component::kTicksLateUpdate;
     }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            flags |= Component::kTicksFixedUpdate;
+    } else {
+        flags |= Component::kTicksFixedUpdate;
+    }
     return flags;
 }
 

@@ -33,6 +33,9 @@ float Time::timeScale() {
 void Time::timeScale(float scale) {
     Engine::Current().timeScale(scale);
 }
+float Time::fixedDeltaTime() {
+    return static_cast<float>(Engine::Current().fixedDeltaTime());
+}
 int Time::frameCount() {
     return static_cast<int>(T().frameCount);
 }

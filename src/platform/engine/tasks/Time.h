@@ -31,6 +31,8 @@ class Time {
     static float timeScale();
     // Throws std::invalid_argument for a negative or non-finite scale.
     static void timeScale(float scale);
+    // Game seconds between two fixed steps (Component::FixedUpdate).
+    static float fixedDeltaTime();
     static int frameCount();
     // The host's real clock: the sum of the steps' unscaled deltas (deterministic under a
     // fixed-step host; the game's host passes display frame times).

@@ -264,3 +264,84 @@ TEST(TickEnabled, AComponentMayStopItselfFromItsTick) {
 }
 
 }  // namespace
+
+// ---- the fixed step ----------------------------------------------------------------------
+
+// Counts its fixed steps and notes, per frame, where they fell against Start and Update.
+class Stepper : public Component {
+  public:
+    int steps = 0;
+    std::vector<std::string>* order = nullptr;
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override {
+        ++steps;
+        Note("FixedUpdate");
+    }
+    void Update() override { Note("Update"); }
+
+  private:
+    void Note(const char* what) {
+        if (order) order->push_back(what);
+    }
+};
+
+TEST(FixedStep, RunsOncePerFixedStepOfGameTimeWhateverTheFrameRate) {
+    struct Case {
+        double frame;
+        float scale;
+    };
+    for (const Case c : {Case{1.0 / 60, 1.0f}, Case{1.0 / 144, 1.0f}, Case{1.0 / 30, 1.0f}, Case{0.1, 1.0f},
+                         Case{1.0 / 60, 0.5f}, Case{1.0 / 60, 2.0f}}) {
+        Engine engine;
+        engine.timeScale(c.scale);
+        auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+        const double start = engine.time().time;
+        while (engine.time().time - start < 3.0 - 1e-9) engine.Step(c.frame);
+        const double played = engine.time().time - start;
+        EXPECT_NEAR(s->steps, played / Engine::kDefaultFixedDeltaTime, 1.0)
+            << "frames of " << c.frame << " s at scale " << c.scale;
+    }
+}
+
+TEST(FixedStep, ComesAfterStartAndBeforeUpdateAndNeverMakesUpForALongFrame) {
+    Engine engine;
+    std::vector<std::string> order;
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+    s->order = &order;
+    engine.Step(0.05);  // two and a half steps: two now, the half waits
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "FixedUpdate", "FixedUpdate", "Update"}));
+    order.clear();
+    engine.Step(0.01);  // with the half left over, one more
+    EXPECT_EQ(order, (std::vector<std::string>{"FixedUpdate", "Update"}));
+    engine.Step(0.001);
+    EXPECT_EQ(s->steps, 3);
+    // Ten minutes away count as the longest frame, no more.
+    const int before = s->steps;
+    engine.Step(600.0);
+    EXPECT_LE(s->steps - before, static_cast<int>(Engine::kDefaultMaximumDeltaTime / Engine::kDefaultFixedDeltaTime) + 1);
+    // A stopped game clock steps nothing.
+    engine.timeScale(0.0f);
+    const int stopped = s->steps;
+    for (int i = 0; i < 10; ++i) engine.Step(kStep);
+    EXPECT_EQ(s->steps, stopped);
+    EXPECT_THROW(engine.fixedDeltaTime(0.0), std::invalid_argument);
+}
+
+TEST(FixedStep, OnlyAComponentThatStepsWakesTheEngineForIt) {
+    Engine engine;
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+    engine.Step(0.005);
+    // Update ticks every frame: due now. Without ticks the next fixed step is what is due.
+    EXPECT_EQ(engine.SecondsUntilDue(), 0.0);
+    s->tickEnabled(false);
+    EXPECT_EQ(engine.SecondsUntilDue(), Engine::kNever);
+    class OnlyFixed : public Component {
+      public:
+        void FixedUpdate() override {}
+    };
+    GameObject::Create("f")->AddComponent<OnlyFixed>();
+    engine.Step(0.005);  // its start
+    EXPECT_NEAR(engine.SecondsUntilDue(), Engine::kDefaultFixedDeltaTime - 0.01, 1e-9);
+    engine.timeScale(0.5f);
+    EXPECT_NEAR(engine.SecondsUntilDue(), (Engine::kDefaultFixedDeltaTime - 0.01) / 0.5, 1e-9);
+}

@@ -20,6 +20,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
 #include "ui/CanvasPropertyOverrider.h"
@@ -120,6 +122,14 @@ GameCanvas GameCanvas::Build(SpriteRenderer* background) {
     ui->background = background;
     for (const auto& sprite : ProceduralPictures::Backdrops()) ui->bgSprites.push_back(sprite);
     ui->winEffects = WinEffects::Build(SampleScene::kPlayfieldY);
+    result.winEffects = ui->winEffects;
+    result.above = {s.levelText->transform()->parent()->gameObject()->rectTransform(),
+                    s.setting->gameObject()->rectTransform()};
+    for (Game::UI::UIButton* b : {s.undo, s.reset, s.addCollection, s.skip}) {
+        result.below.emplace_back(b->gameObject()->rectTransform());
+        if (GameObject* caption = GameObject::Find(b->gameObject()->name() + "Caption"))
+            result.below.emplace_back(caption->rectTransform());
+    }
     ui->audios.emplace_back(Speaker(uiObject, nullptr));
     ui->clips = ProceduralSounds::WinJingles();
     ui->btnAddCollection = s.addCollection;

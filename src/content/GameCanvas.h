@@ -3,7 +3,13 @@
 // the game screen component with every object it shows assigned.
 #pragma once
 
+#include <vector>
+
+#include "platform/engine/scene/Ref.h"
+
 class FixedTouchField;
+class ParticleSystem;
+class RectTransform;
 class SpriteRenderer;
 
 namespace Content {
@@ -13,6 +19,11 @@ struct GameCanvas {
     static constexpr float kReferenceHeight = 1920.0f;
 
     FixedTouchField* touchField = nullptr;
+    // What the board keeps clear of: the level label and the gear above it, the button row
+    // (buttons and captions) below it.
+    std::vector<Ref<RectTransform>> above, below;
+    // The win effects: confetti from the top, sparkles on the board, bubbles from the bottom.
+    std::vector<Ref<ParticleSystem>> winEffects;
 
     // `background`: the backdrop the game screen changes.
     static GameCanvas Build(SpriteRenderer* background);

@@ -9,6 +9,7 @@
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/PopupManager.h"
 
@@ -21,10 +22,19 @@ namespace {
 
 const Vector2 kMiddle(0.5f, 0.5f);
 
-GameObject* MaskObject(const char* name, Transform* parent, Color color) {
-    GameObject* go = Stretch(name, parent);
+// The colour comes by reference and is set before anything else is made: the browser build
+// once drew the mask red, its colour argument's copy overwritten by the name's temporary string
+// while the object was made.
+GameObject* MaskObject(const char* name, Transform* parent, const Color& color) {
+    const Color tint = color;
+    GameObject* go = GameObject::CreateUI(name, parent);
     // A raycast target: taps on it stop there, so nothing below the popup takes them.
-    go->AddComponent<Image>()->color(color);
+    go->AddComponent<Image>()->color(tint);
+    RectTransform* rect = go->rectTransform();
+    rect->anchorMin(Vector2(0, 0));
+    rect->anchorMax(Vector2(1, 1));
+    rect->sizeDelta(Vector2(0, 0));
+    rect->anchoredPosition(Vector2(0, 0));
     return go;
 }
 

@@ -44,38 +44,51 @@ std::shared_ptr<Sprite> PaintBackdrop(const char* name, Palette p, std::vector<R
     return Sprite::Create(tex, Rect(0, 0, w, h), {0.5f, 0.5f}, 100.0f, name);
 }
 
-// The glove's outline, shading and the creases between its fingers.
-Color HandAt(float x, float y) {
-    const float index = SegmentDistance(x, y, 62, 22, 62, 104) - 15;
-    const float palm = RoundedBoxDistance(x - 86, y - 128, 38, 34, 20);
-    float folded = 1e9f, crease = 1e9f;
-    for (float fx : {86.0f, 106.0f, 124.0f}) {
-        const float f = SegmentDistance(x, y, fx, 94, fx, 112) - 11;
-        folded = std::min(folded, f);
-        crease = std::min(crease, std::abs(f));
+// A pointing hand in design units (150 x 192, y up, the fingertip at 62, 7), painted `px`
+// sprite pixels to the unit: a tapered index finger with a nail, three curled fingers, a thumb
+// and the wrist, all rounded, in a dark outline, with the creases between the fingers and a
+// soft shadow to the lower right. The wrist fades out rather than ending in a cuff.
+Color HandAt(float x, float y, float px) {
+    // A capsule whose radius goes from r0 at a to r1 at b.
+    const auto taper = [](float qx, float qy, float ax, float ay, float bx, float by, float r0, float r1) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((qx - ax) * dx + (qy - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(qx - ax - dx * t, qy - ay - dy * t) - (r0 + (r1 - r0) * t);
+    };
+    const auto shape = [&](float qx, float qy, float& knuckles, float& thumbEdge) {
+        const float index = taper(qx, qy, 62, 20, 62, 104, 12.5f, 15.0f);
+        const float palm = RoundedBoxDistance(qx - 92, qy - 130, 38, 32, 24);
+        knuckles = 1e9f;
+        for (float fx : {88.0f, 108.0f, 126.0f}) knuckles = std::min(knuckles, taper(qx, qy, fx, 100, fx, 118, 11.5f, 12.5f));
+        const float thumb = taper(qx, qy, 40, 112, 60, 142, 11.0f, 13.5f);
+        thumbEdge = thumb;
+        // The wrist, wider than the palm's top, running out of the picture.
+        const float wrist = RoundedBoxDistance(qx - 94, qy - 176, 30, 24, 12);
+        return std::min({index, palm, knuckles, thumb, wrist});
+    };
+    float knuckles = 0, thumb = 0;
+    const float d = shape(x, y, knuckles, thumb) * px;  // sprite pixels from the edge
+    const float line = 3.2f * px;
+    // The wrist fades out towards the top.
+    const float fade = 1.0f - Smooth(168, 190, y);
+    if (d > line) {
+        float k2 = 0, t2 = 0;
+        const float sh = shape(x - 5, y + 6, k2, t2) * px;
+        return Color(0.05f, 0.03f, 0.12f, 0.3f * fade * (1.0f - Smooth(-3 * px, 9 * px, sh)));
     }
-    const float thumb = SegmentDistance(x, y, 52, 138, 34, 112) - 12;
-    const float cuff = RoundedBoxDistance(x - 88, y - 170, 42, 14, 6);
-    const float glove = std::min({index, palm, folded, thumb});
-    const float all = std::min(glove, cuff);
-    constexpr float line = 4.0f;
-    if (all > line) {
-        // A soft drop shadow to the lower right.
-        const float sh = std::min(glove, cuff) - 0.0f;
-        const float shadow = std::min(SegmentDistance(x - 6, y + 6, 62, 22, 62, 104) - 15, sh + 9);
-        return Color(0, 0, 0, 0.25f * (1.0f - Smooth(-2, 10, shadow)));
-    }
-    const Color ink(0.13f, 0.14f, 0.3f, 1);
-    Color fill = cuff < glove ? Color(0.45f, 0.72f, 1.0f, 1) : Color(1, 1, 1, 1);
+    const Color skin(1.0f, 0.86f, 0.74f, 1), shade(0.92f, 0.68f, 0.56f, 1), ink(0.22f, 0.12f, 0.16f, 1);
     // Lit from the upper left.
-    const float shade = 0.86f + 0.14f * std::clamp((140 - x + y) / 220.0f, 0.0f, 1.0f);
-    fill = Color(fill.r * shade, fill.g * shade, fill.b * shade, 1);
-    const bool creaseLine = glove < 0 && crease < 1.6f && palm > -30 && y < 118;
-    Color c = Color::Lerp(fill, ink, creaseLine ? 0.8f : 0.0f);
+    Color c = Color::Lerp(skin, shade, std::clamp((x - y + 40) / 200.0f, 0.0f, 0.7f));
+    // The nail near the fingertip.
+    const float nail = RoundedBoxDistance(x - 62, y - 26, 6.5f, 8.5f, 5.5f) * px;
+    c = Color::Lerp(c, Color(1.0f, 0.95f, 0.92f, 1), 0.85f * Cover(nail));
+    // Creases: the curled fingers' edges and the thumb's, where they lie over the palm.
+    const bool overPalm = y > 98 && y < 150;
+    const float crease = std::min(std::abs(knuckles), std::abs(thumb)) * px;
+    if (d < -line && overPalm) c = Color::Lerp(c, ink, 0.7f * std::clamp(1.0f - crease / (1.4f * px), 0.0f, 1.0f));
     // The outline: the shape grown by `line`, dark, with the fill inside.
-    const float edge = Cover(all + line) * (1.0f - Cover(all));
-    c = Color::Lerp(c, ink, std::clamp(edge + (all > 0 ? 1.0f : 0.0f), 0.0f, 1.0f));
-    return Color(c.r, c.g, c.b, Cover(all - line));
+    c = Color::Lerp(c, ink, 1.0f - Cover(d));
+    return Color(c.r, c.g, c.b, Cover(d - line) * fade);
 }
 
 // One tube of the title picture: a glass with rounded bottom, `fill` of it liquid.
@@ -182,10 +195,13 @@ std::shared_ptr<Sprite> ProceduralPictures::Glow() {
 
 std::shared_ptr<Sprite> ProceduralPictures::Hand() {
     static const std::shared_ptr<Sprite> sprite = [] {
-        constexpr int w = 150, h = 192;
-        auto tex = Paint(w, h, "Hand", HandAt);
-        // The fingertip (x 62, y 7) is the pivot, so the hand is placed by where it points.
-        return Sprite::Create(tex, Rect(0, 0, w, h), {62.0f / w, 7.0f / h}, 100.0f, "Hand");
+        // Painted at twice its design size, so it stays sharp on the largest phones.
+        constexpr float px = 2.0f;
+        constexpr int w = 150 * 2, h = 192 * 2;
+        auto tex = Paint(w, h, "Hand", [](float x, float y) { return HandAt(x / px, y / px, px); });
+        // The fingertip (x 62, y 7 in design units) is the pivot, so the hand is placed by
+        // where it points.
+        return Sprite::Create(tex, Rect(0, 0, w, h), {62.0f / 150.0f, 7.0f / 192.0f}, 100.0f * px, "Hand");
     }();
     return sprite;
 }

@@ -20,6 +20,9 @@ class ProceduralPictures {
     // A power of two keeps the corners exact, so the backend draws the picture as one
     // rectangle rather than two triangles that may sample a texel apart.
     static constexpr float kBackdropScale = 4.0f;
+    // The sprites' size in world units at scale 1.
+    static constexpr float kBackdropWidth = 8.1f;
+    static constexpr float kBackdropHeight = 4.8f;
     // A white rounded rectangle, lighter at the top, with borders for Image::Type::Sliced.
     static std::shared_ptr<Sprite> Panel();
     // A blurred dark rounded rectangle to lay under a panel, sliced like it; its blur reaches

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/FixedTouchField.h"
+#include "content/BoardView.h"
 #include "content/GameCanvas.h"
 #include "content/GamePopups.h"
 #include "content/LoadingScene.h"
@@ -24,6 +25,7 @@
 #include "levels/table/EmbeddedLevels.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -58,7 +60,7 @@ SpriteRenderer* BuildBackground() {
     return backdrop;
 }
 
-void BuildCamera() {
+Camera* BuildCamera() {
     GameObject* go = GameObject::Create("Main Camera");
     go->tag("MainCamera");
     go->transform()->position(Vector3(0, 0, -10));
@@ -66,6 +68,7 @@ void BuildCamera() {
     camera->orthographic(true);
     camera->orthographicSize(SampleScene::kCameraSize);
     camera->backgroundColor(Color(0.09f, 0.09f, 0.22f, 1.0f));
+    return camera;
 }
 
 void BuildDataManager() {
@@ -85,18 +88,32 @@ void BuildServices() {
 
 namespace {
 
-void BuildPlayfield(FixedTouchField* touchField) {
+void BuildPlayfield(const GameCanvas& canvas, Camera* camera, SpriteRenderer* background) {
     GameObject* go = GameObject::Create("Gameplay");
     go->transform()->position(Vector3(0, SampleScene::kPlayfieldY, 0));
+    // First, so that the rows and slots made below are laid out by it as they come.
+    auto* view = go->AddComponent<BoardView>();
+    const auto setting = TubeTemplate::MakeSetting();
+    view->setting = setting;
+    view->slotSpacing = SampleScene::kSlotSpacing;
+    view->rowSpacing = SampleScene::kRowSpacing;
+    view->view = camera;
+    view->above = canvas.above;
+    view->below = canvas.below;
+    view->backdrop = background->transform();
+    // Confetti, sparkles, bubbles (WinEffects::Build).
+    const auto& effects = canvas.winEffects;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        auto& list = i == 0 ? view->topEffects : i == 1 ? view->boardEffects : view->bottomEffects;
+        if (effects[i]) list.emplace_back(effects[i]->transform());
+    }
     auto* game = go->AddComponent<Colvane::Gameplay::Gameplay>();
     game->layers = LayerMask(1 << TubeTemplate::kLayer);
-    game->touchField = touchField;
-    game->collectionPrefab = TubeTemplate::Make(TubeTemplate::MakeSetting());
+    game->touchField = canvas.touchField;
+    game->collectionPrefab = TubeTemplate::Make(setting);
     for (int row = 0; row < SampleScene::kRows; ++row) {
         GameObject* anchor = GameObject::Create("Row" + std::to_string(row), go->transform());
-        auto* rowLayout = anchor->AddComponent<SlotLayout>();
-        rowLayout->isRow = true;
-        rowLayout->rowSpacing = SampleScene::kRowSpacing;
+        anchor->AddComponent<SlotLayout>()->isRow = true;
         anchor->transform()->localPosition(Vector3(0, -SampleScene::kRowSpacing * (row - 1), 0));
         game->layerPositions.emplace_back(anchor->transform());
         for (int k = 0; k < SampleScene::kSlotsPerRow; ++k) {
@@ -105,7 +122,7 @@ void BuildPlayfield(FixedTouchField* touchField) {
             const float x = SampleScene::kSlotSpacing *
                             (static_cast<float>(k) - (SampleScene::kSlotsPerRow - 1) / 2.0f);
             slot->transform()->localPosition(Vector3(x, 0, 0));
-            slot->AddComponent<SlotLayout>()->rowSpacing = SampleScene::kRowSpacing;
+            slot->AddComponent<SlotLayout>();
             game->spawnPositions.emplace_back(slot->transform());
         }
     }
@@ -117,11 +134,11 @@ void SampleScene::Build() {
     // Before any creation step: the controller prepares the vibrator when it comes to life.
     Colvane::Gameplay::IHaptics::Register(&Vibration::Haptics());
     BuildDataManager();
-    BuildCamera();
+    Camera* camera = BuildCamera();
     SpriteRenderer* background = BuildBackground();
     BuildServices();
     const GameCanvas canvas = GameCanvas::Build(background);
-    BuildPlayfield(canvas.touchField);
+    BuildPlayfield(canvas, camera, background);
 }
 
 void SampleScene::Register() {

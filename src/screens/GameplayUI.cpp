@@ -367,9 +367,11 @@ void GameplayUI::OnTubeTap(TubeTap tap, Transform& body) {
     if (audio) audio->Play();
 }
 
+// The particles already out go too: the effects end with the win sequence, so none drifts over
+// the win screen's card or the next level.
 void GameplayUI::StopEffect() {
     for (const auto& effect : winEffects)
-        if (effect) effect->Stop();
+        if (effect) effect->Stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
 }
 
 void GameplayUI::ShowWin(float time, Action<> callback) {

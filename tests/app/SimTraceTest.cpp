@@ -28,7 +28,7 @@ namespace {
 using Brimly::Sim::Button;
 using Brimly::Sim::Simulator;
 
-constexpr std::uint64_t kGoldenTrace = 0x9e311ddb80c8983bull;
+constexpr std::uint64_t kGoldenTrace = 0xd02b63df5ccda55dull;
 
 // Positions to the hundredth of a unit and angles to the tenth of a degree: coarse enough that
 // another compiler's or CPU's last bits do not show, fine enough that a frame's move does.

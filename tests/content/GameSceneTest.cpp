@@ -7,6 +7,7 @@
 
 #include "core/PlayFixture.h"
 #include "core/water/Collections.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/ui/Button.h"
@@ -125,6 +126,33 @@ TEST_F(GameSceneTest, SceneCarriesBackdropsEffectsAndSounds) {
     // The backdrop shown is one of the list's.
     EXPECT_NE(std::find(ui().bgSprites.begin(), ui().bgSprites.end(), ui().background->sprite()),
               ui().bgSprites.end());
+}
+
+// The effects play while the win sequence runs and are gone, every particle, once the win
+// screen shows: nothing drifts over its card or over the next level.
+TEST_F(GameSceneTest, WinEffectsEndWithTheWinSequence) {
+    withAuthoredWinEffects = true;
+    Play({kBoard, kBoard, {{1, 1, 1}, {1}}, kBoard}, 2);
+    Pour(1, 0);
+    const auto live = [this] {
+        int n = 0;
+        for (const auto& effect : ui().winEffects)
+            for (auto* system : effect->gameObject()->GetComponentsInChildren<ParticleSystem>())
+                n += system->particleCount();
+        return n;
+    };
+    int most = 0;
+    ASSERT_TRUE(host->StepUntil([&] {
+        most = std::max(most, live());
+        return ui().winScreen->activeSelf();
+    }, 600));
+    EXPECT_GT(most, 20) << "the effects played";
+    EXPECT_EQ(live(), 0) << "particles left as the win screen shows";
+    host->Advance(1.0);
+    EXPECT_EQ(live(), 0);
+    Press("BtnNext");
+    host->Advance(1.0);
+    EXPECT_EQ(live(), 0) << "particles over the next level";
 }
 
 // The real first level, built A (one layer) then B (three): the tutorial turns the list round,

@@ -62,6 +62,7 @@ TEST_F(StuckDetectionTest, AddingATubeDoesNotCheck) {
     ui().TurnAddCollectionTut(false);  // the screen hides it before adding
     ASSERT_TRUE(game().AddNewCollections());
     EXPECT_FALSE(HintShown());
+    host->Advance(0.5);  // the tubes glide to their new places
     PourAndSettle(0, 2);
     EXPECT_FALSE(HintShown());
 }

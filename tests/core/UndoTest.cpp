@@ -124,7 +124,9 @@ TEST_F(UndoTest, AddedTubeStandsOnTheNextSlotAndShowsTheNextRow) {
     EXPECT_TRUE(game().spawnPositions[5]->gameObject()->activeSelf());
     EXPECT_TRUE(game().layerPositions[1]->gameObject()->activeSelf());
     EXPECT_EQ(game().addedPipe, 1);
-    // It takes pours like any tube, and an undo empties it again.
+    // It takes pours like any tube (once the others have glided to their new places, where
+    // the player sees them), and an undo empties it again.
+    host->Advance(0.5);
     PourAndSettle(0, 5);
     EXPECT_EQ(tube(5).GetCurrentState(), (std::vector<int>{1, 1}));
     ASSERT_TRUE(game().BackStep());

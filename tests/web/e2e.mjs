@@ -396,6 +396,75 @@ check("a full localStorage costs the oldest analytics and one line, never the pr
   await page.context().close();
 });
 
+// Each tube as `where` answers it lies on the canvas with a margin, clear of the bars' band.
+async function checkTubes(page, what) {
+  const size = await page.evaluate(() => { const c = document.getElementById("canvas"); return [c.width, c.height]; });
+  const n = (await h.sim(page, "state")).tubes.length;
+  const margin = 0.01 * Math.min(size[0], size[1]);
+  for (let i = 0; i < n; i++) {
+    const b = await h.sim(page, `where ${i}`);
+    assert.ok(b.left >= margin && b.bottom >= margin && b.right <= size[0] - margin && b.top <= size[1] - margin,
+      `${what}: tube ${i} at ${JSON.stringify(b)} is not on the ${size[0]}x${size[1]} canvas with a margin`);
+  }
+}
+
+for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
+  check(`the board fits ${name}, at rest, lifted and pouring, and a popup dims it dark navy`, async (browser, url) => {
+    const page = await h.open(browser, device, url);
+    await h.inGame(page);
+    for (const [level, add] of [[2, false], [4, true], [254, false]]) {
+      assert.equal((await h.sim(page, `level ${level}`)).ok, true);
+      await h.waitFor(page, `level ${level + 1}`, (s) => s.level === level && s.canAction && s.busy.every((b) => !b));
+      // Entering level 255, a multiple of 15, opens the rating prompt; the player puts it off.
+      if ((level + 1) % 15 === 0) {
+        await h.waitFor(page, "the rating prompt", (s) => (s.popups || []).includes("RatePopup"));
+        assert.equal((await h.sim(page, "press rate-later")).ok, true);
+      }
+      if (add) {
+        assert.equal((await h.sim(page, "ads auto on")).ok, true);
+        assert.equal((await h.sim(page, "press add-tube")).ok, true);
+        await h.sim(page, "wait 0.5");
+      }
+      await checkTubes(page, `level ${level + 1} at rest`);
+      await h.sim(page, "tap 0");
+      await h.sim(page, "settle");
+      await checkTubes(page, `level ${level + 1}, tube 0 lifted`);
+      await h.sim(page, "tap 0");
+      await h.sim(page, "settle");
+    }
+    // Level 3: tube 0 pours into the empty tube 4 at the right end, then the right end back into
+    // the left one's neighbourhood; sampled every 0.1 s of game time.
+    assert.equal((await h.sim(page, "level 2")).ok, true);
+    await h.waitFor(page, "level 3", (s) => s.level === 2 && s.canAction);
+    await h.sim(page, "tap 0");
+    await h.sim(page, "tap 4");
+    for (let k = 0; k < 15; k++) {
+      await h.sim(page, "wait 0.1");
+      await checkTubes(page, `level 3, pouring, ${(k + 1) / 10} s`);
+    }
+    await h.sim(page, "settle");
+    await page.screenshot({ path: path.join(shots, `web-fit-${device.viewport.width}x${device.viewport.height}.png`) });
+
+    // The settings popup over the board: the backdrop beside the card is the board's colour
+    // under the dark navy mask, as the desktop draws it (never a red wash).
+    const probes = [{ x: 8, y: device.viewport.height * 0.5 }, { x: device.viewport.width - 8, y: device.viewport.height * 0.3 }];
+    const before = await h.pixels(page, probes);
+    assert.equal((await h.sim(page, "press settings")).ok, true);
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: path.join(shots, `web-popup-${device.viewport.width}x${device.viewport.height}.png`) });
+    const after = await h.pixels(page, probes);
+    // The mask's colour and alpha (GamePopups::kMaskColor).
+    const mask = [0.02 * 255, 0.02 * 255, 0.08 * 255], alpha = 0.62;
+    for (let i = 0; i < probes.length; i++)
+      for (let c = 0; c < 3; c++)
+        assert.ok(Math.abs(after[i][c] - (before[i][c] * (1 - alpha) + mask[c] * alpha)) <= 6,
+          `probe ${i}: ${JSON.stringify(before[i])} under the mask became ${JSON.stringify(after[i])}, not the desktop's dark navy`);
+
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
 const server = await h.serve();
 const browser = await h.launch();
 let failed = 0;

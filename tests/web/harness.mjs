@@ -14,6 +14,7 @@ const { chromium } = require("playwright-core");
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+export const landscapePhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // scripts/serve on a port of its choosing; resolves to {url, stop}.
 export function serve() {
@@ -134,4 +135,20 @@ export async function inGame(page) {
   state = await sim(page, "state");
   if ((state.popups || []).length > 0) throw new Error(`a popup over the board on first sight: ${JSON.stringify(state.popups)}`);
   return state;
+}
+
+// The colours of a page screenshot at page points (CSS pixels, origin top left), read through
+// an image in the page: [[r, g, b], ...].
+export async function pixels(page, points) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(async ({ png, points }) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + png;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const ctx = c.getContext("2d");
+    ctx.drawImage(img, 0, 0);
+    const scale = img.width / window.innerWidth;
+    return points.map(({ x, y }) => Array.from(ctx.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)));
+  }, { png, points });
 }

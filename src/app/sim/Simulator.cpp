@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/sim/SimAnalytics.h"
+#include "content/BoardView.h"
 #include "content/SampleScene.h"
 #include "core/Gameplay.h"
 #include "core/Hint.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/base/Random.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
@@ -264,7 +266,14 @@ Json Simulator::Execute(const Command& command) {
                 return refuse("where: no tube " + std::to_string(command.index) +
                               " (the level has " + std::to_string(TubeCount()) + ")");
             const Vector2 p = ScreenPointOf(command.index);
-            return Json::Object().Set("x", Rounded(p.x)).Set("y", Rounded(p.y));
+            const Rect r = ScreenBoundsOf(command.index);
+            return Json::Object()
+                .Set("x", Rounded(p.x))
+                .Set("y", Rounded(p.y))
+                .Set("left", Rounded(r.xMin()))
+                .Set("bottom", Rounded(r.yMin()))
+                .Set("right", Rounded(r.xMax()))
+                .Set("top", Rounded(r.yMax()));
         }
         case CommandKind::TapXY:
             TapXY(command.x, command.y);
@@ -623,7 +632,31 @@ bool Simulator::Settled() const {
     return true;
 }
 
+Rect Simulator::ScreenBoundsOf(int index) const {
+    Collections* tube = TubeAt(index);
+    if (auto* view = Content::BoardView::Current()) view->Refresh();
+    Camera* camera = Camera::main();
+    if (!camera) throw std::logic_error(std::string(kSceneName) + " has no main camera");
+    float l = 1e30f, b = 1e30f, r = -1e30f, t = -1e30f;
+    const auto add = [&](const Renderer* part) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(part);
+        if (!mesh || !mesh->gameObject()->activeInHierarchy()) return;
+        const Vector2 half = mesh->size() * 0.5f;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vector3 s = camera->WorldToScreenPoint(
+                    mesh->transform()->TransformPoint(Vector3(sx * half.x, sy * half.y, 0)));
+                l = std::min(l, s.x), r = std::max(r, s.x), b = std::min(b, s.y), t = std::max(t, s.y);
+            }
+    };
+    add(tube->glass.Get());
+    if (tube->cork) add(tube->cork->GetComponent<MeshRenderer>());
+    if (l > r) return Rect();
+    return Rect(l, b, r - l, t - b);
+}
+
 Vector2 Simulator::ScreenPointOf(int index) const {
+    if (auto* view = Content::BoardView::Current()) view->Refresh();
     Collections* tube = TubeAt(index);
     Camera* camera = Camera::main();
     if (!camera) throw std::logic_error(std::string(kSceneName) + " has no main camera");

@@ -133,6 +133,9 @@ class Simulator {
     bool Hint() const;
     // Where a tap on tube `index` lands: its collider's centre seen by the main camera.
     Vector2 ScreenPointOf(int index) const;
+    // The screen rectangle tube `index` covers as drawn now (its glass, lifted or tilted, and
+    // its cork when shown), in pixels with the origin at the bottom left.
+    Rect ScreenBoundsOf(int index) const;
 
     // Every ad (house ad) finishes the moment it shows, and ads load at once; on by default.
     bool adsAuto() const { return adsAuto_; }

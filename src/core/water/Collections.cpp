@@ -2,6 +2,7 @@
 // (lift, approach, layer-by-layer drain and fill, return) with tweens and frame tasks.
 #include "core/water/Collections.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <typeindex>
 
@@ -271,8 +272,14 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
         const Ref<Collections> target(to);
         pouring_ = true;
         ++to->heading_;
+        const Transform* board = transform()->parent();
+        pourSide_ = PourSide(up.x, board ? board->position().x : 0.0f);
+        if (Transform* lip = waterDrop ? waterDrop->transform() : nullptr) {
+            const Vector3 at = lip->localPosition();
+            lip->localPosition(Vector3(-pourSide_ * std::abs(at.x), at.y, at.z));
+        }
         TweenEngine::Instance()
-            .Move(transform(), Vector3(up.x - setting->xAdjusted, up.y, up.z), kApproachTime)
+            .Move(transform(), Vector3(up.x + pourSide_ * setting->xAdjusted, up.y, up.z), kApproachTime)
             .OnComplete([this, target, c, callback] {
                 SetCollider(false);
                 Collections* dest = target.Get();
@@ -310,7 +317,7 @@ int Collections::PopStack() {
         0.0f, f);
     const int degrees = static_cast<int>(setting->popDegrees.size()) - 1 - k;
     if (Transform* tilt = TiltPart())
-        tweens.LocalRotate(tilt, Vector3(0, 0, setting->popDegrees.at(degrees)), f);
+        tweens.LocalRotate(tilt, Vector3(0, 0, -pourSide_ * setting->popDegrees.at(degrees)), f);
     const int top = stackColorIds.TopColor();
     waterDrop->main().startColor = setting->GetColor(top);
     waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;

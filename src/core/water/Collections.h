@@ -102,6 +102,12 @@ class Collections : public Component {
     // the target's promised one. A tube whose own pour is under way takes no pour: its drain
     // pops whatever is on top, so a fill would be poured on or would change its run.
     int PourCountInto(const Collections* to) const;
+    // The side a pouring tube stands on, seen from its target: +1 to the right of a target left
+    // of the board's middle `middleX`, otherwise -1 (the left). Its glass leans away from the
+    // target, so a tilted tube lies over the board rather than past its edge.
+    // The slot the tube stands on (set by Init).
+    Transform* slot() const { return poss.Get(); }
+    static float PourSide(float targetX, float middleX) { return targetX < middleX - 1e-4f ? 1.0f : -1.0f; }
     // Ends every animation of this tube without its callbacks and leaves it at rest: not busy,
     // upright, colliders solid, silent. Used when the level is replaced mid-move.
     void Halt();
@@ -130,6 +136,7 @@ class Collections : public Component {
     bool updatePos = false;
     Ref<Transform> poss;
     Vector3 followed_;  // the slot's position when the tube last followed it
+    float pourSide_ = -1.0f;  // PourSide of the pour under way
     int incoming_ = 0;
     int incomingColor_ = Rules::kNoColor;
     int outgoing_ = 0;      // layers this tube's drain has still to pop

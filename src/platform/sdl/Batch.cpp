@@ -159,18 +159,21 @@ void Batch::Disc(Vector2 centre, float radius, Color color, bool soft) {
 }
 
 // Clipped to the target first (SDL's software renderer reads outside a texture for triangles
-// that reach far past the surface), then fanned round the centre: a pair of triangles that
+// that reach far past the surface), then cut into tiles of at most kTile pixels a side (the
+// software renderer multiplies a triangle's doubled area by texel coordinates in 32 bits, which
+// overflows for triangles of a few hundred thousand pixels and paints a black wedge over large
+// pictures on big screens), and each tile fanned round its centre: a pair of triangles that
 // forms a rectangle would become a scaled copy there, whose sampling differs from the
 // triangles' and leaves a seam across large magnified pictures.
 void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color) {
     struct P {
         Vector2 p, t;
     };
-    std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
-    if (clip_.width > 0.0f && clip_.height > 0.0f) {
-        // Each edge of the clip rectangle as n . p <= d.
+    // The part of `poly` inside `r`.
+    const auto clipTo = [](std::vector<P> poly, Rect r) {
+        // Each edge of the rectangle as n . p <= d.
         const Vector2 normals[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        const float limits[4] = {-clip_.xMin(), clip_.xMax(), -clip_.yMin(), clip_.yMax()};
+        const float limits[4] = {-r.xMin(), r.xMax(), -r.yMin(), r.yMax()};
         for (int e = 0; e < 4 && !poly.empty(); ++e) {
             std::vector<P> out;
             for (std::size_t i = 0; i < poly.size(); ++i) {
@@ -186,19 +189,36 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
             }
             poly.swap(out);
         }
-    }
+        return poly;
+    };
+    const auto fan = [&](const std::vector<P>& poly) {
+        if (poly.size() < 3) return;
+        Vector2 cp, ct;
+        for (const P& q : poly) {
+            cp += q.p;
+            ct += q.t;
+        }
+        const float inv = 1.0f / static_cast<float>(poly.size());
+        const int c = AddVertex(cp * inv, color, ct * inv);
+        const int first = static_cast<int>(vertices_.size());
+        for (const P& q : poly) AddVertex(q.p, color, q.t);
+        const int n = static_cast<int>(poly.size());
+        for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
+    };
+    std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
+    if (clip_.width > 0.0f && clip_.height > 0.0f) poly = clipTo(std::move(poly), clip_);
     if (poly.size() < 3) return;
-    Vector2 cp, ct;
+    float x0 = poly[0].p.x, x1 = x0, y0 = poly[0].p.y, y1 = y0;
     for (const P& q : poly) {
-        cp += q.p;
-        ct += q.t;
+        x0 = std::min(x0, q.p.x), x1 = std::max(x1, q.p.x);
+        y0 = std::min(y0, q.p.y), y1 = std::max(y1, q.p.y);
     }
-    const float inv = 1.0f / static_cast<float>(poly.size());
-    const int c = AddVertex(cp * inv, color, ct * inv);
-    const int first = static_cast<int>(vertices_.size());
-    for (const P& q : poly) AddVertex(q.p, color, q.t);
-    const int n = static_cast<int>(poly.size());
-    for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
+    if (x1 - x0 <= kTile && y1 - y0 <= kTile) {
+        fan(poly);
+        return;
+    }
+    for (float y = std::floor(y0 / kTile) * kTile; y < y1; y += kTile)
+        for (float x = std::floor(x0 / kTile) * kTile; x < x1; x += kTile) fan(clipTo(poly, Rect(x, y, kTile, kTile)));
 }
 
 namespace Poly {

@@ -73,6 +73,8 @@ class Batch {
     // A disc whose alpha falls from `color` at the centre to 0 at the rim when soft, or a solid
     // disc with a feathered rim.
     void Disc(Vector2 centre, float radius, Color color, bool soft);
+    // Tiles a large quad is cut into, in pixels a side.
+    static constexpr float kTile = 256.0f;
     // A textured quad: corners and texture coordinates in the same order (a fan).
     void Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color);
 

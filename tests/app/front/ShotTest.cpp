@@ -246,6 +246,21 @@ TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
     }
 }
 
+// The backdrop of a large phone is whole: no black wedge where SDL's software renderer once
+// overflowed, at any of the sizes where it did. The backdrop is a dark gradient, never black.
+TEST(ShotPicture, TheBackdropOfALargeScreenHasNoBlackWedge) {
+    for (auto [w, h] : {std::pair{1200, 2200}, std::pair{1440, 3200}, std::pair{3200, 1440}}) {
+        Frame f(4, "wait 0.2\n", w, h);
+        int black = 0, probes = 0;
+        for (int y = 0; y < h; y += 16)
+            for (int x = 0; x < w; x += 16, ++probes) {
+                const Rgb p = f.At(Vector2(static_cast<float>(x), static_cast<float>(y)));
+                black += p.r + p.g + p.b < 12 ? 1 : 0;
+            }
+        EXPECT_EQ(black, 0) << w << "x" << h << ": " << black << " of " << probes << " probes black";
+    }
+}
+
 TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
     const fs::path dir = fs::temp_directory_path() / ("brimly-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);

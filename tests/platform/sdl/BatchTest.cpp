@@ -89,6 +89,36 @@ TEST(Batch, TexturedQuadsAreCutToTheClipRectangleWithTheirPictureCoordinates) {
     EXPECT_EQ(b.vertices().size(), before);
 }
 
+// SDL's software renderer overflows on triangles of a few hundred thousand pixels (a black
+// wedge over the backdrop of a 1440 x 3200 screen): a large picture comes as small triangles
+// that tile it exactly, each keeping the picture's mapping.
+TEST(Batch, LargeQuadsAreCutIntoSmallTrianglesThatTileThem) {
+    Batch b;
+    b.clip(Rect(0, 0, 1440, 3200));
+    const Vector2 corners[4] = {{-300, -500}, {1740, -500}, {1740, 3700}, {-300, 3700}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    b.Quad(corners, uv, Color::white());
+    const auto& v = b.vertices();
+    const auto& idx = b.indices();
+    ASSERT_EQ(idx.size() % 3, 0u);
+    double area = 0;
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+        const Sdl::Vertex& p = v[static_cast<std::size_t>(idx[i])];
+        const Sdl::Vertex& q = v[static_cast<std::size_t>(idx[i + 1])];
+        const Sdl::Vertex& r = v[static_cast<std::size_t>(idx[i + 2])];
+        const float w = std::max({p.x, q.x, r.x}) - std::min({p.x, q.x, r.x});
+        const float h = std::max({p.y, q.y, r.y}) - std::min({p.y, q.y, r.y});
+        ASSERT_LE(w, Batch::kTile + 0.01f);
+        ASSERT_LE(h, Batch::kTile + 0.01f);
+        area += std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) / 2.0;
+        for (const Sdl::Vertex* x : {&p, &q, &r}) {
+            EXPECT_NEAR(x->u, (x->x + 300.0f) / 2040.0f, 1e-4f);
+            EXPECT_NEAR(x->v, (x->y + 500.0f) / 4200.0f, 1e-4f);
+        }
+    }
+    EXPECT_NEAR(area, 1440.0 * 3200.0, 1.0) << "the tiles cover the clipped picture once";
+}
+
 TEST(Poly, ClippingKeepsTheSideAndMarksTheCutEdge) {
     std::vector<Vector2> p = kSquare;
     std::vector<bool> outer;

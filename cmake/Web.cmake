@@ -59,9 +59,17 @@ function(brimly_web_program)
     # SDL 2.26's audio calls helpers of emscripten's library that 3.1.6 leaves out unless asked
     # for; the list is in a file, as their names start with a "$" the shell would take.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json")
-  set(page ${CMAKE_CURRENT_SOURCE_DIR}/app/web/index.html)
-  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${page} ${storage}
+  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${storage}
     ${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json)
-  add_custom_command(TARGET brimly-web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${BRIMLY_WEB_DIR}/index.html VERBATIM)
+  # The page around it (cmake/web/Bundle.cmake): icons, manifest, the service worker and
+  # index.html with the build's version; made again whenever the program or a page file changes.
+  find_program(BRIMLY_NODE NAMES node nodejs REQUIRED)
+  set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
+  set(page_files ${page_dir}/index.html ${page_dir}/sw.js ${page_dir}/manifest.webmanifest ${page_dir}/icons.mjs)
+  add_custom_command(OUTPUT ${BRIMLY_WEB_DIR}/index.html ${BRIMLY_WEB_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${BRIMLY_WEB_DIR} -DPAGE_DIR=${page_dir} -DNODE=${BRIMLY_NODE}
+      -P ${CMAKE_SOURCE_DIR}/cmake/web/Bundle.cmake
+    DEPENDS brimly-web $<TARGET_FILE:brimly-web> ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web/Bundle.cmake
+    VERBATIM)
+  add_custom_target(brimly-web-page ALL DEPENDS ${BRIMLY_WEB_DIR}/index.html ${BRIMLY_WEB_DIR}/sw.js)
 endfunction()

@@ -12,6 +12,7 @@
 #include "content/TutorialSteps.h"
 #include "content/UiKit.h"
 #include "content/WinEffects.h"
+#include "core/HintKey.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/GameObject.h"
@@ -133,6 +134,12 @@ GameCanvas GameCanvas::Build(SpriteRenderer* background) {
     ui->clips = ProceduralSounds::WinJingles();
     ui->btnAddCollection = s.addCollection;
     ui->tutorials = tutorials;
+    ui->liftAudio = Speaker(uiObject, ProceduralSounds::Lift());
+    ui->putDownAudio = Speaker(uiObject, ProceduralSounds::PutDown());
+    ui->refuseAudio = Speaker(uiObject, ProceduralSounds::Refuse());
+    // The H key and the bulb ask the same hint, on every platform.
+    ui->hintKey = uiObject->AddComponent<Colvane::Gameplay::HintKey>();
+    ui->hintButton = s.hintHolder;
     ScreenButtons::Bind(s, popups, Speaker(root, ProceduralSounds::Click()));
     return result;
 }

@@ -1,5 +1,5 @@
-// Layout of the two screens in reference units (1080 x 1920): the label and the settings gear
-// along the top, four round buttons with captions along the bottom.
+// Layout of the two screens in reference units (1080 x 1920): the hint bulb, the label and the
+// settings gear along the top, four round buttons with captions along the bottom.
 #include "content/GameScreen.h"
 
 #include "content/ProceduralIcons.h"
@@ -37,6 +37,12 @@ void BuildTopBar(Transform* main, ScreenObjects& s) {
                         Vector2(440, 120));
     s.setting = IconButton("BtnSetting", main, Vector2(1, 1), Vector2(-115, -130), 136,
                            Color(0.3f, 0.32f, 0.56f, 1), ProceduralIcons::Gear());
+    // The hint, across from the gear: a thumb reaches either corner. The button and its shadow
+    // share a holder, which shows, hides and shakes them as one.
+    GameObject* bulb = Box("HintBulb", main, Vector2(0, 1), Vector2(115, -130), Vector2(136, 136));
+    s.hint = IconButton("BtnHint", bulb->transform(), kMiddle, Vector2(0, 0), 136,
+                        Color(0.96f, 0.66f, 0.16f, 1), ProceduralIcons::Bulb());
+    s.hintHolder = bulb;
 }
 
 void BuildButtonBar(Transform* main, ScreenObjects& s) {

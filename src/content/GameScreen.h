@@ -1,4 +1,4 @@
-// The game screen's two screens: the playing screen (level label, settings, the button bar
+// The game screen's two screens: the playing screen (hint bulb, level label, settings, the button bar
 // with the undo counter and its "more undos" mark, the extra-tube hint) and the win screen (the
 // won level and the next button), plus the cover that holds taps while the win plays.
 #pragma once
@@ -29,6 +29,8 @@ struct ScreenObjects {
     Game::UI::UIButton* addCollection = nullptr;
     Game::UI::UIButton* skip = nullptr;
     Game::UI::UIButton* setting = nullptr;
+    Game::UI::UIButton* hint = nullptr;
+    GameObject* hintHolder = nullptr;  // the hint button with its shadow
     Game::UI::UIButton* next = nullptr;
 };
 

@@ -150,6 +150,29 @@ std::shared_ptr<Sprite> ProceduralIcons::Star() {
     return s;
 }
 
+std::shared_ptr<Sprite> ProceduralIcons::Bulb() {
+    static const auto s = Make("IconBulb", [](float px, float py) {
+        // Drawn a little small, then grown to fill the square as the gear does.
+        constexpr float kGrow = 1.15f;
+        const float x = 64 + (px - 64) / kGrow, y = 64 + (py - 64) / kGrow;
+        constexpr float cx = 64, cy = 66, r = 27;
+        const float globe = CircleDistance(x, y, cx, cy, r);
+        const float neck = PolygonDistance(x, y, {{49, 52}, {79, 52}, {74, 40}, {54, 40}}) - 2;
+        // A shine on the glass, cut out of it, so the bulb reads as glass and not a ball.
+        const float shine = ArcDistance(x, y, cx, cy, 16, 3.5f, 0.55f * kPi, 0.95f * kPi);
+        const float lit = std::max(std::min(globe, neck), -shine);
+        const float screw = std::min(RoundedBoxDistance(x - 64, y - 33, 13, 3.5f, 3),
+                                     RoundedBoxDistance(x - 64, y - 23, 9, 3.5f, 3));
+        float d = std::min(lit, screw);
+        for (float a : {0.5f * kPi, 0.22f * kPi, 0.78f * kPi, -0.04f * kPi, 1.04f * kPi}) {
+            const float c = std::cos(a), sn = std::sin(a);
+            d = std::min(d, SegmentDistance(x, y, cx + 36 * c, cy + 36 * sn, cx + 46 * c, cy + 46 * sn) - 5);
+        }
+        return d * kGrow;
+    });
+    return s;
+}
+
 std::shared_ptr<Sprite> ProceduralIcons::SoundOn() {
     static const auto s = Make("IconSoundOn", [](float x, float y) {
         const float inner = ArcDistance(x, y, 62, 64, 20, 5.5f, -0.8f, 0.8f);

@@ -18,6 +18,7 @@ class ProceduralIcons {
     static std::shared_ptr<Sprite> Video();   // a film camera: this needs a video
     static std::shared_ptr<Sprite> Close();   // a cross
     static std::shared_ptr<Sprite> Star();
+    static std::shared_ptr<Sprite> Bulb();        // a light bulb with rays: a hint
     static std::shared_ptr<Sprite> SoundOn();     // a speaker with waves
     static std::shared_ptr<Sprite> SoundOff();    // the speaker crossed out
     static std::shared_ptr<Sprite> VibrateOn();   // a phone with shake marks

@@ -186,6 +186,59 @@ struct Note {
     float gain;
 };
 
+// A glass leaving its slot: a soft, rising glassy tick.
+std::vector<float> LiftSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.09f)));
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        phase += kTwoPi * (1250.0f + 2600.0f * t) / kRate;
+        s[i] = (std::sin(phase) + 0.3f * std::sin(2.0f * phase)) * Envelope(t, 0.003f, 45.0f);
+    }
+    FadeOut(s, 0.015f);
+    Normalise(s, 0.25f);
+    return s;
+}
+
+// A glass set down: a low knock with a short glassy ring over it.
+std::vector<float> PutDownSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.12f)));
+    Noise noise(0xD00Du);
+    float thud = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        thud += 0.12f * (noise.Next() - thud);
+        s[i] = 1.4f * thud * Envelope(t, 0.001f, 80.0f) + 0.5f * Bell(880.0f, t, 30.0f) +
+               0.6f * std::sin(kTwoPi * 190.0f * t) * Envelope(t, 0.002f, 55.0f);
+    }
+    FadeOut(s, 0.02f);
+    Normalise(s, 0.3f);
+    return s;
+}
+
+// No: two short low buzzes falling a tone, soft enough to hear many times.
+std::vector<float> RefuseSamples() {
+    std::vector<float> s(static_cast<size_t>(Frames(0.24f)));
+    const Note notes[] = {{0.0f, 311.13f, 1.0f}, {0.11f, 261.63f, 1.0f}};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = TimeOf(static_cast<int>(i));
+        float v = 0.0f;
+        for (const Note& n : notes) {
+            const float u = t - n.start;
+            if (u < 0.0f || u > 0.1f) continue;
+            // A square-ish tone: the odd partials, each one softer.
+            const float tone = std::sin(kTwoPi * n.freq * u) + 0.33f * std::sin(3.0f * kTwoPi * n.freq * u) +
+                               0.2f * std::sin(5.0f * kTwoPi * n.freq * u);
+            const float gate = std::min(1.0f, (0.1f - u) / 0.015f);
+            v += n.gain * tone * Envelope(u, 0.006f, 12.0f) * gate;
+        }
+        s[i] = v;
+    }
+    FadeOut(s, 0.02f);
+    Normalise(s, 0.3f);
+    return s;
+}
+
 std::vector<float> Jingle(const std::vector<Note>& notes, float seconds) {
     std::vector<float> s(static_cast<size_t>(Frames(seconds)));
     for (size_t i = 0; i < s.size(); ++i) {
@@ -247,6 +300,21 @@ std::shared_ptr<AudioClip> ProceduralSounds::Completed() {
 
 std::shared_ptr<AudioClip> ProceduralSounds::Click() {
     static const std::shared_ptr<AudioClip> clip = ClipOf("Click", ClickSamples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::Lift() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", LiftSamples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::PutDown() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", PutDownSamples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ProceduralSounds::Refuse() {
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", RefuseSamples);
     return clip;
 }
 

@@ -29,6 +29,7 @@ void ScreenButtons::Bind(const ScreenObjects& s, const PopupParts& p, AudioSourc
         {s.undo, &GameplayUI::OnLoadLastHistory},
         {s.addCollection, &GameplayUI::OnAddCollection},
         {s.setting, &GameplayUI::OnSetting},
+        {s.hint, &GameplayUI::OnHint},
         {p.settingsClose, &GameplayUI::OffSetting},
         {p.sound, &GameplayUI::TurnSound},
         {p.vibrate, &GameplayUI::TurnVibrate},

@@ -173,6 +173,13 @@ bool Gameplay::CheckAllCollections() const {
     return false;
 }
 
+bool Gameplay::PourUnderWay() const {
+    if (!canAction) return true;
+    for (const auto& tube : collections)
+        if (tube && tube->inPour()) return true;
+    return false;
+}
+
 // ---- taps and pours ----
 
 void Gameplay::PointerDownFunc() {
@@ -185,9 +192,21 @@ void Gameplay::PointerDownFunc() {
     if (Physics::Raycast(ray, hit, kRayLength, layers) &&
         hit.collider->gameObject()->CompareTag(kCollectionTag)) {
         InHit(hit);
-    } else {
-        OutHit();
+        return;
     }
+    OutHit();
+    // A tube in a pour lets rays through (its colliders are triggers until it is back), so a
+    // tap on it would pass without a sign.
+    if (Water::Collections* moving = PouringTubeAt(ray)) Signal(IGameScreen::TubeTap::Refused, moving);
+}
+
+Water::Collections* Gameplay::PouringTubeAt(const Ray& ray) const {
+    for (const auto& tube : collections) {
+        if (!tube || !tube->inPour() || !tube->staticCollider) continue;
+        RaycastHit hit;
+        if (tube->staticCollider->Raycast(ray, hit, kRayLength)) return tube.Get();
+    }
+    return nullptr;
 }
 
 void Gameplay::InHit(const RaycastHit& hit) {
@@ -202,7 +221,9 @@ void Gameplay::InHit(const RaycastHit& hit) {
         return;
     }
     if (!currentCollection) {
-        Lift(to);
+        // A tube still on its way back from a pour (or being filled) cannot be lifted yet; the
+        // tap gets a sign rather than nothing.
+        if (!Lift(to) && to->busy()) Signal(IGameScreen::TubeTap::Refused, to);
         return;
     }
     canAction = false;
@@ -216,6 +237,7 @@ bool Gameplay::Lift(Water::Collections* to) {
     if (to->busy() || (to->done() && to->IsSameColor())) return false;
     currentCollection = to;
     to->Select();
+    Signal(IGameScreen::TubeTap::Lifted, to);
     tutorials()->OffTutorials(false);
     tutorials()->NextTutorial();
     return true;
@@ -243,6 +265,7 @@ bool Gameplay::TutorialAllowsLift(int index) const {
 void Gameplay::OutHit() {
     if (!tutorials()->CheckAction(nullptr) && currentCollection) {
         currentCollection->Deselect();
+        Signal(IGameScreen::TubeTap::PutDown, currentCollection.Get());
         currentCollection = nullptr;
     }
 }
@@ -250,7 +273,9 @@ void Gameplay::OutHit() {
 void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int colorid,
                         int colorCount) {
     if (colorid == Rules::kNoColor) {
+        // The rule refused the pour: the tube went back down (with its pulse) and shakes.
         canAction = true;
+        Signal(IGameScreen::TubeTap::Refused, from);
         return;
     }
     // A pour that finds no room left on arrival changes nothing, so it leaves nothing to undo.
@@ -366,6 +391,11 @@ Rules::Board Gameplay::CurrentBoard() const {
                              ? Rules::kDefaultCapacity
                              : std::max(0, collections.front()->setting->maxStackCount);
     return Rules::Board(std::move(tubes), capacity);
+}
+
+void Gameplay::Signal(IGameScreen::TubeTap tap, Water::Collections* tube) {
+    if (!tube) return;
+    if (Transform* body = tube->Body()) screen().OnTubeTap(tap, *body);
 }
 
 void Gameplay::CheckAddCollection(bool loadLast) {

@@ -8,6 +8,7 @@
 
 #include "rules/Board.h"
 #include "rules/SuccessorMap.h"
+#include "core/IGameScreen.h"
 #include "core/water/Collections.h"
 #include "levels/table/LevelDataSave.h"
 #include "platform/engine/physics/LayerMask.h"
@@ -21,7 +22,6 @@ class FixedTouchField;
 class Transform;
 namespace Colvane::Gameplay {
 
-class IGameScreen;
 class ITutorial;
 
 class Gameplay : public Component {
@@ -70,6 +70,9 @@ class Gameplay : public Component {
     bool BackStep();
     bool AddNewCollections();
     bool CheckAllCollections() const;
+    // A pour on its way: from the tap that sends a tube until it is back on its slot and its
+    // target filled. Lifting and putting down a tube are not pours.
+    bool PourUnderWay() const;
     // Lifts tube `index` the way a tap on it would, first putting down a tube lifted before;
     // false when such a tap would be ignored (taps off, the level won, the tutorial refusing
     // it, the tube busy or complete). The hint lifts its source through this.
@@ -95,6 +98,7 @@ class Gameplay : public Component {
     void PointerDownFunc();
     void InHit(const RaycastHit& hit);
     void OutHit();
+    Water::Collections* PouringTubeAt(const Ray& ray) const;
     bool Lift(Water::Collections* to);
     void MoveDone(Water::Collections* from, Water::Collections* to, int colorid, int colorCount);
     void LoadCurrentLevel();
@@ -104,6 +108,8 @@ class Gameplay : public Component {
     void CheckAddCollection(bool loadLast);
     bool CheckNextState(bool loadLast) { return stateDic.Check(CurrentBoard(), loadLast); }
     void LoadLastHistory();
+    // Tells the screen what a tap did to `tube`.
+    void Signal(IGameScreen::TubeTap tap, Water::Collections* tube);
 
     // Ends every pour, lift and landing of the outgoing board, so that nothing started on it
     // acts on the tubes once they come back from the pool for the next board.

@@ -56,7 +56,7 @@ HintAnswer HintKey::Show() {
         return answer;
     }
     if (!AtRest(*g)) {
-        answer.why = "a pour is under way";
+        answer.why = kNotAtRest;
         return answer;
     }
     answer = Hint::For(g->CurrentBoard(), Hint::kNodeBudget,

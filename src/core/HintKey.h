@@ -17,6 +17,8 @@ class HintKey : public Component {
     // The target grows by this much and back, once.
     static constexpr float kPulseScale = 1.15f;
     static constexpr float kPulseTime = 0.3f;
+    // The answer's `why` while a pour is under way or a tube moves.
+    static inline const char* const kNotAtRest = "a pour is under way";
 
     // What the H key does. While a pour is under way or a tube moves, nothing happens and the
     // answer says so; a found pour lifts its source (through the controller, so the tutorial

@@ -16,6 +16,7 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseManager.h"
 #include "services/VideoKeys.h"
+#include "ui/Shake_1.h"
 
 using Game::Common::AdsManager;
 using Game::Common::FirebaseManager;
@@ -82,10 +83,15 @@ void GameplayUI::Awake() {
     // Reading the input first sets its phase up, so this hook runs after the frame's keys are in.
     Input::anyKeyDown();
     backKeyHook_ = Engine::Current().AddPhaseHook(Phase::Input, [this] { CheckBackKey(); });
+    // After the frame's tasks and tweens (the tween engine's hook first), so the bulb follows a
+    // pour in the frame it starts or ends.
+    TweenEngine::Instance();
+    hintHook_ = Engine::Current().AddPhaseHook(Phase::Tweens, [this] { CheckHintButton(); });
 }
 
 void GameplayUI::OnDestroy() {
     Engine::Current().RemovePhaseHook(backKeyHook_);
+    Engine::Current().RemovePhaseHook(hintHook_);
     Colvane::Gameplay::IGameScreen::Unregister(*this);
 }
 
@@ -97,12 +103,56 @@ void GameplayUI::Start() {
     LoadReturnStepCount();
 }
 
-// Escape is the back key on every platform the game runs on.
+// Escape is the back key on every platform the game runs on. As on a phone, it first closes
+// the popup on top, through that popup's own close action; only the bare screen asks to quit.
 void GameplayUI::CheckBackKey() {
-    if (!isActiveAndEnabled() || !Input::GetKeyDown(KeyCode::Escape) || isQuit) return;
+    if (!isActiveAndEnabled() || !Input::GetKeyDown(KeyCode::Escape)) return;
+    if (GameObject* top = TopPopup()) {
+        if (top == popupQuit.Get())
+            OnCancelQuitApp();
+        else if (top == popupSeting.Get())
+            OffSetting();
+        else
+            CloseAllPopup();
+        return;
+    }
+    if (isQuit) return;
     Analytics().LogEvent("ShowPopupQuitApp");
     Show(popupQuit, true);
     isQuit = true;
+}
+
+void GameplayUI::CheckHintButton() {
+    if (!hintButton || !isActiveAndEnabled()) return;
+    const Colvane::Gameplay::Gameplay* g = Colvane::Gameplay::Gameplay::Instance();
+    const bool shown = g && !g->isWin && !g->PourUnderWay() && !TopPopup();
+    if (hintButton->activeSelf() != shown) hintButton->SetActive(shown);
+}
+
+void GameplayUI::OnHint() {
+    if (!hintKey) return;
+    const Colvane::Gameplay::HintAnswer answer = hintKey->Show();
+    // A tube still settling after a put-down: the next press will do.
+    if (answer.found || answer.why == Colvane::Gameplay::HintKey::kNotAtRest) return;
+    if (hintButton)
+        Game::Common::Shake_1::Shake(hintButton.Get(), true, kHintShake, kHintShakeLeg,
+                                     kHintShakeLegs);
+}
+
+GameObject* GameplayUI::TopPopup() const {
+    GameObject* top = nullptr;
+    int topIndex = -1;
+    for (const Ref<GameObject>* popup : {&popupSeting, &ratePopup, &popupQuit, &adsMissingPopup}) {
+        GameObject* go = popup->Get();
+        if (!go || !go->activeInHierarchy()) continue;
+        // The popups share one parent; a later sibling is drawn over an earlier one.
+        const int index = go->transform()->GetSiblingIndex();
+        if (index > topIndex) {
+            top = go;
+            topIndex = index;
+        }
+    }
+    return top;
 }
 
 void GameplayUI::OnApplicationPause(bool paused) {
@@ -306,6 +356,15 @@ void GameplayUI::TurnAddCollectionTut(bool turn) {
         hint->localScale(Vector3::one());
         addCollectionTut->SetActive(false);
     }
+}
+
+void GameplayUI::OnTubeTap(TubeTap tap, Transform& body) {
+    if (tap == TubeTap::Refused)
+        Game::Common::Shake_1::Shake(body.gameObject(), true, kRefuseShake, kRefuseLeg, kRefuseLegs);
+    if (!Data().IsSoundOn()) return;
+    const Ref<AudioSource>& audio =
+        tap == TubeTap::Lifted ? liftAudio : tap == TubeTap::PutDown ? putDownAudio : refuseAudio;
+    if (audio) audio->Play();
 }
 
 // The particles already out go too: the effects end with the win sequence, so none drifts over

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HintKey.h"
 #include "core/IGameScreen.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -68,6 +69,24 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     std::vector<std::shared_ptr<AudioClip>> clips;
     Ref<Button> btnAddCollection;
     Ref<Tutorials> tutorials;
+    // The small sounds of a tube in the hand (each may be unset): lifted, put down, refused.
+    Ref<AudioSource> liftAudio;
+    Ref<AudioSource> putDownAudio;
+    Ref<AudioSource> refuseAudio;
+    // The bulb of the top bar (the object that shows, hides and shakes it) and what it asks (the
+    // H key's hint); either may be unset.
+    Ref<GameObject> hintButton;
+    Ref<Colvane::Gameplay::HintKey> hintKey;
+    // The bulb's "no way through": this far to each side, legs of this length.
+    static constexpr float kHintShake = 18.0f;
+    static constexpr float kHintShakeLeg = 0.05f;
+    static constexpr int kHintShakeLegs = 6;
+
+    // A refused tap shakes the tube's body this far to each side (world units), in legs of
+    // this length.
+    static constexpr float kRefuseShake = 0.08f;
+    static constexpr float kRefuseLeg = 0.045f;
+    static constexpr int kRefuseLegs = 4;
 
     // Plays the win sequence and shows the win screen `time` seconds after the last effect
     // starts; `callback` (may be empty) runs when the win screen shows.
@@ -77,6 +96,9 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     // Starts (true) or stops (false) the pulse on the extra-tube button's hint; nothing while
     // that button is not interactable.
     void TurnAddCollectionTut(bool turn) override;
+    // A sound for every tap on a tube (while sound is on), and a shake of its body when the
+    // tap was refused.
+    void OnTubeTap(TubeTap tap, Transform& body) override;
     // The tutorial above, for the controller.
     Colvane::Gameplay::ITutorial* tutorial() const override { return tutorials.Get(); }
 
@@ -102,6 +124,9 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     void CloseAllPopup();
     void OnQuitApp();
     void OnCancelQuitApp();
+    // The bulb: the hint's pour (its source lifted, its target pulsing), or a shake of the
+    // bulb when the board has no way through.
+    void OnHint();
 
     // The store page the rating prompt opens, for the application's own identifier.
     static std::string StoreURL();
@@ -136,10 +161,16 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     // The back key, read in the input phase of every frame rather than in a tick, so that a
     // screen at rest keeps its frames idle.
     void CheckBackKey();
+    // The open popup drawn on top (settings, rating, quit, video missing), or null.
+    GameObject* TopPopup() const;
+    // The bulb shows only when a hint can be asked: no pour under way, the level not won and
+    // no popup up. Looked at once a frame; the bulb changes only when the answer does.
+    void CheckHintButton();
 
     bool isQuit = false;
     TaskHandle winTask_;
     int backKeyHook_ = 0;
+    int hintHook_ = 0;
 
     static inline Ref<GameplayUI> instance;
 };

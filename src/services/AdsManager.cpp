@@ -41,7 +41,6 @@ void AdsManager::Start() {
 void AdsManager::OnEnable() {
     AdNetwork& network = Network();
     network.onRewardedVideoAdRewarded() += Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
-    network.onRewardedVideoAdClosed() += Action<>(this, &AdsManager::RewardedVideoAdClosedEvent);
     network.onInterstitialAdLoadFailed() += Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
     network.onInterstitialAdClosed() += Action<>(this, &AdsManager::InterstitialAdClosedEvent);
 }
@@ -49,7 +48,6 @@ void AdsManager::OnEnable() {
 void AdsManager::OnDisable() {
     AdNetwork& network = Network();
     network.onRewardedVideoAdRewarded() -= Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
-    network.onRewardedVideoAdClosed() -= Action<>(this, &AdsManager::RewardedVideoAdClosedEvent);
     network.onInterstitialAdLoadFailed() -= Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
     network.onInterstitialAdClosed() -= Action<>(this, &AdsManager::InterstitialAdClosedEvent);
 }
@@ -94,12 +92,6 @@ bool AdsManager::ShowInterstitialAdRewarded() {
 
 void AdsManager::RewardedVideoAdRewardedEvent(std::string /*placement*/) {
     StartTask(InvokeEventAd(true));
-}
-
-void AdsManager::RewardedVideoAdClosedEvent() {
-    // After the reward this delivery finds the handler taken and does nothing; before it, the
-    // requester learns that no reward comes.
-    StartTask(InvokeEventAd(false));
 }
 
 void AdsManager::InterstitialAdLoadFailedEvent(std::string /*error*/) {

@@ -1,9 +1,9 @@
 // AdsManager: the game's one door to the ad network. A request for a rewarded video shows a
 // video when one is loaded, else an interstitial when one is, and answers once through its
 // handler: true at the end of the frame in which the reward was earned (or the interstitial
-// closed), false at once when there was nothing to show, false at the end of the frame in which
-// a video was closed before its reward. A keep-alive service; everything runs on the frame
-// thread.
+// closed), false at once when there was nothing to show. A video closed before its reward gets
+// no answer at all: the player chose to leave it, so there is nothing to tell him, and the next
+// request replaces the handler. A keep-alive service; everything runs on the frame thread.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,6 @@ class AdsManager : public SingletonDontDestroy<AdsManager> {
   private:
     bool ShowInterstitialAdRewarded();
     void RewardedVideoAdRewardedEvent(std::string placement);
-    void RewardedVideoAdClosedEvent();
     void InterstitialAdLoadFailedEvent(std::string error);
     void InterstitialAdClosedEvent();
     FrameTask InvokeEventAd(bool isComplete);

@@ -4,7 +4,11 @@
 #include "platform/sdk/Haptics.h"
 
 void Vibration::Init() {
+    if (prepared_) return;
     prepared_ = true;
+    // The program's haptics, unless a device was plugged in before (a test's recorder). The
+    // vibrator itself is obtained at the first pulse, so a run that never pulses says nothing.
+    if (!device_) UseHaptics();
 }
 
 void Vibration::VibratePeek() {

@@ -1,6 +1,6 @@
 // The haptics the puzzle uses: prepared once when the controller comes to life, one short
-// pulse when a lifted tube is put down. Off a phone there is no vibrator and a pulse does
-// nothing unless a device is plugged in (the phone backend, or a test that records pulses).
+// pulse when a lifted tube is put down. Preparing plugs in the program's haptics (a browser's
+// navigator.vibrate, the desktop's log), unless a test plugged in a recorder first.
 #pragma once
 
 #include <utility>
@@ -12,7 +12,9 @@ class Vibration {
   public:
     static constexpr int kPeekMilliseconds = 100;
 
-    // Further calls do nothing.
+    // Plugs in the program's haptics (UseHaptics) when no device is plugged in yet, on every
+    // platform, so the pulses of the real game reach the phone's motor, the browser's
+    // navigator.vibrate or the desktop's log. Further calls do nothing.
     static void Init();
     static bool prepared() { return prepared_; }
     // One pulse of kPeekMilliseconds on the plugged-in device; nothing without one.

@@ -172,7 +172,7 @@ TEST_P(SimAds, AnswerAsTheNetworkStands) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SimAds,
     testing::Values(AdRow{"VideoWatched", {}, "video", "ads finish", {true}},
-                    AdRow{"VideoClosedEarly", {}, "video", "ads close", {false}},
+                    AdRow{"VideoClosedEarly", {}, "video", "ads close", {}},
                     AdRow{"OnlyInterstitial", {"ads video off"}, "interstitial", "ads close", {true}},
                     AdRow{"Neither", {"ads video off", "ads interstitial off"}, "", "", {false}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -209,7 +209,7 @@ TEST_P(SimAdButton, GivesTheTubeOrSaysNoVideoCame) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SimAdButton,
     testing::Values(ButtonAdRow{"VideoWatched", {}, "ads finish", 4, {}},
-                    ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {"AdsMissingPopup"}},
+                    ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {}},
                     ButtonAdRow{"OnlyInterstitial", {"ads video off"}, "ads close", 4, {}},
                     ButtonAdRow{"Neither", {"ads video off", "ads interstitial off"}, "", 3,
                                 {"AdsMissingPopup"}}),

@@ -220,10 +220,13 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
         ExpectOk(sim.Send("press rate-later"), "later");
         EXPECT_TRUE(Popups(sim.Send("state")).empty());
 
-        // The back key: the quit prompt, cancelled.
+        // The back key: the quit prompt, closed by the back key again, then opened and cancelled.
         ExpectOk(sim.Send("back"), "back");
         EXPECT_EQ(Popups(sim.Send("state")), std::vector<std::string>{"PopupQuit"});
-        ExpectOk(sim.Send("back"), "back again: still one prompt");
+        ExpectOk(sim.Send("back"), "back again: the prompt closes");
+        EXPECT_TRUE(Popups(sim.Send("state")).empty());
+        ExpectOk(sim.Send("back"), "back once more");
+        EXPECT_EQ(Popups(sim.Send("state")), std::vector<std::string>{"PopupQuit"});
         ExpectOk(sim.Send("press cancel-quit"), "cancel");
         EXPECT_TRUE(Popups(sim.Send("state")).empty());
 
@@ -271,6 +274,7 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
                           R"(play_level {"Level":3})",
                           R"(play_level {"Level":15})",
                           "ShowPopupRate {}",
+                          "ShowPopupQuitApp {}",
                           "ShowPopupQuitApp {}",
                           "social_activate_app {}",
                           R"(play_level {"Level":15})",

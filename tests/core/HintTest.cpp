@@ -140,7 +140,7 @@ class HintKeyTest : public PlayFixture {
     void SetUp() override {
         const Level level = {{0, 0, 1, 1}, {1, 1, 0, 0}, {}};
         Play({level, level, level}, 2);
-        key = game().gameObject()->AddComponent<HintKey>();
+        key = ui().hintKey.Get();  // the scene's own
     }
     void PressH() {
         host->KeyDown(KeyCode::H);
@@ -181,7 +181,6 @@ TEST_F(HintKeyTest, LiftsTheSourceAndPulsesTheTargetUntilTheLevelIsWon) {
 TEST_F(HintKeyTest, OnTheTutorialLevelLiftsTheTubeTheTutorialAllows) {
     tutorialsIndex = 0;
     Play({{{1}, {1, 1, 1}}, {{1}, {1, 1, 1}}});
-    game().gameObject()->AddComponent<HintKey>();
     PressH();
     ASSERT_NE(Lifted(), -1);
     EXPECT_EQ(tube(Lifted()).GetCurrentState(), (std::vector<int>{1}));

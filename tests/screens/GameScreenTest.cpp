@@ -217,20 +217,71 @@ TEST_F(GameScreenTest, SettingsSwitchesFlipThePreferencesAndTheirIcons) {
     EXPECT_FALSE(Shown(ui().popupSeting));
 }
 
-TEST_F(GameScreenTest, BackKeyOpensOneQuitPromptUntilCancelled) {
+// The quit prompt opens on the bare screen only, once per press; a second press closes it as
+// its cancel button does.
+TEST_F(GameScreenTest, BackKeyOpensOneQuitPromptAndClosesIt) {
     Open({kEasy});
     Press(KeyCode::Escape);
+    EXPECT_TRUE(Shown(ui().popupQuit));
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Shown(ui().popupQuit));
+    EXPECT_EQ(Count("ShowPopupQuitApp"), 1);
     Press(KeyCode::Escape);
     EXPECT_TRUE(Shown(ui().popupQuit));
-    EXPECT_EQ(Count("ShowPopupQuitApp"), 1);
+    EXPECT_EQ(Count("ShowPopupQuitApp"), 2);
     ui().OnCancelQuitApp();
     EXPECT_FALSE(Shown(ui().popupQuit));
     Press(KeyCode::Escape);
     EXPECT_TRUE(Shown(ui().popupQuit));
-    EXPECT_EQ(Count("ShowPopupQuitApp"), 2);
+    EXPECT_EQ(Count("ShowPopupQuitApp"), 3);
     EXPECT_FALSE(Application::quitRequested());
     ui().OnQuitApp();
     EXPECT_TRUE(Application::quitRequested());
+}
+
+// Each popup closes on the back key, without a quit prompt behind it; the next press on the
+// bare screen asks to quit.
+TEST_F(GameScreenTest, BackKeyClosesTheOpenPopupFirst) {
+    struct Case {
+        const char* name;
+        void (*open)(GameplayUI&);
+        Ref<GameObject> GameplayUI::*popup;
+    };
+    const Case cases[] = {
+        {"settings", [](GameplayUI& ui) { ui.OnSetting(); }, &GameplayUI::popupSeting},
+        {"rating", [](GameplayUI& ui) { ui.OnNextLevel(); }, &GameplayUI::ratePopup},
+        {"video missing", [](GameplayUI& ui) { ui.OnAddCollection(); }, &GameplayUI::adsMissingPopup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::vector<Level>(20, kEasy), 13);
+        c.open(ui());
+        ASSERT_TRUE(Shown(ui().*c.popup));
+        Press(KeyCode::Escape);
+        EXPECT_FALSE(Shown(ui().*c.popup));
+        EXPECT_FALSE(Shown(ui().popupQuit));
+        EXPECT_EQ(Count("ShowPopupQuitApp"), 0);
+        Press(KeyCode::Escape);
+        EXPECT_TRUE(Shown(ui().popupQuit));
+        EXPECT_EQ(Count("ShowPopupQuitApp"), 1);
+    }
+}
+
+// With two popups open, one press closes the one drawn on top: the player asked to quit, went
+// to the home screen instead and came back, which opens the settings under the prompt.
+TEST_F(GameScreenTest, BackKeyClosesTheTopPopupOnly) {
+    Open({kEasy});
+    Press(KeyCode::Escape);
+    host->engine().SetPaused(true);
+    host->engine().SetPaused(false);
+    ASSERT_TRUE(Shown(ui().popupQuit));
+    ASSERT_TRUE(Shown(ui().popupSeting));
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Shown(ui().popupQuit));
+    EXPECT_TRUE(Shown(ui().popupSeting));
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Shown(ui().popupSeting));
+    EXPECT_EQ(Count("ShowPopupQuitApp"), 1);
 }
 
 TEST_F(GameScreenTest, ReturningFromHomeOpensSettingsButNotAfterAnAd) {

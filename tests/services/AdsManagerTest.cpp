@@ -77,7 +77,8 @@ struct Row {
 
 const Row kRows[] = {
     {"video watched", true, true, End::Watch, "video", {true}, false},
-    {"video closed early", true, true, End::CloseEarly, "video", {false}, false},
+    // No answer at all: the handler stays stored until the next request replaces it.
+    {"video closed early", true, true, End::CloseEarly, "video", {}, false},
     {"only interstitial watched", false, true, End::Watch, "interstitial", {true}, false},
     {"only interstitial closed early", false, true, End::CloseEarly, "interstitial", {true}, false},
     {"neither", false, false, End::None, "nothing", {false}, true},
@@ -118,6 +119,14 @@ TEST_P(AdsProtocol, AnswersAsTheNetworkStands) {
     host_.Advance(HouseAdOverlay::kCountdownSeconds);
     EXPECT_EQ(answers_, row.answers);
     EXPECT_FALSE(answeredInCall_);
+    if (row.answers.empty()) {
+        EXPECT_TRUE(ads_->IsShowingAds());
+        host_.Step(5);
+        EXPECT_TRUE(answers_.empty());
+        EXPECT_FALSE(ads_->CheckApplicationResume());
+        EXPECT_TRUE(ads_->CheckApplicationResume());
+        return;
+    }
     EXPECT_FALSE(ads_->IsShowingAds());
     // One answer, after the drawing of the frame in which the ad ended.
     const std::string answer = std::string(row.answers[0] ? "true " : "false ");

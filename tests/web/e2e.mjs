@@ -2,10 +2,11 @@
 // tutorial level is played by taps on the canvas where the tubes are drawn, the win screen
 // shows, and after a reload the progress is still there; a broken saved value is kept aside and
 // the game starts afresh; a resting game asks for no frames and draws nothing; a mouse plays
-// on a desktop page.
+// on a desktop page; a put-down tube vibrates and H asks for a hint.
 // Usage: node tests/web/e2e.mjs [--shots DIR]   (run by tests/web/run)
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import * as h from "./harness.mjs";
 
@@ -179,6 +180,150 @@ check("the mouse plays on a desktop page, and Escape is the back key", async (br
   await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+check("a put-down tube vibrates through navigator.vibrate, and H asks for a hint", async (browser, url) => {
+  const context = await browser.newContext(h.phone);
+  // The page's own vibrator, spied before the game starts: the game wires it at start-up.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await h.ready(page);
+  await h.inGame(page);
+  assert.equal((await h.sim(page, "level 2")).ok, true);
+  await h.waitFor(page, "rest", (s) => s.level === 2 && s.canAction && s.busy.every((b) => !b));
+  await h.tapTube(page, 0, true);
+  await h.waitFor(page, "tube 0 lifted", (s) => s.selected === 0);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], "lifting does not vibrate");
+  await h.tapTube(page, 0, true);
+  await h.waitFor(page, "tube 0 down", (s) => s.selected === null && s.busy.every((b) => !b));
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [100], "one pulse of 100 ms");
+  // H in the browser: the hint's source rises, as the bulb's would.
+  const hint = await h.sim(page, "hint");
+  await page.keyboard.press("h");
+  await h.waitFor(page, "the hint's source lifted", (s) => s.selected === hint.from);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The service worker's caches as the page sees them: {key: [path?query...]}.
+async function cached(page) {
+  return page.evaluate(async () => {
+    const out = {};
+    for (const key of await caches.keys()) {
+      const cache = await caches.open(key);
+      out[key] = (await cache.keys()).map((r) => { const u = new URL(r.url); return u.pathname.slice(1) + u.search; }).sort();
+    }
+    return out;
+  });
+}
+
+// Until the page's service worker is active, controls it and has its cache of `version`.
+async function offlineReady(page, version) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+  });
+  const end = Date.now() + 20000;
+  let caches;
+  while (Date.now() < end) {
+    caches = await cached(page);
+    const builds = Object.keys(caches).filter((k) => k !== "brimly-meta");
+    if (builds.length === 1 && caches["brimly-" + version]) return caches["brimly-" + version];
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`no cache of version ${version} alone: ${JSON.stringify(caches)}`);
+}
+
+async function playTutorial(page) {
+  const state = await h.inGame(page);
+  assert.equal(state.level, 0);
+  await h.tapTube(page, 1, true);
+  await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
+  await h.tapTube(page, 0, true);
+  await h.waitFor(page, "the win", (s) => s.won === true);
+}
+
+check("installable: the manifest and its icons; offline a second visit plays; a new build replaces the old cache", async (browser) => {
+  // Two builds: this one, and the same files as a build of another version.
+  const first = fs.mkdtempSync(path.join(os.tmpdir(), "brimly-web-a-"));
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), "brimly-web-b-"));
+  fs.cpSync(path.join(h.root, "build/web"), first, { recursive: true });
+  fs.cpSync(first, second, { recursive: true });
+  const version = /const version = "([0-9a-f]{16})"/.exec(fs.readFileSync(path.join(first, "index.html"), "utf8"))[1];
+  const next = version.slice(0, 12) + "beef";
+  const index = path.join(second, "index.html");
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replaceAll(version, next));
+  const server = await h.serveFolder(first);
+  const context = await browser.newContext(h.phone);
+  try {
+    const page = await context.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(e.message));
+    await page.goto(server.url);
+    await h.ready(page);
+    assert.equal(await page.evaluate(() => window.brimly.version), version);
+
+    // What a phone reads to install the page.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, "Brimly");
+    assert.equal(manifest.display, "fullscreen");
+    assert.equal(manifest.orientation, "portrait");
+    assert.equal(manifest.theme_color, "#1b2233");
+    const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+      const image = await createImageBitmap(await (await fetch(icon.src)).blob());
+      return [icon.sizes, `${image.width}x${image.height}`, icon.purpose];
+    })), manifest.icons);
+    for (const [declared, drawn] of sizes) assert.equal(drawn, declared, "an icon of the size it says");
+    assert.ok(sizes.some(([s, , p]) => s === "192x192" && p === "any") && sizes.some(([s, , p]) => s === "512x512" && p === "any") &&
+      sizes.some(([s, , p]) => s === "512x512" && p === "maskable"), JSON.stringify(sizes));
+
+    const files = await offlineReady(page, version);
+    for (const name of ["brimly.js", "brimly.wasm", "brimly.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"])
+      assert.ok(files.includes(`${name}?v=${version}`), `${name} is kept: ${files}`);
+    assert.ok(files.includes("index.html"));
+
+    // No network: the origin cuts every request off and the browser is offline.
+    server.dark(true);
+    await context.setOffline(true);
+    await page.reload();
+    await h.ready(page);
+    await playTutorial(page);
+    assert.equal(await page.evaluate(() => window.brimly.version), version);
+    await page.screenshot({ path: path.join(shots, "web-offline.png") });
+
+    // A new build on the server: the next visit online runs it, its worker keeps it alone, and
+    // offline again it is the new build that plays, with files of its own version only.
+    server.folder(second);
+    server.dark(false);
+    await context.setOffline(false);
+    await page.reload();
+    await h.ready(page);
+    assert.equal(await page.evaluate(() => window.brimly.version), next);
+    const replaced = await offlineReady(page, next);
+    assert.ok(replaced.every((f) => f === "index.html" || f.endsWith("?v=" + next)), JSON.stringify(replaced));
+    server.dark(true);
+    await context.setOffline(true);
+    await page.reload();
+    await h.ready(page);
+    assert.equal(await page.evaluate(() => window.brimly.version), next);
+    await h.inGame(page);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    server.stop();
+    fs.rmSync(first, { recursive: true, force: true });
+    fs.rmSync(second, { recursive: true, force: true });
+  }
 });
 
 check("an analytics event writes one small chunk of localStorage however long the log is", async (browser, url) => {

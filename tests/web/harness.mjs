@@ -2,6 +2,8 @@
 // build/web-e2e/ by tests/web/run), Debian's Chromium, scripts/serve on a free port, and the
 // game's page hooks (window.brimly.sim, window.brimly.frames).
 import { spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -26,6 +28,36 @@ export function serve() {
       const found = /(http:\/\/\S+\/)/.exec(out);
       if (found) resolve({ url: found[1], stop: () => server.kill() });
     });
+  });
+}
+
+// A static server of a folder of the test's own on a free port, for the offline checks: its
+// folder can be swapped (a new build) and it can go dark (every request cut off, as with no
+// network at all). Resolves to {url, stop, folder(dir), dark(on)}.
+export function serveFolder(dir) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json" };
+  let root = dir, off = false;
+  const server = http.createServer((req, res) => {
+    if (off) { req.socket.destroy(); return; }
+    const name = decodeURIComponent(new URL(req.url, "http://host").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(root, name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve, reject) => {
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/`,
+      stop: () => { server.closeAllConnections(); server.close(); },
+      folder: (d) => { root = d; },
+      dark: (on) => { off = on; if (on) server.closeAllConnections(); },
+    }));
   });
 }
 

@@ -5,19 +5,11 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
 #include "content/PaintCache.h"
-#include "core/HintKey.h"
 #include "platform/engine/base/Debug.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/storage/DataFolder.h"
 #include "platform/sdl/Window.h"
 
 namespace Brimly::Front {
-
-void Play::AddKeys() {
-    GameObject* keys = GameObject::Create("HintKey");
-    GameObject::DontDestroyOnLoad(keys);
-    keys->AddComponent<Colvane::Gameplay::HintKey>();
-}
 
 int Play::Run(const std::vector<std::string>& args) {
     std::string error;
@@ -42,7 +34,6 @@ int Play::Run(const std::vector<std::string>& args) {
         Debug::LogError(error);
         return 2;
     }
-    AddKeys();
     return window->Run(game->host().engine());
 }
 

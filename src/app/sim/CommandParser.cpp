@@ -137,6 +137,7 @@ constexpr ButtonEntry kButtons[] = {
     {Button::Quit, "quit", "BtnQuit"},
     {Button::CancelQuit, "cancel-quit", "BtnCancelQuit"},
     {Button::AdsMissingClose, "ads-missing-close", "BtnAdsMissingClose"},
+    {Button::Hint, "hint", "BtnHint"},
 };
 
 const ButtonEntry& Entry(Button button) {

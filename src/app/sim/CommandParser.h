@@ -15,7 +15,7 @@ enum class CommandKind {
 // The screen's buttons that `press` reaches, each a scene object of its own name.
 enum class Button {
     Next, Skip, Reset, Undo, AddTube, Settings, SettingsClose, Sound, Vibrate, Symbols, Rate,
-    RateLater, Quit, CancelQuit, AdsMissingClose
+    RateLater, Quit, CancelQuit, AdsMissingClose, Hint
 };
 
 // What an `ads` line does to the house ad network.

@@ -124,6 +124,7 @@ void Collections::Awake() {
     Engine::Current().GetSubsystem<SlotWatch>();
     liquidRenderer = gameObject()->GetComponentInChildren<LiquidRenderer>(true);
     pourStream_ = gameObject()->GetComponentInChildren<LineRenderer>(true);
+    if (Transform* body = TiltPart()) bodyRest_ = body->localPosition();
     OnReset();
 }
 
@@ -239,6 +240,7 @@ void Collections::Halt() {
     if (Transform* tilt = TiltPart()) {
         tweens.KillTweensOf(tilt->gameObject());
         tilt->localEulerAngles(Vector3::zero());
+        tilt->localPosition(bodyRest_);
     }
     for (Component* part :
          {static_cast<Component*>(boxCollider.Get()), static_cast<Component*>(staticCollider.Get()),

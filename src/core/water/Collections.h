@@ -65,6 +65,9 @@ class Collections : public Component {
     // still filling, splitting a run in a way no legal pour can.
     bool busy() const { return busy_ || filling_ > 0 || heading_ > 0; }
     void busy(bool value) { busy_ = value; }
+    // Part of a pour: sent off to pour until back on its slot, being filled, or awaited by a
+    // pour on its way here. A lift or a put-down alone is not.
+    bool inPour() const { return pouring_ || filling_ > 0 || heading_ > 0; }
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
@@ -86,6 +89,9 @@ class Collections : public Component {
     bool PushStack(int colorid);
     void Return();
     void SetCollider(bool turn);
+    // The part of the tube that tilts while pouring and may be shaken; the tube's own
+    // transform is moved by the lift and the pour.
+    Transform* Body() const { return TiltPart(); }
 
     // Layers that pours which have reached this tube still have to pour into it. A pour counts
     // its layers against the room left after them, so two pours into one tube never promise
@@ -154,6 +160,7 @@ class Collections : public Component {
     void ResetPourView();
 
     Ref<LiquidRenderer> liquidRenderer;
+    Vector3 bodyRest_;  // the body's local position, which a shake cut short must get back
     Rules::Tube stackColorIds;
     Vector3 originPosition;
     Vector3 upPosition;

@@ -1,5 +1,5 @@
-// The window's own additions to the game's start-up, on the deterministic host: the game opens on
-// the loading scene, so what the window adds must be there before the tubes and outlast the switch.
+// The window's start-up on the deterministic host: the game opens on the loading scene, and the
+// game scene it hands over to brings the keys the window reads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,8 @@ namespace {
 using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
-TEST(Play, TheHintKeyIsAddedBeforeTheTubesAndOutlastsTheLoadingScene) {
+// The H key is the game scene's own, so the window, the browser and the sim all have it once.
+TEST(Play, TheGameSceneBringsOneHintKeyAfterTheLoadingScene) {
     SimOptions options;
     options.seed = 1;
     options.start = SimOptions::Start::Loading;
@@ -26,16 +27,13 @@ TEST(Play, TheHintKeyIsAddedBeforeTheTubesAndOutlastsTheLoadingScene) {
     std::string error;
     auto sim = Simulator::Create(options, error);
     ASSERT_TRUE(sim) << error;
-    Brimly::Front::Play::AddKeys();
     while (!Colvane::Gameplay::Gameplay::Instance()) {
         ASSERT_LT(sim->time(), 10.0) << "the loading scene never handed over";
         sim->StepFrame();
     }
-    GameObject* keys = GameObject::Find("HintKey");
-    ASSERT_TRUE(keys) << "the key outlasts the loading scene";
-    auto* key = keys->GetComponent<Colvane::Gameplay::HintKey>();
-    ASSERT_TRUE(key);
-    EXPECT_TRUE(key->isActiveAndEnabled());
+    const auto keys = GameObject::FindObjectsOfType<Colvane::Gameplay::HintKey>();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0]->isActiveAndEnabled());
 }
 
 }  // namespace

@@ -184,6 +184,45 @@ TEST(ShotPicture, TheLevelLabelIsDrawnInItsRectangle) {
     EXPECT_EQ(below, 0);
 }
 
+// The bulb in the top left corner: its amber face with the white bulb on it while the board is
+// at rest, and nothing of it while a pour runs.
+TEST(ShotPicture, TheHintBulbShowsAtRestAndNotDuringAPour) {
+    struct Case {
+        const char* script;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", true}, Case{"tap 0\ntap 3\nwait 0.1\n", false}}) {
+        SCOPED_TRACE(c.script);
+        Frame f(4, c.script);
+        const auto corners = GameplayUI::Instance()->hintButton->rectTransform()->GetWorldCorners();
+        int amber = 0, white = 0, pixels = 0;
+        for (float y = corners[0].y + 4; y < corners[1].y - 4; y += 1.0f)
+            for (float x = corners[0].x + 4; x < corners[3].x - 4; x += 1.0f) {
+                const Rgb p = f.At(Vector2(x, y));
+                amber += p.r > 200 && p.g > 120 && p.g < 200 && p.b < 90;
+                white += p.r > 235 && p.g > 235 && p.b > 235;
+                ++pixels;
+            }
+        ASSERT_GT(pixels, 10000);
+        if (c.shown) {
+            EXPECT_GT(amber, pixels / 2) << "the face fills the button";
+            EXPECT_GT(white, pixels / 20) << "the bulb is drawn on it";
+        } else {
+            EXPECT_EQ(amber, 0);
+            EXPECT_EQ(white, 0);
+            // Nor its shadow: the corner is the backdrop, as it is a button's height below.
+            const float below = corners[1].y - corners[0].y + 20;
+            long diff = 0;
+            for (float y = corners[0].y; y < corners[1].y; y += 2.0f)
+                for (float x = corners[0].x; x < corners[3].x; x += 2.0f) {
+                    const Rgb a = f.At(Vector2(x, y)), b = f.At(Vector2(x, y - below));
+                    diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                }
+            EXPECT_LT(diff / (pixels / 4), 8) << "the corner differs from the backdrop below it";
+        }
+    }
+}
+
 TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1440, 1080}}) {
         Frame f(254, "tap 3\nsettle\n", w, h);
@@ -202,7 +241,8 @@ TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
         for (const Sdl::Vertex& v : batch.vertices())
             ASSERT_TRUE(v.x >= -2 && v.y >= -2 && v.x <= w + 2 && v.y <= h + 2)
                 << w << "x" << h << ": a vertex at " << v.x << ", " << v.y;
-        EXPECT_LT(f.picture().drawCalls, 30);
+        // The tubes, the six buttons round the edges (the hint bulb the latest) and the label.
+        EXPECT_LT(f.picture().drawCalls, 34);
     }
 }
 

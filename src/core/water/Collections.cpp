@@ -383,6 +383,7 @@ int Collections::PopStack() {
     tickEnabled(true);
     const int top = stackColorIds.TopColor();
     streamColor_ = setting->GetColor(top);
+    streamSymbol_ = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     waterDrop->main().startColor = setting->GetColor(top);
     waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     ResizeBoxCollider(f, k);
@@ -568,6 +569,7 @@ void Collections::FlowStream() {
     }
     line->points(std::move(points));
     line->color(streamColor_);
+    line->symbol(streamSymbol_);
 }
 
 void Collections::EndStream() {

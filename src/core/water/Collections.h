@@ -182,6 +182,7 @@ class Collections : public Component {
     int drainLayer_ = -1;      // renderer index of the layer running out, -1 for none
     Ref<Collections> streamTo_;  // the tube this one's stream falls into
     Color streamColor_;
+    int streamSymbol_ = -1;
     float spilled_ = 0.0f;
     float delivered_ = 0.0f;
     float streamStart_ = -1.0f;  // game time of the first liquid over the lip

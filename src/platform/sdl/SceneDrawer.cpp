@@ -345,6 +345,29 @@ void SceneDrawer::DrawLine(const WorldDrawItem& item) {
     Color shine = Color::Lerp(item.color, Color::white(), 0.45f);
     shine.a = 0.6f * item.color.a;
     band(-0.7f, -0.25f, shine);
+    DrawLineSymbols(item.line()->symbol(), at, item.color, px);
+}
+
+// A stream carries its liquid's symbol in beads down its length, each as big as a symbol drop,
+// so a colour-blind player reads what is being poured while it flows.
+void SceneDrawer::DrawLineSymbols(int symbol, const std::vector<Vector2>& at, Color color, float px) {
+    if (LiquidSymbols::Pieces(symbol).empty()) return;
+    const float r = std::max(kSymbolDropRadius, kSymbolDropUnits * px);
+    const float spacing = 3.0f * r;
+    const Color ink = LiquidSymbols::InkOn(color);
+    float next = 1.5f * r;  // clear of the lip
+    float walked = 0.0f;
+    for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+        const Vector2 d = at[i + 1] - at[i];
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        while (len > 0.0f && next <= walked + len) {
+            const Vector2 c = at[i] + d * ((next - walked) / len);
+            batch_->Disc(c, r, color, false);
+            DrawSymbol(symbol, c, Vector2(0, -1), r * 0.66f, WithAlpha(ink, color.a));
+            next += spacing;
+        }
+        walked += len;
+    }
 }
 
 void SceneDrawer::DrawParticles(const WorldDrawItem& item) {

@@ -38,6 +38,7 @@ class SceneDrawer {
     void DrawLiquid(const WorldDrawItem& item);
     void DrawParticles(const WorldDrawItem& item);
     void DrawLine(const WorldDrawItem& item);
+    void DrawLineSymbols(int symbol, const std::vector<Vector2>& at, Color color, float px);
     // The symbols of a liquid's layers, each in the middle of its band and upright in the world.
     void DrawLayerSymbols(const WorldDrawItem& item);
     // Symbol `id` centred at `centre` (target pixels), `radius` pixels from centre to the unit

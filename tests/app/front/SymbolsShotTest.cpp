@@ -1,7 +1,8 @@
 // The symbols switch seen the way players who confuse colours see the screen: a picture of a
 // fourteen-tube level on the smallest phone, passed through the simulations of deuteranopia,
 // protanopia and tritanopia, must still tell every pair of colours apart by the symbol drawn
-// on its layers, and give each colour the same symbol wherever it stands.
+// on its layers, and give each colour the same symbol wherever it stands; the stream of a pour
+// carries its liquid's symbol too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/LiquidSymbols.h"
 #include "platform/engine/render/Screen.h"
@@ -186,6 +188,59 @@ TEST_F(SymbolsShot, TheSwitchIsOffUntilThePlayerTurnsItOn) {
     Draw();
     for (const Probe& p : ProbeLayers(Vision::Normal))
         EXPECT_LT(p.inkCells, 1.0f) << "tube " << p.tube << " layer " << p.layer << " shows a symbol";
+}
+
+// Mid-pour, the stream from tube 3 into tube 12: how many probes along its length show the ink
+// of its colour's symbol, and how many were made.
+std::pair<int, int> StreamInk(const Sdl::Picture& picture, bool symbolsExpected) {
+    auto& game = *Colvane::Gameplay::Gameplay::Instance();
+    const LineRenderer* line = game.collections[3]->gameObject()->GetComponentInChildren<LineRenderer>(true);
+    EXPECT_NE(line, nullptr);
+    if (!line) return {0, 0};
+    EXPECT_GE(line->points().size(), 2u) << "the stream is flowing";
+    EXPECT_EQ(line->symbol() >= 0, symbolsExpected);
+    const Color stream = line->color();
+    const Color ink = LiquidSymbols::InkOn(stream);
+    Camera* camera = Camera::main();
+    int inked = 0, probed = 0;
+    const auto& points = line->points();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 w = points[i].position + (points[i + 1].position - points[i].position) * (k / 8.0f);
+            const Vector3 sp = camera->WorldToScreenPoint(w);
+            const int x = static_cast<int>(sp.x), y = picture.height - 1 - static_cast<int>(sp.y);
+            for (int dx = 0; dx <= 0; ++dx) {  // the stream's own middle
+                const int px = std::clamp(x + dx, 0, picture.width - 1), py = std::clamp(y, 0, picture.height - 1);
+                const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(py) * picture.width + px) * 4];
+                const Color c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+                ++probed;
+                if (ColourVision::DeltaE(c, ink) < ColourVision::DeltaE(c, stream)) ++inked;
+            }
+        }
+    return {inked, probed};
+}
+
+TEST_F(SymbolsShot, TheStreamCarriesItsLiquidsSymbol) {
+    Press("BtnSetting");
+    Press("BtnSymbols");
+    Press("BtnSettingClose");
+    sim_->Tap(3);
+    sim_->Tap(12);
+    sim_->Wait(0.9);
+    Draw();
+    const auto [inked, probed] = StreamInk(picture_, true);
+    ASSERT_GT(probed, 40);
+    EXPECT_GT(inked, probed / 20) << inked << " of " << probed << " probes show ink";
+}
+
+TEST_F(SymbolsShot, TheStreamShowsNoSymbolWithTheSwitchOff) {
+    sim_->Tap(3);
+    sim_->Tap(12);
+    sim_->Wait(0.9);
+    Draw();
+    const auto [inked, probed] = StreamInk(picture_, false);
+    ASSERT_GT(probed, 40);
+    EXPECT_EQ(inked, 0) << inked << " of " << probed << " probes show ink";
 }
 
 }  // namespace

@@ -19,8 +19,12 @@ class LineRenderer : public Renderer {
     void Clear() { points_.clear(); }
     Color color() const { return color_; }
     void color(Color c) { color_ = c; }
+    // The liquid's symbol (LiquidSymbols) carried down the line in beads; -1 none.
+    int symbol() const { return symbol_; }
+    void symbol(int s) { symbol_ = s; }
 
   private:
     std::vector<Point> points_;
     Color color_ = Color::white();
+    int symbol_ = -1;
 };

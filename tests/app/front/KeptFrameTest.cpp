@@ -14,27 +14,13 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextLayout.h"
+#include "support/SoftwareSurface.h"
 
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-struct Surface {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~Surface() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    std::vector<std::uint8_t> Pixels() {
-        SDL_RenderFlush(renderer);
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(kW) * kH * 4);
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&out[static_cast<std::size_t>(y) * kW * 4],
-                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
-        return out;
-    }
-};
+using Surface = SoftwareSurface<kW, kH>;
 
 // Pixels whose channels are apart by more than one step.
 int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

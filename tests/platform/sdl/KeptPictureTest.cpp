@@ -26,27 +26,13 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "support/SoftwareSurface.h"
 
 namespace {
 
 constexpr int kW = 200, kH = 320;
 
-struct Surface {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~Surface() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    std::vector<std::uint8_t> Pixels() {
-        SDL_RenderFlush(renderer);
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(kW) * kH * 4);
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&out[static_cast<std::size_t>(y) * kW * 4],
-                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
-        return out;
-    }
-};
+using Surface = SoftwareSurface<kW, kH>;
 
 class KeptPictureTest : public ::testing::Test {
   protected:

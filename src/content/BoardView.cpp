@@ -221,7 +221,9 @@ void BoardView::Arrange() {
         const Vector3 world = transform()->TransformPoint(Vector3(p.x, p.y, 0));
         slot->position(Vector3(world.x, world.y, slot->position().z));
     }
-    Glide(before);
+    // Only an added tube glides the tubes; a new level or a new screen puts them in place at
+    // once (a glide there would hold a tube tapped in its first moments off its slot).
+    if (glide) Glide(before);
 
     Camera* camera = view.Get();
     if (!camera || shown == 0) return;

@@ -20,6 +20,7 @@
 #include "platform/engine/storage/DataFolder.h"
 #include "platform/engine/storage/FilePreferenceStore.h"
 #include "platform/engine/storage/MemoryPreferenceStore.h"
+#include "support/EnvGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -344,30 +345,7 @@ TEST(PreferenceStore, CurrentDefaultsToMemoryAndCanBeReplaced) {
     PreferenceStore::SetCurrent(previous);
 }
 
-class EnvGuard {
-  public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~EnvGuard() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void Set(const char* v) {
-        if (v) {
-            ::setenv(name_, v, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Support::EnvGuard;
 
 TEST(DataFolder, ResolutionOrder) {
     struct Case {

@@ -173,6 +173,27 @@ bool Gameplay::CheckAllCollections() const {
     return false;
 }
 
+std::string Gameplay::WhyRefused(Help help) const {
+    // A lifted tube is busy, and so is a pour's source until it has landed, which is after the
+    // controller is released: a restore or a new tube then would race the pour's return.
+    if (CheckAllCollections() || !canAction || currentCollection) return "a tube is lifted or moving";
+    if (help == Help::Reset || help == Help::Settings) return "";
+    // Taps are ignored on a won board, so no help may change it.
+    if (isWin) return "the level is won";
+    switch (help) {
+        case Help::Undo:
+            if (backStep < 1) return "no free undo is left";
+            if (histories.empty()) return "there is nothing to undo";
+            break;
+        case Help::AddTube:
+            if (collections.size() >= spawnPositions.size()) return "every slot holds a tube";
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
 bool Gameplay::PourUnderWay() const {
     if (!canAction) return true;
     for (const auto& tube : collections)
@@ -292,16 +313,13 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
 }
 
 void Gameplay::CheckWin() {
-    int complete = 0;
-    int empty = 0;
+    // Corks and the completion effect first; the won test itself is the board's.
     for (const auto& tube : collections) {
         bool sameColor = false;
         int totalItem = 0;
         tube->Check(sameColor, totalItem, true);
-        if (sameColor && totalItem == Rules::kFullTube) ++complete;
-        if (totalItem == 0) ++empty;
     }
-    if (complete + empty == static_cast<int>(collections.size()))
+    if (CurrentBoard().IsWon())
         Win();
     else
         CheckAddCollection(false);
@@ -335,10 +353,7 @@ void Gameplay::GetNewHistory() {
 }
 
 bool Gameplay::BackStep() {
-    // A restore under a running pour would let its remaining layers drain from and fill into
-    // the restored board, so it waits until no tube moves.
-    if (isWin || backStep < 1 || histories.empty() || !canAction || CheckAllCollections())
-        return false;
+    if (!WhyRefused(Help::Undo).empty()) return false;
     LoadLastHistory();
     backStep -= 1;
     return true;
@@ -365,10 +380,8 @@ void Gameplay::LoadLastHistory() {
 }
 
 bool Gameplay::AddNewCollections() {
-    // A won board stays as it is: taps are ignored on it, so nothing could undo the change.
+    if (!WhyRefused(Help::AddTube).empty()) return false;
     const int m = static_cast<int>(collections.size());
-    if (isWin || m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
-        return false;
     spawnPositions[m]->gameObject()->SetActive(true);
     Water::Collections* tube = GetCollection();
     tube->transform()->SetParent(transform());

@@ -73,6 +73,12 @@ class Gameplay : public Component {
     // A pour on its way: from the tap that sends a tube until it is back on its slot and its
     // target filled. Lifting and putting down a tube are not pours.
     bool PourUnderWay() const;
+    // What the player may ask of the board besides pouring: the screen's buttons.
+    enum class Help { Undo, RefillUndos, AddTube, Reset, Settings };
+    // Why `help` cannot be had now, "" when it can. The screen's buttons, the text driver and
+    // the controller's own operations all go by this answer, so they never disagree.
+    std::string WhyRefused(Help help) const;
+
     // Lifts tube `index` the way a tap on it would, first putting down a tube lifted before;
     // false when such a tap would be ignored (taps off, the level won, the tutorial refusing
     // it, the tube busy or complete). The hint lifts its source through this.

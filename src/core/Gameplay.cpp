@@ -82,6 +82,7 @@ void Gameplay::ShowRows(int tubes) {
 void Gameplay::LoadCurrentLevel() {
     tutorials()->TurnTutLv2(CurrentLevel() == 1);
     collections.clear();
+    board = Rules::Board();
     histories.clear();
     historyPours_.clear();
     pours_ = 0;
@@ -116,7 +117,9 @@ void Gameplay::LoadCurrentLevel() {
         tube->Init(spawnPositions[i].Get());
         collections.emplace_back(tube);
     }
+    // The tutorial may turn the list round; the board follows the list's order.
     tutorials()->LoadTutorials(collections, CurrentLevel());
+    SeatTubes();
     tutorials()->ShowTutorial();
     CheckAddCollection(false);
 }
@@ -342,12 +345,12 @@ int Gameplay::Stars() const {
 
 void Gameplay::GetNewHistory() {
     if (backStep == 0) return;
-    Snapshot snapshot;
-    snapshot.reserve(collections.size());
+    std::vector<Rules::Tube> tubes;
+    tubes.reserve(collections.size());
     // Each tube as the pours that arrived before this one leave it: a pour still flowing has
     // moved only part of its run, and a board caught half way is one no pour leads to.
-    for (const auto& tube : collections) snapshot.push_back(tube->Promised().Layers());
-    histories.push_back(std::move(snapshot));
+    for (const auto& tube : collections) tubes.push_back(tube->Promised());
+    histories.emplace_back(std::move(tubes), board.Capacity());
     historyPours_.resize(histories.size() - 1, 0);
     historyPours_.push_back(pours_);
 }
@@ -372,8 +375,8 @@ void Gameplay::LoadLastHistory() {
         tube->OnReset();
         // A tube added after the snapshot held nothing then; all the level's liquid is in the
         // snapshot's tubes, so it comes back empty.
-        if (i < snapshot.size())
-            for (int id : snapshot[i]) tube->InitColor(id);
+        if (static_cast<int>(i) < snapshot.TubeCount())
+            for (int id : snapshot.At(static_cast<int>(i)).Layers()) tube->InitColor(id);
         tube->Init(spawnPositions.at(i).Get());
     }
     CheckAddCollection(true);
@@ -387,6 +390,7 @@ bool Gameplay::AddNewCollections() {
     tube->transform()->SetParent(transform());
     tube->Init(spawnPositions[m].Get());
     collections.emplace_back(tube);
+    SeatTubes();
     addedPipe += 1;
     ShowRows(m + 1);
     return true;
@@ -394,16 +398,18 @@ bool Gameplay::AddNewCollections() {
 
 // ---- stuck detection ----
 
-Rules::Board Gameplay::CurrentBoard() const {
+void Gameplay::SeatTubes() {
     std::vector<Rules::Tube> tubes;
     tubes.reserve(collections.size());
-    for (const auto& tube : collections) tubes.push_back(tube->RulesTube());
+    for (const auto& tube : collections) tubes.push_back(tube->stackColorIds());
     // Every tube shares one setting, so the first one's room is every one's. A capacity below
     // zero refuses every pour just as zero does, and the board takes no negative one.
     const int capacity = collections.empty()
                              ? Rules::kDefaultCapacity
                              : std::max(0, collections.front()->setting->maxStackCount);
-    return Rules::Board(std::move(tubes), capacity);
+    board = Rules::Board(std::move(tubes), capacity);
+    for (std::size_t i = 0; i < collections.size(); ++i)
+        collections[i]->Seat(this, static_cast<int>(i));
 }
 
 void Gameplay::Signal(IGameScreen::TubeTap tap, Water::Collections* tube) {

@@ -20,7 +20,27 @@ AudioClip::AudioClip(std::string name, int lengthSamples, int channels, int freq
                  0.0f);
 }
 
+void AudioClip::FillLater(std::function<std::vector<float>()> fill) {
+    fill_ = std::move(fill);
+    // Nothing is held until it is made.
+    std::vector<float>().swap(data_);
+}
+
+void AudioClip::Realise() const {
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    std::vector<float> s = fill();
+    const std::size_t want = static_cast<std::size_t>(samples_) * static_cast<std::size_t>(channels_);
+    if (s.size() != want) {
+        data_.assign(want, 0.0f);
+        throw std::logic_error("AudioClip \"" + name_ + "\": made " + std::to_string(s.size()) +
+                               " samples for " + std::to_string(want));
+    }
+    data_ = std::move(s);
+}
+
 void AudioClip::SetData(const std::vector<float>& data, int offsetSamples) {
+    if (fill_) Realise();
     std::size_t start =
         static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
     if (offsetSamples < 0 || start + data.size() > data_.size())
@@ -31,6 +51,7 @@ void AudioClip::SetData(const std::vector<float>& data, int offsetSamples) {
 }
 
 void AudioClip::GetData(std::vector<float>& data, int offsetSamples) const {
+    if (fill_) Realise();
     if (offsetSamples < 0 || offsetSamples >= samples_)
         throw std::out_of_range("AudioClip \"" + name_ + "\": frame " +
                                 std::to_string(offsetSamples) + " outside " +

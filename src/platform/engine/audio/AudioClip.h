@@ -3,6 +3,7 @@
 // play them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +32,22 @@ class AudioClip {
     // the end as a looping source does. Throws std::out_of_range for an offset outside the clip.
     void GetData(std::vector<float>& data, int offsetSamples) const;
     // All samples, interleaved, samples() * channels() of them.
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const {
+        if (fill_) Realise();
+        return data_;
+    }
+    // The samples come from `fill` when they are first read (a program that never plays a
+    // sound never makes it); it must answer samples() * channels() of them. A clip handed to
+    // another thread is read once on its own thread first, so `fill` runs there.
+    void FillLater(std::function<std::vector<float>()> fill);
 
   private:
+    void Realise() const;
+
     std::string name_;
     int samples_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;
-    std::vector<float> data_;
+    mutable std::vector<float> data_;
+    mutable std::function<std::vector<float>()> fill_;
 };

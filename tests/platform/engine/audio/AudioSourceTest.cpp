@@ -129,4 +129,28 @@ TEST(AudioClipTest, HoldsInterleavedSamplesAndRefusesDataThatDoesNotFit) {
     EXPECT_THROW(clip->SetData({1, 1, 1}, 3), std::out_of_range);
     EXPECT_THROW(AudioClip::Create("bad", 10, 0, 100), std::invalid_argument);
 }
+
+TEST(AudioClipTest, AClipFilledLaterIsMadeWhenFirstReadAndOnlyThen) {
+    int made = 0;
+    auto clip = AudioClip::Create("later", 3, 1, 100);
+    clip->FillLater([&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(clip->length(), 0.03f);  // known before it is made
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->data(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    std::vector<float> out(2);
+    clip->GetData(out, 1);
+    EXPECT_EQ(out, (std::vector<float>{0.2f, 0.3f}));
+    EXPECT_EQ(made, 1);
+
+    // A maker that answers another length is a fault of the program, said as such; the clip
+    // is left silent rather than short.
+    auto wrong = AudioClip::Create("wrong", 4, 1, 100);
+    wrong->FillLater([] { return std::vector<float>{1.0f}; });
+    EXPECT_THROW(wrong->data(), std::logic_error);
+    EXPECT_EQ(wrong->data(), std::vector<float>(4, 0.0f));
+}
 }  // namespace

@@ -335,4 +335,9 @@ std::vector<std::shared_ptr<AudioClip>> ProceduralSounds::WinJingles() {
     return clips;
 }
 
+void ProceduralSounds::CreateAll() {
+    for (auto make : {&Pour, &Completed, &Click, &Lift, &PutDown, &Refuse}) make();
+    WinJingles();
+}
+
 }  // namespace Content

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
@@ -247,8 +248,19 @@ void Window::End(Engine& engine) {
     Application::SetURLOpener({});
 }
 
+bool Window::Warming() const {
+    return audio_ && AudioClip::AnyPending();
+}
+
+bool Window::atRest() const {
+    return !busy_ && !redraw_ && !Warming();
+}
+
 bool Window::Frame(Engine& engine, bool mayWait) {
     if (engine.quitRequested()) return false;
+    // Sounds still to be made are made one a turn once the device is open (the loading
+    // screen's frames), rather than when each is first played.
+    if (audio_) AudioClip::MakeOnePending();
     SDL_Event e;
     bool have = false;
     if (!mayWait) {
@@ -265,7 +277,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     } else {
         // At rest: sleep until an event or the engine's next due time, whichever is first.
         const double due = engine.SecondsUntilDue();
-        if (due == Engine::kNever)
+        if (Warming())
+            have = SDL_PollEvent(&e) != 0;
+        else if (due == Engine::kNever)
             have = SDL_WaitEvent(&e) != 0;
         else if (due > 0.0)
             have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;

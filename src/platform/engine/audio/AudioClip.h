@@ -16,6 +16,9 @@ class AudioClip {
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                              int frequency);
     AudioClip(std::string name, int lengthSamples, int channels, int frequency);
+    AudioClip(const AudioClip&) = default;
+    AudioClip& operator=(const AudioClip&) = default;
+    ~AudioClip();
 
     const std::string& name() const { return name_; }
     // Frames (samples per channel).
@@ -40,6 +43,12 @@ class AudioClip {
     // sound never makes it); it must answer samples() * channels() of them. A clip handed to
     // another thread is read once on its own thread first, so `fill` runs there.
     void FillLater(std::function<std::vector<float>()> fill);
+    // Clips still to be made, oldest first, on the frame thread: a front end with a sound
+    // device makes them one at a time in its first frames, so that neither the start nor the
+    // first play of a sound waits for it.
+    static bool AnyPending();
+    // Makes the oldest; false when there was none.
+    static bool MakeOnePending();
 
   private:
     void Realise() const;

@@ -2,6 +2,9 @@
 // loops, and says at what volume the backend should mix it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -152,5 +155,34 @@ TEST(AudioClipTest, AClipFilledLaterIsMadeWhenFirstReadAndOnlyThen) {
     wrong->FillLater([] { return std::vector<float>{1.0f}; });
     EXPECT_THROW(wrong->data(), std::logic_error);
     EXPECT_EQ(wrong->data(), std::vector<float>(4, 0.0f));
+}
+
+TEST(AudioClipTest, PendingClipsAreMadeOneAtATimeOldestFirst) {
+    while (AudioClip::MakeOnePending()) {
+    }
+    std::vector<std::string> made;
+    auto later = [&made](const char* name) {
+        auto clip = AudioClip::Create(name, 1, 1, 100);
+        clip->FillLater([&made, name] {
+            made.emplace_back(name);
+            return std::vector<float>{0.5f};
+        });
+        return clip;
+    };
+    auto first = later("first");
+    auto gone = later("gone");
+    auto read = later("read");
+    auto last = later("last");
+    gone.reset();           // a clip let go of is not made
+    (void)read->data();     // nor one already made by a read
+    EXPECT_EQ(made, (std::vector<std::string>{"read"}));
+    EXPECT_TRUE(AudioClip::AnyPending());
+    EXPECT_TRUE(AudioClip::MakeOnePending());
+    EXPECT_EQ(made, (std::vector<std::string>{"read", "first"}));
+    EXPECT_TRUE(AudioClip::MakeOnePending());
+    EXPECT_FALSE(AudioClip::AnyPending());
+    EXPECT_FALSE(AudioClip::MakeOnePending());
+    EXPECT_EQ(made, (std::vector<std::string>{"read", "first", "last"}));
+    EXPECT_EQ(last->data(), std::vector<float>{0.5f});
 }
 }  // namespace

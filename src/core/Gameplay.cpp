@@ -82,6 +82,7 @@ void Gameplay::ShowRows(int tubes) {
 void Gameplay::LoadCurrentLevel() {
     tutorials()->TurnTutLv2(CurrentLevel() == 1);
     collections.clear();
+    board = Rules::Board();
     histories.clear();
     historyPours_.clear();
     pours_ = 0;
@@ -116,7 +117,9 @@ void Gameplay::LoadCurrentLevel() {
         tube->Init(spawnPositions[i].Get());
         collections.emplace_back(tube);
     }
+    // The tutorial may turn the list round; the board follows the list's order.
     tutorials()->LoadTutorials(collections, CurrentLevel());
+    SeatTubes();
     tutorials()->ShowTutorial();
     CheckAddCollection(false);
 }
@@ -171,6 +174,27 @@ bool Gameplay::CheckAllCollections() const {
     for (const auto& tube : collections)
         if (tube && tube->busy()) return true;
     return false;
+}
+
+std::string Gameplay::WhyRefused(Help help) const {
+    // A lifted tube is busy, and so is a pour's source until it has landed, which is after the
+    // controller is released: a restore or a new tube then would race the pour's return.
+    if (CheckAllCollections() || !canAction || currentCollection) return "a tube is lifted or moving";
+    if (help == Help::Reset || help == Help::Settings) return "";
+    // Taps are ignored on a won board, so no help may change it.
+    if (isWin) return "the level is won";
+    switch (help) {
+        case Help::Undo:
+            if (backStep < 1) return "no free undo is left";
+            if (histories.empty()) return "there is nothing to undo";
+            break;
+        case Help::AddTube:
+            if (collections.size() >= spawnPositions.size()) return "every slot holds a tube";
+            break;
+        default:
+            break;
+    }
+    return "";
 }
 
 bool Gameplay::PourUnderWay() const {
@@ -292,16 +316,13 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
 }
 
 void Gameplay::CheckWin() {
-    int complete = 0;
-    int empty = 0;
+    // Corks and the completion effect first; the won test itself is the board's.
     for (const auto& tube : collections) {
         bool sameColor = false;
         int totalItem = 0;
         tube->Check(sameColor, totalItem, true);
-        if (sameColor && totalItem == Rules::kFullTube) ++complete;
-        if (totalItem == 0) ++empty;
     }
-    if (complete + empty == static_cast<int>(collections.size()))
+    if (CurrentBoard().IsWon())
         Win();
     else
         CheckAddCollection(false);
@@ -324,21 +345,18 @@ int Gameplay::Stars() const {
 
 void Gameplay::GetNewHistory() {
     if (backStep == 0) return;
-    Snapshot snapshot;
-    snapshot.reserve(collections.size());
+    std::vector<Rules::Tube> tubes;
+    tubes.reserve(collections.size());
     // Each tube as the pours that arrived before this one leave it: a pour still flowing has
     // moved only part of its run, and a board caught half way is one no pour leads to.
-    for (const auto& tube : collections) snapshot.push_back(tube->Promised().Layers());
-    histories.push_back(std::move(snapshot));
+    for (const auto& tube : collections) tubes.push_back(tube->Promised());
+    histories.emplace_back(std::move(tubes), board.Capacity());
     historyPours_.resize(histories.size() - 1, 0);
     historyPours_.push_back(pours_);
 }
 
 bool Gameplay::BackStep() {
-    // A restore under a running pour would let its remaining layers drain from and fill into
-    // the restored board, so it waits until no tube moves.
-    if (isWin || backStep < 1 || histories.empty() || !canAction || CheckAllCollections())
-        return false;
+    if (!WhyRefused(Help::Undo).empty()) return false;
     LoadLastHistory();
     backStep -= 1;
     return true;
@@ -357,23 +375,22 @@ void Gameplay::LoadLastHistory() {
         tube->OnReset();
         // A tube added after the snapshot held nothing then; all the level's liquid is in the
         // snapshot's tubes, so it comes back empty.
-        if (i < snapshot.size())
-            for (int id : snapshot[i]) tube->InitColor(id);
+        if (static_cast<int>(i) < snapshot.TubeCount())
+            for (int id : snapshot.At(static_cast<int>(i)).Layers()) tube->InitColor(id);
         tube->Init(spawnPositions.at(i).Get());
     }
     CheckAddCollection(true);
 }
 
 bool Gameplay::AddNewCollections() {
-    // A won board stays as it is: taps are ignored on it, so nothing could undo the change.
+    if (!WhyRefused(Help::AddTube).empty()) return false;
     const int m = static_cast<int>(collections.size());
-    if (isWin || m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
-        return false;
     spawnPositions[m]->gameObject()->SetActive(true);
     Water::Collections* tube = GetCollection();
     tube->transform()->SetParent(transform());
     tube->Init(spawnPositions[m].Get());
     collections.emplace_back(tube);
+    SeatTubes();
     addedPipe += 1;
     ShowRows(m + 1);
     return true;
@@ -381,16 +398,18 @@ bool Gameplay::AddNewCollections() {
 
 // ---- stuck detection ----
 
-Rules::Board Gameplay::CurrentBoard() const {
+void Gameplay::SeatTubes() {
     std::vector<Rules::Tube> tubes;
     tubes.reserve(collections.size());
-    for (const auto& tube : collections) tubes.push_back(tube->RulesTube());
+    for (const auto& tube : collections) tubes.push_back(tube->stackColorIds());
     // Every tube shares one setting, so the first one's room is every one's. A capacity below
     // zero refuses every pour just as zero does, and the board takes no negative one.
     const int capacity = collections.empty()
                              ? Rules::kDefaultCapacity
                              : std::max(0, collections.front()->setting->maxStackCount);
-    return Rules::Board(std::move(tubes), capacity);
+    board = Rules::Board(std::move(tubes), capacity);
+    for (std::size_t i = 0; i < collections.size(); ++i)
+        collections[i]->Seat(this, static_cast<int>(i));
 }
 
 void Gameplay::Signal(IGameScreen::TubeTap tap, Water::Collections* tube) {

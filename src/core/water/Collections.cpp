@@ -64,36 +64,56 @@ bool SymbolsOn() {
 }
 }  // namespace
 
+// ---- the board ----
+
+const Rules::Tube& Collections::stackColorIds() const {
+    if (const Gameplay* owner = owner_.Get()) return owner->board.At(seat_);
+    return own_;
+}
+
+void Collections::stackColorIds(Rules::Tube layers) {
+    if (Gameplay* owner = owner_.Get())
+        owner->board.Replace(seat_, std::move(layers));
+    else
+        own_ = std::move(layers);
+}
+
+void Collections::Seat(Gameplay* owner, int seat) {
+    owner_ = owner;
+    seat_ = seat;
+    own_ = Rules::Tube();
+}
+
 // ---- queries ----
 
 bool Collections::CheckInStack() const {
-    return stackColorIds.HasRoom(Capacity());
+    return stackColorIds().HasRoom(Capacity());
 }
 
 int Collections::GetRemainStackSlot() const {
-    return stackColorIds.Room(Capacity());
+    return stackColorIds().Room(Capacity());
 }
 
 void Collections::PeekStack(int& colorid, int& colorCount) const {
-    colorid = stackColorIds.TopColor();
-    colorCount = stackColorIds.TopRun();
+    colorid = stackColorIds().TopColor();
+    colorCount = stackColorIds().TopRun();
 }
 
 bool Collections::IsSameTopColor(const Collections* to) const {
-    return stackColorIds.IsSameTopColor(to->stackColorIds);
+    return stackColorIds().IsSameTopColor(to->stackColorIds());
 }
 
 std::string Collections::PopSimulator(int colorCount) const {
-    return stackColorIds.Popped(colorCount).StateString();
+    return stackColorIds().Popped(colorCount).StateString();
 }
 
 std::string Collections::PushSimulator(int colorId, int colorCount) const {
-    return stackColorIds.Pushed(colorId, colorCount, Capacity()).StateString();
+    return stackColorIds().Pushed(colorId, colorCount, Capacity()).StateString();
 }
 
 Rules::Tube Collections::Promised() const {
     // A tube is never drained and filled at once (PourCountInto), so one of the two is zero.
-    return stackColorIds.Popped(outgoing_).Pushed(incomingColor_, incoming_, Capacity());
+    return stackColorIds().Popped(outgoing_).Pushed(incomingColor_, incoming_, Capacity());
 }
 
 int Collections::PourCountInto(const Collections* to) const {
@@ -139,9 +159,9 @@ void Collections::Update() {
 }
 
 void Collections::Check(bool& sameColor, int& totalItem, bool effect) {
-    sameColor = stackColorIds.IsSameColor();
-    totalItem = stackColorIds.Count();
-    if (stackColorIds.IsComplete()) {
+    sameColor = stackColorIds().IsSameColor();
+    totalItem = stackColorIds().Count();
+    if (stackColorIds().IsComplete()) {
         cork->SetActive(true);
         if (effect) TryCompleteEffect();
         done_ = true;
@@ -167,7 +187,9 @@ void Collections::InitColor(int colorId) {
     layer.amount = setting->liquidAmount;
     liquidRenderer->foamThickness(setting->foamThickness);
     liquidRenderer->ApplyLayers();
-    stackColorIds.Push(colorId);
+    Rules::Tube layers = stackColorIds();
+    layers.Push(colorId);
+    stackColorIds(std::move(layers));
     ResizeBoxCollider(0.0f, StackCount());
 }
 
@@ -212,7 +234,7 @@ void Collections::Refesh() {
 }
 
 void Collections::OnReset() {
-    stackColorIds = Rules::Tube();
+    stackColorIds(Rules::Tube());
     incoming_ = 0;
     incomingColor_ = Rules::kNoColor;
     outgoing_ = 0;
@@ -231,7 +253,7 @@ void Collections::OnReset() {
 void Collections::Deactive() {
     ObjectPool::Set(std::type_index(typeid(Collections)), Ref<Object>(this));
     gameObject()->SetActive(false);
-    stackColorIds = Rules::Tube();
+    Seat(nullptr, 0);
 }
 
 void Collections::Halt() {
@@ -368,7 +390,7 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
 }
 
 int Collections::PopStack() {
-    if (stackColorIds.IsEmpty()) return Rules::kNoColor;
+    if (stackColorIds().IsEmpty()) return Rules::kNoColor;
     const int k = StackCount() - 1;
     const float f = setting->timeFill;
     auto& tweens = TweenEngine::Instance();
@@ -381,14 +403,14 @@ int Collections::PopStack() {
     FinishDrain();
     drainLayer_ = k;
     tickEnabled(true);
-    const int top = stackColorIds.TopColor();
+    const int top = stackColorIds().TopColor();
     streamColor_ = setting->GetColor(top);
     streamSymbol_ = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     waterDrop->main().startColor = setting->GetColor(top);
     waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     ResizeBoxCollider(f, k);
     waterDrop->Play();
-    stackColorIds.Pop(1);
+    stackColorIds(stackColorIds().Popped(1));
     return top;
 }
 
@@ -411,7 +433,9 @@ bool Collections::PushStack(int colorid) {
             setting->liquidAmount, setting->timeFill);
     }
     // The model changes as the layer starts to flow, not when it has arrived.
-    stackColorIds.Push(colorid);
+    Rules::Tube layers = stackColorIds();
+    layers.Push(colorid);
+    stackColorIds(std::move(layers));
     ResizeBoxCollider(setting->timeFill, StackCount());
     return true;
 }
@@ -445,7 +469,7 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
         if (PopStack() == Rules::kNoColor) continue;
         co_await WaitForSeconds{setting->timeFill};
         if (!self) co_return;
-        if (stackColorIds.IsEmpty()) liquidRenderer->foamThickness(0.0f);
+        if (stackColorIds().IsEmpty()) liquidRenderer->foamThickness(0.0f);
     }
     FinishDrain();
     if (streamTo_) streamEnd_ = Time::time();

@@ -24,6 +24,10 @@
 
 class Transform;
 
+namespace Colvane::Gameplay {
+class Gameplay;
+}
+
 namespace Colvane::Gameplay::Water {
 
 class Collections : public Component {
@@ -44,20 +48,20 @@ class Collections : public Component {
     Ref<AudioSource> completedAudio;
 
     // ---- queries ----
-    int StackCount() const { return stackColorIds.Count(); }
+    int StackCount() const { return stackColorIds().Count(); }
     bool CheckInStack() const;
-    bool CheckOutStack() const { return !stackColorIds.IsEmpty(); }
+    bool CheckOutStack() const { return !stackColorIds().IsEmpty(); }
     int GetRemainStackSlot() const;
-    int PeekId() const { return stackColorIds.TopColor(); }
+    int PeekId() const { return stackColorIds().TopColor(); }
     void PeekStack(int& colorid, int& colorCount) const;
     bool IsSameTopColor(const Collections* to) const;
-    bool IsSameColor() const { return stackColorIds.IsSameColor(); }
-    std::vector<int> GetCurrentState() const { return stackColorIds.Layers(); }
-    std::string GetStateString() const { return stackColorIds.StateString(); }
+    bool IsSameColor() const { return stackColorIds().IsSameColor(); }
+    std::vector<int> GetCurrentState() const { return stackColorIds().Layers(); }
+    std::string GetStateString() const { return stackColorIds().StateString(); }
     std::string PopSimulator(int colorCount) const;
     std::string PushSimulator(int colorId, int colorCount) const;
     // The layers as the rules value, for stuck detection and the text driver.
-    const Rules::Tube& RulesTube() const { return stackColorIds; }
+    const Rules::Tube& RulesTube() const { return stackColorIds(); }
 
     bool done() const { return done_; }
     // Lifted, moving, pouring, being filled, or awaited by a pour on its way here. A tube a
@@ -68,6 +72,13 @@ class Collections : public Component {
     // Part of a pour: sent off to pour until back on its slot, being filled, or awaited by a
     // pour on its way here. A lift or a put-down alone is not.
     bool inPour() const { return pouring_ || filling_ > 0 || heading_ > 0; }
+
+    // The tube's layers, bottom first: its share of the board it shows (Seat).
+    const Rules::Tube& stackColorIds() const;
+    // Shows tube `seat` of `owner`'s board from now on, whose layers are then this tube's; with
+    // no owner, a board of its own, empty. The controller seats the tubes of a level once their
+    // order is settled; a tube handed to the pool has none.
+    void Seat(Gameplay* owner, int seat);
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
@@ -142,6 +153,8 @@ class Collections : public Component {
 
   private:
     friend struct SlotWatch;
+    // Writes the tube's share of its board (a layer moved, the tube emptied).
+    void stackColorIds(Rules::Tube layers);
     bool SlotMoved() const;
     void ResizeBoxCollider(float time, int currentid);
     void Refesh();
@@ -161,7 +174,11 @@ class Collections : public Component {
 
     Ref<LiquidRenderer> liquidRenderer;
     Vector3 bodyRest_;  // the body's local position, which a shake cut short must get back
-    Rules::Tube stackColorIds;
+    // The layers live on the board this tube shows, at its seat; a tube no controller has
+    // seated keeps them here.
+    Ref<Gameplay> owner_;
+    int seat_ = 0;
+    Rules::Tube own_;
     Vector3 originPosition;
     Vector3 upPosition;
     bool done_ = false;

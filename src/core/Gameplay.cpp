@@ -148,6 +148,7 @@ void Gameplay::ClearBoard() {
     for (const auto& tube : collections)
         if (tube) tube->Halt();
     currentCollection = nullptr;
+    flows_.clear();
     canAction = true;
 }
 
@@ -198,10 +199,7 @@ std::string Gameplay::WhyRefused(Help help) const {
 }
 
 bool Gameplay::PourUnderWay() const {
-    if (!canAction) return true;
-    for (const auto& tube : collections)
-        if (tube && tube->inPour()) return true;
-    return false;
+    return !canAction || !flows_.empty();
 }
 
 // ---- taps and pours ----
@@ -254,7 +252,8 @@ void Gameplay::InHit(const RaycastHit& hit) {
     tutorials()->OffTutorials(false);
     Water::Collections* from = currentCollection.Get();
     currentCollection = nullptr;
-    from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone));
+    if (from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone)))
+        flows_.push_back(Flow{from, to});
 }
 
 bool Gameplay::Lift(Water::Collections* to) {
@@ -302,17 +301,87 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
         Signal(IGameScreen::TubeTap::Refused, from);
         return;
     }
+    const Ref<Water::Collections> source(from);
+    if (!to) {
+        // The target went away during the approach: nothing to pour, the source comes back.
+        canAction = true;
+        from->Return([this, source] { Landed(source); });
+        return;
+    }
     // A pour that finds no room left on arrival changes nothing, so it leaves nothing to undo.
     if (colorCount > 0) {
         GetNewHistory();
         ++pours_;
     }
-    StartTask(to->Push(colorid, colorCount, {}));
-    const Ref<Water::Collections> source(from);
+    if (Flow* flow = FlowFrom(from)) {
+        flow->color = colorid;
+        flow->drained = from->StackCount() - colorCount;
+        flow->filling = true;
+    }
+    StartTask(to->Push(colorid, colorCount, [this, source] {
+        if (Flow* flow = FlowFrom(source.Get())) flow->filling = false;
+    }));
     StartTask(from->Pop(colorCount, [this, source] {
-        if (source) source->Return();
+        if (source) source->Return([this, source] { Landed(source); });
         canAction = true;
     }));
+}
+
+void Gameplay::Landed(const Ref<Water::Collections>& source) {
+    CheckWin();
+    std::erase_if(flows_, [&](const Flow& flow) { return flow.from == source; });
+}
+
+Gameplay::Flow* Gameplay::FlowFrom(const Water::Collections* from) {
+    for (Flow& flow : flows_)
+        if (flow.from == from) return &flow;
+    return nullptr;
+}
+
+int Gameplay::LeftToMove(const Flow& flow) const {
+    const Water::Collections* from = flow.from.Get();
+    if (flow.drained < 0 || !from) return 0;
+    return std::max(0, from->StackCount() - flow.drained);
+}
+
+Rules::Board Gameplay::Poured() const {
+    Rules::Board poured = board;
+    for (const Flow& flow : flows_) {
+        const int left = LeftToMove(flow);
+        if (left == 0 || !flow.to) continue;
+        const int from = flow.from->seat(), to = flow.to->seat();
+        poured.Replace(from, poured.At(from).Popped(left));
+        poured.Replace(to, poured.At(to).Pushed(flow.color, left, poured.Capacity()));
+    }
+    return poured;
+}
+
+int Gameplay::PourCountInto(const Water::Collections* from, const Water::Collections* to) const {
+    if (InPourFrom(to)) return 0;
+    const Rules::Board poured = Poured();
+    return Rules::PourCount(poured.At(from->seat()), poured.At(to->seat()), poured.Capacity());
+}
+
+int Gameplay::IncomingCount(const Water::Collections* tube) const {
+    int count = 0;
+    for (const Flow& flow : flows_)
+        if (flow.to == tube) count += LeftToMove(flow);
+    return count;
+}
+
+bool Gameplay::Awaits(const Water::Collections* tube) const {
+    return std::any_of(flows_.begin(), flows_.end(), [tube](const Flow& flow) {
+        return flow.to == tube && (flow.drained < 0 || flow.filling);
+    });
+}
+
+bool Gameplay::InPour(const Water::Collections* tube) const {
+    return InPourFrom(tube) || Awaits(tube);
+}
+
+bool Gameplay::InPourFrom(const Water::Collections* tube) const {
+    return std::any_of(flows_.begin(), flows_.end(),
+                       [tube](const Flow& flow) { return flow.from == tube; });
 }
 
 void Gameplay::CheckWin() {
@@ -345,12 +414,9 @@ int Gameplay::Stars() const {
 
 void Gameplay::GetNewHistory() {
     if (backStep == 0) return;
-    std::vector<Rules::Tube> tubes;
-    tubes.reserve(collections.size());
-    // Each tube as the pours that arrived before this one leave it: a pour still flowing has
-    // moved only part of its run, and a board caught half way is one no pour leads to.
-    for (const auto& tube : collections) tubes.push_back(tube->Promised());
-    histories.emplace_back(std::move(tubes), board.Capacity());
+    // As the pours that arrived before this one leave it: a pour still flowing has moved only
+    // part of its run.
+    histories.push_back(Poured());
     historyPours_.resize(histories.size() - 1, 0);
     historyPours_.push_back(pours_);
 }

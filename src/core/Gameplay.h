@@ -94,6 +94,20 @@ class Gameplay : public Component {
 
     // The board as it stands.
     const Rules::Board& CurrentBoard() const { return board; }
+    // The board once every pour that has reached its target has moved all its layers: what
+    // the player has poured so far, whatever is still flowing. Pours are judged on it and undo
+    // keeps it, since a board caught half way through a pour is one no pour leads to.
+    Rules::Board Poured() const;
+    // Layers a pour from `from` into `to` would move now: the rule on the poured board. A
+    // tube whose own pour is under way takes none, since its drain pops whatever is on top.
+    int PourCountInto(const Water::Collections* from, const Water::Collections* to) const;
+    // Layers that pours which have reached `tube` have still to pour into it.
+    int IncomingCount(const Water::Collections* tube) const;
+    // A pour is on its way to `tube`, or filling it.
+    bool Awaits(const Water::Collections* tube) const;
+    // `tube` is the source of a pour under way (from its pour tap until it is back on its
+    // slot), or awaited by one.
+    bool InPour(const Water::Collections* tube) const;
     // The hash stuck detection keeps for the current board.
     int GetCurrentStateHash() const { return board.StateHash(); }
 
@@ -131,6 +145,24 @@ class Gameplay : public Component {
     IGameScreen& screen() const;
     ITutorial* tutorials() const;
 
+    // A pour from the tap that sends its source off until the source is back on its slot. Its
+    // layers count as poured from its arrival: those still to move are the ones the source
+    // holds above `drained`.
+    struct Flow {
+        Ref<Water::Collections> from;
+        Ref<Water::Collections> to;
+        int color = Rules::kNoColor;
+        int drained = -1;  // the source's layer count once drained; -1 until it arrives
+        bool filling = false;  // the target's fill runs
+    };
+    Flow* FlowFrom(const Water::Collections* from);
+    bool InPourFrom(const Water::Collections* tube) const;
+    // Layers of `flow` still to move.
+    int LeftToMove(const Flow& flow) const;
+    // The source is back on its slot: the pour is over, and the win check runs.
+    void Landed(const Ref<Water::Collections>& source);
+
+    std::vector<Flow> flows_;
     int pours_ = 0;
     // PourCount() when each snapshot of `histories` was taken, so an undo gives back the count
     // of the board it restores (snapshots stop while no free undo is left, so one undo can

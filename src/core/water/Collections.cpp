@@ -111,14 +111,25 @@ std::string Collections::PushSimulator(int colorId, int colorCount) const {
     return stackColorIds().Pushed(colorId, colorCount, Capacity()).StateString();
 }
 
-Rules::Tube Collections::Promised() const {
-    // A tube is never drained and filled at once (PourCountInto), so one of the two is zero.
-    return stackColorIds().Popped(outgoing_).Pushed(incomingColor_, incoming_, Capacity());
+int Collections::PourCountInto(const Collections* to) const {
+    if (const Gameplay* owner = owner_.Get()) return owner->PourCountInto(this, to);
+    return Rules::PourCount(stackColorIds(), to->stackColorIds(), Capacity());
 }
 
-int Collections::PourCountInto(const Collections* to) const {
-    if (to->pouring_) return 0;
-    return Rules::PourCount(Promised(), to->Promised(), Capacity());
+int Collections::IncomingCount() const {
+    const Gameplay* owner = owner_.Get();
+    return owner ? owner->IncomingCount(this) : 0;
+}
+
+bool Collections::busy() const {
+    if (busy_) return true;
+    const Gameplay* owner = owner_.Get();
+    return owner && owner->Awaits(this);
+}
+
+bool Collections::inPour() const {
+    const Gameplay* owner = owner_.Get();
+    return owner && owner->InPour(this);
 }
 
 // ---- instant operations ----
@@ -235,9 +246,6 @@ void Collections::Refesh() {
 
 void Collections::OnReset() {
     stackColorIds(Rules::Tube());
-    incoming_ = 0;
-    incomingColor_ = Rules::kNoColor;
-    outgoing_ = 0;
     ResetPourView();
     Refesh();
     waterDrop->Stop();
@@ -276,12 +284,6 @@ void Collections::Halt() {
     busy_ = false;
     updatePos = false;
     tickEnabled(true);  // a move cut short leaves the tube off its slot
-    filling_ = 0;
-    incoming_ = 0;
-    incomingColor_ = Rules::kNoColor;
-    outgoing_ = 0;
-    heading_ = 0;
-    pouring_ = false;
     DrawInFront(false);
     ResetPourView();
 }
@@ -340,8 +342,6 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
     if (PourCountInto(to) > 0) {
         const Vector3 up = to->upPosition;
         const Ref<Collections> target(to);
-        pouring_ = true;
-        ++to->heading_;
         const Transform* board = transform()->parent();
         pourSide_ = PourSide(up.x, board ? board->position().x : 0.0f);
         if (Transform* lip = waterDrop ? waterDrop->transform() : nullptr) {
@@ -364,14 +364,13 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
                 if (!dest) {  // the target went away during the approach
                     if (Transform* tilt = TiltPart())
                         TweenEngine::Instance().LocalRotate(tilt, Vector3::zero(), kTiltBackTime);
-                    Return();
+                    callback(this, nullptr, c, 0);
                     return;
                 }
-                if (dest->heading_ > 0) --dest->heading_;
                 // Judged again: pours that arrived first may have taken the room or given the
                 // target another colour. Nothing else can have changed either stack, since
-                // neither tube can be lifted meanwhile and this one takes no pour. The fill
-                // and drain tasks claim the layers when they start.
+                // neither tube can be lifted meanwhile and this one takes no pour. The layers
+                // count as poured from the moment the controller hears of the arrival.
                 const int count = PourCountInto(dest);
                 if (count > 0) {
                     ResetPourView();
@@ -442,20 +441,13 @@ bool Collections::PushStack(int colorid) {
 
 FrameTask Collections::Push(int colorid, int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
-    ++filling_;
-    if (colorCount > 0) {
-        incoming_ += colorCount;
-        incomingColor_ = colorid;
-    }
     for (int i = 0; i < colorCount; ++i) {
         liquidRenderer->foamThickness(setting->foamThickness);
-        if (incoming_ > 0) --incoming_;
         if (PushStack(colorid)) {
             co_await WaitForSeconds{setting->timeFill};
             if (!self) co_return;
         }
     }
-    --filling_;
     callback();
 }
 
@@ -463,9 +455,7 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
     WaterSoundOn();
     SetCollider(true);
-    outgoing_ = colorCount;
     for (int i = 0; i < colorCount; ++i) {
-        if (outgoing_ > 0) --outgoing_;
         if (PopStack() == Rules::kNoColor) continue;
         co_await WaitForSeconds{setting->timeFill};
         if (!self) co_return;
@@ -659,16 +649,15 @@ void Collections::WaterSoundOff() {
         .OnComplete([source] { source->Stop(); });
 }
 
-void Collections::Return() {
-    TweenEngine::Instance().Move(transform(), upPosition, kReturnUpTime).OnComplete([this] {
+void Collections::Return(Action<> landed) {
+    TweenEngine::Instance().Move(transform(), upPosition, kReturnUpTime).OnComplete([this, landed] {
         TweenEngine::Instance()
             .Move(transform(), originPosition, kReturnDownTime)
-            .OnComplete([this] {
+            .OnComplete([this, landed] {
                 // The win check still sees this tube as busy.
-                Gameplay::Instance()->CheckWin();
+                landed();
                 busy_ = false;
                 updatePos = false;
-                pouring_ = false;
                 DrawInFront(false);
             });
     });

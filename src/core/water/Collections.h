@@ -64,14 +64,15 @@ class Collections : public Component {
     const Rules::Tube& RulesTube() const { return stackColorIds(); }
 
     bool done() const { return done_; }
-    // Lifted, moving, pouring, being filled, or awaited by a pour on its way here. A tube a
-    // pour is heading for must not be lifted: it would fill while in the air and pour on while
-    // still filling, splitting a run in a way no legal pour can.
-    bool busy() const { return busy_ || filling_ > 0 || heading_ > 0; }
+    // Lifted, moving, pouring, being filled, or awaited by a pour on its way here (the board's
+    // owner knows the pours). A tube a pour is heading for must not be lifted: it would fill
+    // while in the air and pour on while still filling, splitting a run in a way no legal pour
+    // can.
+    bool busy() const;
     void busy(bool value) { busy_ = value; }
     // Part of a pour: sent off to pour until back on its slot, being filled, or awaited by a
     // pour on its way here. A lift or a put-down alone is not.
-    bool inPour() const { return pouring_ || filling_ > 0 || heading_ > 0; }
+    bool inPour() const;
 
     // The tube's layers, bottom first: its share of the board it shows (Seat).
     const Rules::Tube& stackColorIds() const;
@@ -79,6 +80,8 @@ class Collections : public Component {
     // no owner, a board of its own, empty. The controller seats the tubes of a level once their
     // order is settled; a tube handed to the pool has none.
     void Seat(Gameplay* owner, int seat);
+    // Which tube of its owner's board this one shows.
+    int seat() const { return seat_; }
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
@@ -98,22 +101,19 @@ class Collections : public Component {
     FrameTask Push(int colorid, int colorCount, Action<> callback);
     int PopStack();
     bool PushStack(int colorid);
-    void Return();
+    // Brings the poured-from tube back to its slot; `landed` runs when it is there, before the
+    // tube stops being busy (the controller's win check).
+    void Return(Action<> landed);
     void SetCollider(bool turn);
     // The part of the tube that tilts while pouring and may be shaken; the tube's own
     // transform is moved by the lift and the pour.
     Transform* Body() const { return TiltPart(); }
 
-    // Layers that pours which have reached this tube still have to pour into it. A pour counts
-    // its layers against the room left after them, so two pours into one tube never promise
-    // the same slot and no liquid is lost.
-    int IncomingCount() const { return incoming_; }
-    // The stack as it will be once the pours that have reached their targets have moved all
-    // their layers: what the player has poured so far, whatever is still flowing.
-    Rules::Tube Promised() const;
-    // Layers a pour from this tube into `to` would move now: the pour rule on this stack and
-    // the target's promised one. A tube whose own pour is under way takes no pour: its drain
-    // pops whatever is on top, so a fill would be poured on or would change its run.
+    // Layers that pours which have reached this tube still have to pour into it (the board's
+    // owner's answer; 0 for a tube alone).
+    int IncomingCount() const;
+    // Layers a pour from this tube into `to` would move now, as the board's owner judges it
+    // (Gameplay::PourCountInto); the rule on the two stacks for tubes alone.
     int PourCountInto(const Collections* to) const;
     // The side a pouring tube stands on, seen from its target: +1 to the right of a target left
     // of the board's middle `middleX`, otherwise -1 (the left). Its glass leans away from the
@@ -187,12 +187,6 @@ class Collections : public Component {
     Ref<Transform> poss;
     Vector3 followed_;  // the slot's position when the tube last followed it
     float pourSide_ = -1.0f;  // PourSide of the pour under way
-    int incoming_ = 0;
-    int incomingColor_ = Rules::kNoColor;
-    int outgoing_ = 0;      // layers this tube's drain has still to pop
-    int filling_ = 0;       // fill tasks running on this tube
-    int heading_ = 0;       // pours tapped into this tube that have not arrived yet
-    bool pouring_ = false;  // from this tube's pour tap until it is back on its slot
     int drawLayer_ = 0;
 
     Ref<LineRenderer> pourStream_;

@@ -58,6 +58,7 @@ class Atlas {
         int x = 0, y = 0, w = 0, h = 0;  // the picture's own texels, padding outside
         std::uint64_t version = 0;
         std::weak_ptr<const Texture2D> source;
+        int rowsFinal = 0;  // a glyph page's rows above this are copied and no longer change
     };
     // The picture at `w` x `h` texels (its own size, or smaller).
     const Entry* PictureEntry(const std::shared_ptr<const Texture2D>& picture, int w, int h);

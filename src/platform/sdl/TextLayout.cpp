@@ -226,6 +226,9 @@ void FontLibrary::Impl::Place(Glyph& g, int w, int h) {
     g.y = penY;
     penX += need;
     rowHeight = std::max(rowHeight, h + kPadding);
+    AtlasPage& p = pages.back();
+    p.top = penY;
+    p.bottom = std::max(p.bottom, std::min(kPageSide, penY + rowHeight));
 }
 
 const Glyph& FontLibrary::Impl::GlyphFor(Atlas& a, char32_t cp) {

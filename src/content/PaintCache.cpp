@@ -18,7 +18,7 @@
 #define BRIMLY_PAINTER_VERSION "unversioned"
 #endif
 
-namespace Content::PaintCache {
+namespace Brimly::Content::PaintCache {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::vector<std::int16_t> Sound(const std::string& name, std::size_t count,
     return samples;
 }
 
-}  // namespace Content::PaintCache
+}  // namespace Brimly::Content::PaintCache

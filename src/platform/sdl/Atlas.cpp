@@ -8,7 +8,7 @@
 #include "platform/engine/render/Texture2D.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -302,4 +302,4 @@ void Atlas::Gather(Batch& batch, const std::vector<std::shared_ptr<const Texture
     }
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -18,7 +18,7 @@
 
 class Texture2D;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -76,4 +76,4 @@ class Atlas {
     int changedFrom_ = 0, changedTo_ = 0;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, i
     return out;
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

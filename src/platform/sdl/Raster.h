@@ -9,10 +9,10 @@
 
 #include "platform/sdl/Batch.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 // The triangles of `batch` laid over transparent pixels [x0, x0 + w) x [y0, y0 + h) of the
 // target: straight (not premultiplied) RGBA, top row first.
 std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h);
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -23,7 +23,7 @@
 #include "platform/sdl/Raster.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -649,4 +649,4 @@ void SceneDrawer::DrawText(const Text& text) {
     }
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -17,7 +17,7 @@ class Image;
 class Text;
 class Texture2D;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -78,4 +78,4 @@ class SceneDrawer {
     bool pictureGlass_ = true;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

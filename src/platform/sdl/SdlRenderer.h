@@ -27,7 +27,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -163,4 +163,4 @@ class SdlRenderer {
     int uploads_ = 0;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

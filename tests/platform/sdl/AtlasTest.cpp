@@ -18,9 +18,9 @@
 
 namespace {
 
-using Sdl::Atlas;
-using Sdl::Batch;
-using Sdl::TextureKey;
+using Brimly::Sdl::Atlas;
+using Brimly::Sdl::Batch;
+using Brimly::Sdl::TextureKey;
 
 // The atlas texel under texture coordinates (u, v), RGBA.
 std::vector<int> At(const Atlas& atlas, float u, float v) {
@@ -39,9 +39,9 @@ std::shared_ptr<Texture2D> Stripes(int w, int h) {
 
 TEST(Atlas, PicturesGlyphsAndPlainShapesSampleOneTextureWhereTheyMeant) {
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     ASSERT_NE(fonts, nullptr) << error;
-    Sdl::TextSettings text;
+    Brimly::Sdl::TextSettings text;
     text.fontSize = 20;
     const auto laid = fonts->Layout("Ag", text, Rect(0, 0, 200, 40), 1.0f);
     ASSERT_EQ(laid.quads.size(), 2u);
@@ -149,10 +149,10 @@ TEST(Atlas, APictureDrawnSmallSamplesACopyMadeAtTheSizeItIsDrawn) {
 // renderer): every pixel of the label is its glyph's coverage, at a phone's small scales too.
 TEST(Atlas, SmallLabelsAreTheirGlyphsTexelForPixel) {
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     ASSERT_NE(fonts, nullptr) << error;
     for (float scale : {0.203f, 0.296f, 1.0f}) {
-        Sdl::TextSettings text;
+        Brimly::Sdl::TextSettings text;
         text.fontSize = 38;
         text.fontStyle = FontStyle::Bold;
         text.alignment = TextAnchor::MiddleCenter;

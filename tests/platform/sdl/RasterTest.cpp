@@ -22,17 +22,17 @@ using Surface = SoftwareSurface<kW, kH>;
 
 // Shapes like the glass's at an offset: a translucent fill, two strokes along a round-bottomed
 // outline, upright rounded bars.
-Sdl::Batch Shapes(Vector2 at, float s) {
-    Sdl::Batch b;
+Brimly::Sdl::Batch Shapes(Vector2 at, float s) {
+    Brimly::Sdl::Batch b;
     std::vector<Vector2> outline{{at.x - 20 * s, at.y - 60 * s}};
-    Sdl::Poly::Arc(outline, {at.x, at.y + 40 * s}, 20 * s, Mathf::PI, 0.0f, 20);
+    Brimly::Sdl::Poly::Arc(outline, {at.x, at.y + 40 * s}, 20 * s, Mathf::PI, 0.0f, 20);
     outline.emplace_back(at.x + 20 * s, at.y - 60 * s);
     b.FillConvex(outline, Color(0.85f, 0.93f, 1.0f, 0.3f));
     b.Stroke(outline, 1.7f * s, Color(0.05f, 0.09f, 0.16f, 0.55f), false);
     b.Stroke(outline, 3.1f * s, Color(0.9f, 0.95f, 1.0f, 0.6f), false);
-    b.FillConvex(Sdl::Poly::RoundedRect(Rect(at.x - 25 * s, at.y - 66 * s, 50 * s, 6 * s), 3 * s),
+    b.FillConvex(Brimly::Sdl::Poly::RoundedRect(Rect(at.x - 25 * s, at.y - 66 * s, 50 * s, 6 * s), 3 * s),
                  Color(0.93f, 0.97f, 1.0f, 0.85f));
-    b.FillConvex(Sdl::Poly::RoundedRect(Rect(at.x - 14 * s, at.y - 50 * s, 4 * s, 80 * s), 2 * s), Color(1, 1, 1, 0.38f));
+    b.FillConvex(Brimly::Sdl::Poly::RoundedRect(Rect(at.x - 14 * s, at.y - 50 * s, 4 * s, 80 * s), 2 * s), Color(1, 1, 1, 0.38f));
     return b;
 }
 
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> Background() {
 TEST(Raster, TheCompositeLaidOverABackgroundIsWhatSdlDrawsInPlace) {
     for (float scale : {1.0f, 2.5f})
     for (Vector2 at : {Vector2(80.0f, 240.0f), Vector2(79.3f, 240.6f), Vector2(80.75f, 239.1f), Vector2(79.5f, 240.5f)}) {
-        const Sdl::Batch batch = Shapes(at, scale);
+        const Brimly::Sdl::Batch batch = Shapes(at, scale);
         const auto background = Background();
         Surface sdl;
         ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
@@ -65,7 +65,7 @@ TEST(Raster, TheCompositeLaidOverABackgroundIsWhatSdlDrawsInPlace) {
         SDL_UpdateTexture(white, nullptr, full.data(), 8 * 4);
         SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
         // Plain shapes sample a white texel, as they do on the renderer's atlas.
-        Sdl::Batch tex = batch;
+        Brimly::Sdl::Batch tex = batch;
         for (auto& v : tex.mutableVertices()) v.u = v.v = 0.5f;
         SDL_RenderGeometry(sdl.renderer, white, reinterpret_cast<const SDL_Vertex*>(tex.vertices().data()),
                            static_cast<int>(batch.vertices().size()), batch.indices().data(),
@@ -74,7 +74,7 @@ TEST(Raster, TheCompositeLaidOverABackgroundIsWhatSdlDrawsInPlace) {
         SDL_DestroyTexture(back);
         SDL_DestroyTexture(white);
 
-        const auto picture = Sdl::Composite(batch, 0, 0, kW, kH);
+        const auto picture = Brimly::Sdl::Composite(batch, 0, 0, kW, kH);
         int off = 0, worst = 0;
         std::string first;
         for (std::size_t i = 0; i < picture.size(); i += 4) {

@@ -23,6 +23,12 @@ struct Window::Sdl {
     SDL_Window* window = nullptr;
     std::vector<SDL_Rect> rects;
     SDL_Renderer* renderer = nullptr;
+    // GLX's copy of a back buffer's rectangle to the window (GLX_MESA_copy_sub_buffer), where
+    // the renderer draws with GLX: the back buffer, never swapped, keeps the picture.
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+    CopySubBuffer copySubBuffer = nullptr;
+    void* glxDisplay = nullptr;
+    unsigned long glxDrawable = 0;
     SdlInput input;
     PointerMapping mapping;
     ~Sdl() {
@@ -62,6 +68,32 @@ bool Asked(const char* driver) {
         at = end + 1;
     }
     return false;
+}
+
+// The renderer's GLX context, when it has one that copies rectangles of its back buffer to the
+// window. Without it every present swaps, and the back buffer's pixels are lost each time.
+struct CopySubBufferFound {
+    void* copy = nullptr;
+    void* display = nullptr;
+    unsigned long drawable = 0;
+};
+
+void FindCopySubBuffer(SDL_Renderer* renderer, CopySubBufferFound& found) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strcmp(info.name, "opengl") != 0) return;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void* display, int screen);
+    SDL_RenderFlush(renderer);  // makes the renderer's context current
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!display || !drawable || !extensions || !display() || !drawable()) return;
+    const char* list = extensions(display(), 0);
+    if (!list || !SDL_strstr(list, "GLX_MESA_copy_sub_buffer")) return;
+    found.copy = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    found.display = display();
+    found.drawable = drawable();
 }
 
 bool ShowsNothing(const char* driver) {
@@ -151,6 +183,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->audio_ = std::make_unique<SdlAudio>();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
+    if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
+        CopySubBufferFound found;
+        FindCopySubBuffer(w->sdl_->renderer, found);
+        if (found.copy) {
+            w->sdl_->copySubBuffer = reinterpret_cast<Sdl::CopySubBuffer>(found.copy);
+            w->sdl_->glxDisplay = found.display;
+            w->sdl_->glxDrawable = found.drawable;
+            w->renderer_->KeepOutput();
+        }
+    }
     return w;
 }
 
@@ -191,9 +233,19 @@ bool Window::DrawIfNeeded(Engine& engine) {
     return true;
 }
 
-// The software renderer draws into the window's own pixels, which last: only the rectangles
-// redrawn go to the display. Other renderers present their whole back buffer.
+// The software renderer draws into the window's own pixels, which last, and a GLX renderer
+// into a back buffer it never swaps: only the rectangles redrawn go to the display. Other
+// renderers present their whole back buffer.
 void Window::Present() {
+    if (sdl_->copySubBuffer) {
+        SDL_RenderFlush(sdl_->renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+        // GLX counts rows from the bottom.
+        for (const SdlRenderer::Area& a : renderer_->redrawn())
+            sdl_->copySubBuffer(sdl_->glxDisplay, sdl_->glxDrawable, a.x, h - a.y - a.h, a.w, a.h);
+        return;
+    }
     if (!renderer_->keepsOutput() || !SDL_GetWindowSurface(sdl_->window)) {
         SDL_RenderPresent(sdl_->renderer);
         return;

@@ -158,6 +158,7 @@ int Start() {
     InstallServices();
     Sdl::WindowOptions options;
     options.pauseOnFocusLoss = false;
+    options.outputLasts = true;  // canvas.js
     std::string error;
     auto window = Sdl::Window::Open(options, error);
     if (!window) {

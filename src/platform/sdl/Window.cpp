@@ -12,6 +12,7 @@
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -29,6 +30,7 @@ struct Window::Sdl {
     CopySubBuffer copySubBuffer = nullptr;
     void* glxDisplay = nullptr;
     unsigned long glxDrawable = 0;
+    bool software = false;  // the renderer draws into the window's own pixels
     SdlInput input;
     PointerMapping mapping;
     ~Sdl() {
@@ -79,6 +81,11 @@ struct CopySubBufferFound {
 };
 
 void FindCopySubBuffer(SDL_Renderer* renderer, CopySubBufferFound& found) {
+    // SDL's desktop GL renderer on X11 draws with GLX unless told to take EGL; elsewhere the
+    // glX names would resolve to whatever the GL loader hands out for unknown names.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strcmp(info.name, "opengl") != 0) return;
     using CurrentDisplay = void* (*)();
@@ -183,7 +190,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->audio_ = std::make_unique<SdlAudio>();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
-    if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
+    SDL_RendererInfo info{};
+    w->sdl_->software =
+        SDL_GetRendererInfo(w->sdl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (options.outputLasts && !w->sdl_->software) {
+        w->renderer_->KeepOutput();
+    } else if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
         CopySubBufferFound found;
         FindCopySubBuffer(w->sdl_->renderer, found);
         if (found.copy) {
@@ -235,7 +247,8 @@ bool Window::DrawIfNeeded(Engine& engine) {
 
 // The software renderer draws into the window's own pixels, which last, and a GLX renderer
 // into a back buffer it never swaps: only the rectangles redrawn go to the display. Other
-// renderers present their whole back buffer.
+// renderers present their whole back buffer (a page's canvas that keeps its pixels, only
+// redrawn where it changed).
 void Window::Present() {
     if (sdl_->copySubBuffer) {
         SDL_RenderFlush(sdl_->renderer);
@@ -246,7 +259,7 @@ void Window::Present() {
             sdl_->copySubBuffer(sdl_->glxDisplay, sdl_->glxDrawable, a.x, h - a.y - a.h, a.w, a.h);
         return;
     }
-    if (!renderer_->keepsOutput() || !SDL_GetWindowSurface(sdl_->window)) {
+    if (!sdl_->software || !SDL_GetWindowSurface(sdl_->window)) {
         SDL_RenderPresent(sdl_->renderer);
         return;
     }
@@ -273,6 +286,7 @@ void Window::Begin(Engine& engine) {
             Debug::LogError("could not open " + url + ": " + SDL_GetError());
     });
     engine.maximumDeltaTime(options_.maxFrameStep);
+    engine.GetSubsystem<TweenEngine>().endlessFramePeriod(options_.endlessFramePeriod);
     last_ = Now();
     busy_ = true;
 }
@@ -336,8 +350,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
         have = SDL_PollEvent(&e) != 0;
     }
     if (!running) return false;
-    // A turn the caller could not sleep through, with nothing to do: no step, nothing drawn.
-    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > 0.0) return true;
+    // A turn the caller could not sleep through, with nothing to do yet (the engine counts its
+    // due time from its last frame): no step, nothing drawn.
+    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > Now() - last_) return true;
     // The engine cuts a long frame itself and passes over time in which nothing was due.
     const double now = Now();
     const double dt = std::max(0.0, now - last_);
@@ -356,7 +371,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
         }
     }
     audio_->Update(engine);
-    busy_ = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    // The engine's due time says when it next has work (an endless pulse alone, only at its
+    // pace); a frame that did something but left nothing due is followed by rest.
+    busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;
     return !engine.quitRequested();
 }
 

@@ -8,22 +8,71 @@ function(brimly_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# A library's include root: build/include/<library>/ with a link to each header of its folders
-# under the header's path below src/ ("core/Gameplay.h"). A folder nested in another library's
-# folder (levels/table in levels) stays out of the outer library's root, which a link to the
-# whole folder would not give. Made afresh at every configure; a new header re-runs it.
-function(brimly_include_root name)
+# A library's include roots. The public one, build/include/<library>/, holds a link to each
+# header named in `public` (paths below the library's home, the folder all its folders share:
+# "Gameplay.h", "water/Collections.h") under the header's path below src/
+# ("core/water/Collections.h"); the private one, build/include-private/<library>/, a link to
+# every header of its folders, for the library's own sources, its tests and the benchmarks. A
+# folder nested in another library's folder (levels/table in levels) stays out of the outer
+# library's roots, which a link to the whole folder would not give. Made afresh at every
+# configure; a new header re-runs it. A public header that includes a private one fails the
+# configure: whoever includes it would not compile.
+function(brimly_include_root name public)
   set(root ${CMAKE_BINARY_DIR}/include/${name})
-  file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root})
+  set(private_root ${CMAKE_BINARY_DIR}/include-private/${name})
+  file(REMOVE_RECURSE ${root} ${private_root})
+  file(MAKE_DIRECTORY ${root} ${private_root})
+  set(rels)
   foreach(dir IN LISTS ARGN)
     string(REGEX REPLACE "^src/" "" rel ${dir})
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND rels ${rel})
+  endforeach()
+  list(GET rels 0 home)
+  foreach(rel IN LISTS rels)
+    while(NOT rel STREQUAL home AND NOT rel MATCHES "^${home}/")
+      get_filename_component(home ${home} DIRECTORY)
+    endwhile()
+  endforeach()
+  set(all)
+  foreach(rel IN LISTS rels)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${rel}/*.h)
     foreach(header IN LISTS headers)
       get_filename_component(file ${header} NAME)
-      file(MAKE_DIRECTORY ${root}/${rel})
-      file(CREATE_LINK ${header} ${root}/${rel}/${file} SYMBOLIC)
+      file(MAKE_DIRECTORY ${private_root}/${rel})
+      file(CREATE_LINK ${header} ${private_root}/${rel}/${file} SYMBOLIC)
+      list(APPEND all ${rel}/${file})
     endforeach()
   endforeach()
-  target_include_directories(${name} PUBLIC ${root})
+  set(published)
+  foreach(header IN LISTS public)
+    set(path ${home}/${header})
+    if(NOT path IN_LIST all)
+      message(FATAL_ERROR "${name}: its public header ${header} is not a header of ${ARGN}")
+    endif()
+    get_filename_component(dir ${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${path} ${root}/${path} SYMBOLIC)
+    list(APPEND published ${path})
+  endforeach()
+  foreach(path IN LISTS published)
+    file(STRINGS ${CMAKE_SOURCE_DIR}/src/${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${line}")
+      if(include IN_LIST all AND NOT include IN_LIST published)
+        message(FATAL_ERROR "${name}: public ${path} includes ${include}, which is private to it")
+      endif()
+    endforeach()
+  endforeach()
+  target_include_directories(${name} PUBLIC ${root} PRIVATE ${private_root})
+  set_property(GLOBAL PROPERTY BRIMLY_PRIVATE_ROOT_${name} ${private_root})
+endfunction()
+
+# Lets `target` (a test program or a benchmark) see the private headers of `libraries`.
+function(brimly_see_private target)
+  foreach(lib IN LISTS ARGN)
+    get_property(private_root GLOBAL PROPERTY BRIMLY_PRIVATE_ROOT_${lib})
+    if(private_root)
+      target_include_directories(${target} PRIVATE ${private_root})
+    endif()
+  endforeach()
 endfunction()

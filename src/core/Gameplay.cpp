@@ -82,6 +82,7 @@ void Gameplay::ShowRows(int tubes) {
 void Gameplay::LoadCurrentLevel() {
     tutorials()->TurnTutLv2(CurrentLevel() == 1);
     collections.clear();
+    board = Rules::Board();
     histories.clear();
     historyPours_.clear();
     pours_ = 0;
@@ -116,7 +117,9 @@ void Gameplay::LoadCurrentLevel() {
         tube->Init(spawnPositions[i].Get());
         collections.emplace_back(tube);
     }
+    // The tutorial may turn the list round; the board follows the list's order.
     tutorials()->LoadTutorials(collections, CurrentLevel());
+    SeatTubes();
     tutorials()->ShowTutorial();
     CheckAddCollection(false);
 }
@@ -145,6 +148,7 @@ void Gameplay::ClearBoard() {
     for (const auto& tube : collections)
         if (tube) tube->Halt();
     currentCollection = nullptr;
+    flows_.clear();
     canAction = true;
 }
 
@@ -173,11 +177,29 @@ bool Gameplay::CheckAllCollections() const {
     return false;
 }
 
+std::string Gameplay::WhyRefused(Help help) const {
+    // A lifted tube is busy, and so is a pour's source until it has landed, which is after the
+    // controller is released: a restore or a new tube then would race the pour's return.
+    if (CheckAllCollections() || !canAction || currentCollection) return "a tube is lifted or moving";
+    if (help == Help::Reset || help == Help::Settings) return "";
+    // Taps are ignored on a won board, so no help may change it.
+    if (isWin) return "the level is won";
+    switch (help) {
+        case Help::Undo:
+            if (backStep < 1) return "no free undo is left";
+            if (histories.empty()) return "there is nothing to undo";
+            break;
+        case Help::AddTube:
+            if (collections.size() >= spawnPositions.size()) return "every slot holds a tube";
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
 bool Gameplay::PourUnderWay() const {
-    if (!canAction) return true;
-    for (const auto& tube : collections)
-        if (tube && tube->inPour()) return true;
-    return false;
+    return !canAction || !flows_.empty();
 }
 
 // ---- taps and pours ----
@@ -230,7 +252,8 @@ void Gameplay::InHit(const RaycastHit& hit) {
     tutorials()->OffTutorials(false);
     Water::Collections* from = currentCollection.Get();
     currentCollection = nullptr;
-    from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone));
+    if (from->GoTo(to, Water::Collections::MoveCallback(this, &Gameplay::MoveDone)))
+        flows_.push_back(Flow{from, to});
 }
 
 bool Gameplay::Lift(Water::Collections* to) {
@@ -278,30 +301,97 @@ void Gameplay::MoveDone(Water::Collections* from, Water::Collections* to, int co
         Signal(IGameScreen::TubeTap::Refused, from);
         return;
     }
+    const Ref<Water::Collections> source(from);
+    if (!to) {
+        // The target went away during the approach: nothing to pour, the source comes back.
+        canAction = true;
+        from->Return([this, source] { Landed(source); });
+        return;
+    }
     // A pour that finds no room left on arrival changes nothing, so it leaves nothing to undo.
     if (colorCount > 0) {
         GetNewHistory();
         ++pours_;
     }
-    StartTask(to->Push(colorid, colorCount, {}));
-    const Ref<Water::Collections> source(from);
+    if (Flow* flow = FlowFrom(from)) {
+        flow->color = colorid;
+        flow->drained = from->StackCount() - colorCount;
+        flow->filling = true;
+    }
+    StartTask(to->Push(colorid, colorCount, [this, source] {
+        if (Flow* flow = FlowFrom(source.Get())) flow->filling = false;
+    }));
     StartTask(from->Pop(colorCount, [this, source] {
-        if (source) source->Return();
+        if (source) source->Return([this, source] { Landed(source); });
         canAction = true;
     }));
 }
 
+void Gameplay::Landed(const Ref<Water::Collections>& source) {
+    CheckWin();
+    std::erase_if(flows_, [&](const Flow& flow) { return flow.from == source; });
+}
+
+Gameplay::Flow* Gameplay::FlowFrom(const Water::Collections* from) {
+    for (Flow& flow : flows_)
+        if (flow.from == from) return &flow;
+    return nullptr;
+}
+
+int Gameplay::LeftToMove(const Flow& flow) const {
+    const Water::Collections* from = flow.from.Get();
+    if (flow.drained < 0 || !from) return 0;
+    return std::max(0, from->StackCount() - flow.drained);
+}
+
+Rules::Board Gameplay::Poured() const {
+    Rules::Board poured = board;
+    for (const Flow& flow : flows_) {
+        const int left = LeftToMove(flow);
+        if (left == 0 || !flow.to) continue;
+        const int from = flow.from->seat(), to = flow.to->seat();
+        poured.Replace(from, poured.At(from).Popped(left));
+        poured.Replace(to, poured.At(to).Pushed(flow.color, left, poured.Capacity()));
+    }
+    return poured;
+}
+
+int Gameplay::PourCountInto(const Water::Collections* from, const Water::Collections* to) const {
+    if (InPourFrom(to)) return 0;
+    const Rules::Board poured = Poured();
+    return Rules::PourCount(poured.At(from->seat()), poured.At(to->seat()), poured.Capacity());
+}
+
+int Gameplay::IncomingCount(const Water::Collections* tube) const {
+    int count = 0;
+    for (const Flow& flow : flows_)
+        if (flow.to == tube) count += LeftToMove(flow);
+    return count;
+}
+
+bool Gameplay::Awaits(const Water::Collections* tube) const {
+    return std::any_of(flows_.begin(), flows_.end(), [tube](const Flow& flow) {
+        return flow.to == tube && (flow.drained < 0 || flow.filling);
+    });
+}
+
+bool Gameplay::InPour(const Water::Collections* tube) const {
+    return InPourFrom(tube) || Awaits(tube);
+}
+
+bool Gameplay::InPourFrom(const Water::Collections* tube) const {
+    return std::any_of(flows_.begin(), flows_.end(),
+                       [tube](const Flow& flow) { return flow.from == tube; });
+}
+
 void Gameplay::CheckWin() {
-    int complete = 0;
-    int empty = 0;
+    // Corks and the completion effect first; the won test itself is the board's.
     for (const auto& tube : collections) {
         bool sameColor = false;
         int totalItem = 0;
         tube->Check(sameColor, totalItem, true);
-        if (sameColor && totalItem == Rules::kFullTube) ++complete;
-        if (totalItem == 0) ++empty;
     }
-    if (complete + empty == static_cast<int>(collections.size()))
+    if (CurrentBoard().IsWon())
         Win();
     else
         CheckAddCollection(false);
@@ -324,21 +414,15 @@ int Gameplay::Stars() const {
 
 void Gameplay::GetNewHistory() {
     if (backStep == 0) return;
-    Snapshot snapshot;
-    snapshot.reserve(collections.size());
-    // Each tube as the pours that arrived before this one leave it: a pour still flowing has
-    // moved only part of its run, and a board caught half way is one no pour leads to.
-    for (const auto& tube : collections) snapshot.push_back(tube->Promised().Layers());
-    histories.push_back(std::move(snapshot));
+    // As the pours that arrived before this one leave it: a pour still flowing has moved only
+    // part of its run.
+    histories.push_back(Poured());
     historyPours_.resize(histories.size() - 1, 0);
     historyPours_.push_back(pours_);
 }
 
 bool Gameplay::BackStep() {
-    // A restore under a running pour would let its remaining layers drain from and fill into
-    // the restored board, so it waits until no tube moves.
-    if (isWin || backStep < 1 || histories.empty() || !canAction || CheckAllCollections())
-        return false;
+    if (!WhyRefused(Help::Undo).empty()) return false;
     LoadLastHistory();
     backStep -= 1;
     return true;
@@ -357,23 +441,22 @@ void Gameplay::LoadLastHistory() {
         tube->OnReset();
         // A tube added after the snapshot held nothing then; all the level's liquid is in the
         // snapshot's tubes, so it comes back empty.
-        if (i < snapshot.size())
-            for (int id : snapshot[i]) tube->InitColor(id);
+        if (static_cast<int>(i) < snapshot.TubeCount())
+            for (int id : snapshot.At(static_cast<int>(i)).Layers()) tube->InitColor(id);
         tube->Init(spawnPositions.at(i).Get());
     }
     CheckAddCollection(true);
 }
 
 bool Gameplay::AddNewCollections() {
-    // A won board stays as it is: taps are ignored on it, so nothing could undo the change.
+    if (!WhyRefused(Help::AddTube).empty()) return false;
     const int m = static_cast<int>(collections.size());
-    if (isWin || m >= static_cast<int>(spawnPositions.size()) || !canAction || currentCollection)
-        return false;
     spawnPositions[m]->gameObject()->SetActive(true);
     Water::Collections* tube = GetCollection();
     tube->transform()->SetParent(transform());
     tube->Init(spawnPositions[m].Get());
     collections.emplace_back(tube);
+    SeatTubes();
     addedPipe += 1;
     ShowRows(m + 1);
     return true;
@@ -381,16 +464,18 @@ bool Gameplay::AddNewCollections() {
 
 // ---- stuck detection ----
 
-Rules::Board Gameplay::CurrentBoard() const {
+void Gameplay::SeatTubes() {
     std::vector<Rules::Tube> tubes;
     tubes.reserve(collections.size());
-    for (const auto& tube : collections) tubes.push_back(tube->RulesTube());
+    for (const auto& tube : collections) tubes.push_back(tube->stackColorIds());
     // Every tube shares one setting, so the first one's room is every one's. A capacity below
     // zero refuses every pour just as zero does, and the board takes no negative one.
     const int capacity = collections.empty()
                              ? Rules::kDefaultCapacity
                              : std::max(0, collections.front()->setting->maxStackCount);
-    return Rules::Board(std::move(tubes), capacity);
+    board = Rules::Board(std::move(tubes), capacity);
+    for (std::size_t i = 0; i < collections.size(); ++i)
+        collections[i]->Seat(this, static_cast<int>(i));
 }
 
 void Gameplay::Signal(IGameScreen::TubeTap tap, Water::Collections* tube) {

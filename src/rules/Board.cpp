@@ -84,6 +84,11 @@ void Board::AddTube(Tube tube) {
     tubes_.push_back(std::move(tube));
 }
 
+void Board::Replace(int index, Tube tube) {
+    RequireIndex(index);
+    tubes_[static_cast<size_t>(index)] = std::move(tube);
+}
+
 bool Board::IsWon() const noexcept {
     return std::all_of(tubes_.begin(), tubes_.end(),
                        [](const Tube& t) { return t.IsEmpty() || t.IsComplete(); });

@@ -49,6 +49,9 @@ class Board {
     int Pour(int from, int to);
     /// Appends an empty tube (or the given one) after the others.
     void AddTube(Tube tube = {});
+    /// Puts `tube` in the place of tube `index`: one layer moved by an animation that moves them
+    /// one at a time, or a tube emptied. Throws std::out_of_range for a bad index.
+    void Replace(int index, Tube tube);
 
     /// Every tube is empty or complete.
     bool IsWon() const noexcept;

@@ -21,6 +21,7 @@
 using Game::Common::AdsManager;
 using Game::Common::FirebaseManager;
 using Game::Common::VideoKeys;
+using Help = Colvane::Gameplay::Gameplay::Help;
 
 namespace {
 DataManager& Data() {
@@ -42,6 +43,11 @@ Colvane::Gameplay::Gameplay& Controller() {
     Colvane::Gameplay::Gameplay* controller = Colvane::Gameplay::Gameplay::Instance();
     if (!controller) throw std::logic_error("GameplayUI: the scene has no gameplay controller");
     return *controller;
+}
+
+// The buttons refuse what the controller says cannot be had now, without a word.
+bool Refused(Help help) {
+    return !Controller().WhyRefused(help).empty();
 }
 
 // "14 pours, best 12"; without a known fewest just the count.
@@ -160,10 +166,6 @@ void GameplayUI::OnApplicationPause(bool paused) {
     if (Ads().CheckApplicationResume()) OnSetting();
 }
 
-bool GameplayUI::TubeMoving() const {
-    return Controller().CheckAllCollections();
-}
-
 void GameplayUI::LoadCurrentLevel() {
     if (levelText) levelText->text(LevelLabel());
     TurnAddCollectionTut(false);
@@ -190,7 +192,7 @@ void GameplayUI::OnResetLevel() {
 }
 
 void GameplayUI::OnReset() {
-    if (TubeMoving()) return;
+    if (Refused(Help::Reset)) return;
     Controller().OnReplay();
     LoadReturnStepCount();
 }
@@ -218,13 +220,14 @@ void GameplayUI::OnNextLevelByVideo() {
 }
 
 void GameplayUI::OnLoadLastHistory() {
-    if (TubeMoving()) return;
     if (Controller().BackStepCount() > 0) {
+        if (Refused(Help::Undo)) return;
         Controller().BackStep();
         LoadReturnStepCount();
         CheckReturnStep();
         return;
     }
+    if (Refused(Help::RefillUndos)) return;
     RequestVideo(VideoKeys::load_last_history, [this] {
         Controller().ResetBackStep();
         LoadReturnStepCount();
@@ -233,7 +236,8 @@ void GameplayUI::OnLoadLastHistory() {
 }
 
 void GameplayUI::OnAddCollection() {
-    if (TubeMoving()) return;
+    // Also before the video: a video for a tube that cannot be added gives nothing.
+    if (Refused(Help::AddTube)) return;
     RequestVideo(VideoKeys::add_collection, [this] {
         TurnAddCollectionTut(false);
         Controller().AddNewCollections();
@@ -272,7 +276,7 @@ void GameplayUI::CloseAllPopup() {
 }
 
 void GameplayUI::OnSetting() {
-    if (TubeMoving()) return;
+    if (Refused(Help::Settings)) return;
     Show(popupSeting, true);
     CheckSound();
     CheckVibrate();

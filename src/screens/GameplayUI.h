@@ -102,7 +102,8 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     // The tutorial above, for the controller.
     Colvane::Gameplay::ITutorial* tutorial() const override { return tutorials.Get(); }
 
-    // The buttons. Reset, undo, extra tube and settings do nothing while a tube moves.
+    // The buttons. Reset, undo, extra tube and settings do nothing while the controller refuses
+    // them (Gameplay::WhyRefused: a tube moves, the level is won, nothing to undo, no slot).
     // Next (win screen): the next level, and every kRateEvery-th the rating prompt.
     void OnNextLevel();
     // Skip: a rewarded video, then the next level without the rating prompt.
@@ -157,7 +158,6 @@ class GameplayUI : public Component, public Colvane::Gameplay::IGameScreen {
     // Asks for a rewarded video at `placement`; `granted` runs on a true answer while this
     // screen still lives, a false answer shows the video-missing popup.
     void RequestVideo(const std::string& placement, Action<> granted);
-    bool TubeMoving() const;
     // The back key, read in the input phase of every frame rather than in a tick, so that a
     // screen at rest keeps its frames idle.
     void CheckBackKey();

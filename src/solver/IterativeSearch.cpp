@@ -54,25 +54,28 @@ using namespace Tube;
 
 
 // The states one pass entered, each with the fewest pours it was reached by: open addressing
-// on the hash, with the exact tubes (sorted) kept beside each entry.
+// on the hash, with the exact tubes (sorted) and the depth kept beside each entry in one block.
+// In a fresh process every page a solve first writes is a page fault, so the block is reserved
+// whole at first use (pages are touched only as entries fill them, and growing copies nothing)
+// and a slot's home comes from the hash's top bits, which the slot keeps, so growing needs no
+// hash kept per entry.
 class Entered {
   public:
     void Reset(int tubes) {
-        tubes_ = static_cast<std::size_t>(tubes);
+        stride_ = static_cast<std::size_t>(tubes) + 1;
         for (std::uint32_t s : used_) slots_[s] = 0;
         used_.clear();
-        keys_.clear();
-        depth_.clear();
-        hashes_.clear();
+        entries_.clear();
         if (slots_.size() > kKeepSlots) {
             slots_.assign(kInitialSlots, 0);
             slots_.shrink_to_fit();
             used_.shrink_to_fit();
-            keys_.shrink_to_fit();
-            depth_.shrink_to_fit();
-            hashes_.shrink_to_fit();
+            entries_.shrink_to_fit();
         }
         if (slots_.empty()) slots_.assign(kInitialSlots, 0);
+        if (entries_.capacity() < kReserve * stride_) entries_.reserve(kReserve * stride_);
+        if (used_.capacity() < kReserve) used_.reserve(kReserve);
+        shift_ = 64 - std::countr_zero(slots_.size());
         mask_ = slots_.size() - 1;
     }
 
@@ -80,62 +83,63 @@ class Entered {
     // otherwise records `g` for it.
     bool SeenWithin(std::uint64_t h, const std::uint32_t* key, int g) {
         if ((used_.size() + 1) * 2 > slots_.size()) Grow();
-        for (std::size_t s = static_cast<std::size_t>(h) & mask_;; s = (s + 1) & mask_) {
+        const std::size_t tubes = stride_ - 1;
+        for (std::size_t s = static_cast<std::size_t>(h >> shift_);; s = (s + 1) & mask_) {
             const std::uint64_t slot = slots_[s];
             if (slot == 0) {
-                slots_[s] = (h & kTagMask) | (depth_.size() + 1);
+                slots_[s] = (h & kTagMask) | (used_.size() + 1);
                 used_.push_back(static_cast<std::uint32_t>(s));
-                keys_.insert(keys_.end(), key, key + tubes_);
-                depth_.push_back(static_cast<std::uint16_t>(g));
-                hashes_.push_back(h);
+                entries_.insert(entries_.end(), key, key + tubes);
+                entries_.push_back(static_cast<std::uint32_t>(g));
                 return false;
             }
             if ((slot & kTagMask) != (h & kTagMask)) continue;
-            const std::size_t e = (slot & ~kTagMask) - 1;
-            if (!std::equal(key, key + tubes_, &keys_[e * tubes_])) continue;
-            if (depth_[e] <= g) return true;
-            depth_[e] = static_cast<std::uint16_t>(g);
+            std::uint32_t* e = &entries_[((slot & ~kTagMask) - 1) * stride_];
+            if (!std::equal(key, key + tubes, e)) continue;
+            if (e[tubes] <= static_cast<std::uint32_t>(g)) return true;
+            e[tubes] = static_cast<std::uint32_t>(g);
             return false;
         }
     }
 
-    std::size_t Size() const noexcept { return depth_.size(); }
+    std::size_t Size() const noexcept { return used_.size(); }
+    // The reserve counts only as far as entries fill it: pages never written are never held.
     std::size_t Bytes() const noexcept {
-        return BytesOf(slots_) + BytesOf(used_) + BytesOf(keys_) + BytesOf(depth_) +
-               BytesOf(hashes_);
+        return BytesOf(slots_) + (used_.size() + entries_.size()) * sizeof(std::uint32_t);
     }
 
   private:
     // A slot holds the hash's upper 40 bits and entry + 1; 0 marks a free slot.
     static constexpr std::uint64_t kTagMask = ~0ull << 24;
-    // Small at first: in a fresh process each page a solve first writes is a page fault, and
-    // a table cleared whole at 4 KB cost small boards a fault more; below 256 slots the
-    // growing cost the 12- and 13-colour deals more than it saved.
+    // Small at first: a table cleared whole at 4 KB cost small boards a fault more; below 256
+    // slots the growing cost the 12- and 13-colour deals more than it saved.
     static constexpr std::size_t kInitialSlots = 1u << 8;
+    // Entries reserved at first use (a 13-colour deal's median pass needs fewer); for 15 tubes
+    // 64 KB, which the allocator still takes from its heap rather than mapping apart.
+    static constexpr std::size_t kReserve = 1u << 10;
     // A pass that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 
     void Grow() {
         std::vector<std::uint64_t> old(slots_.size() * 2, 0);
         old.swap(slots_);
+        shift_ = 64 - std::countr_zero(slots_.size());
         mask_ = slots_.size() - 1;
         used_.clear();
         for (const std::uint64_t slot : old) {
             if (slot == 0) continue;
-            const std::size_t e = (slot & ~kTagMask) - 1;
-            std::size_t t = static_cast<std::size_t>(hashes_[e]) & mask_;
+            std::size_t t = static_cast<std::size_t>(slot >> shift_);
             while (slots_[t] != 0) t = (t + 1) & mask_;
             slots_[t] = slot;
             used_.push_back(static_cast<std::uint32_t>(t));
         }
     }
 
-    std::size_t tubes_ = 0;
+    std::size_t stride_ = 1;  // an entry: its tubes' codes, then its depth
     std::vector<std::uint64_t> slots_;
-    std::vector<std::uint32_t> used_;
-    std::vector<std::uint32_t> keys_;
-    std::vector<std::uint16_t> depth_;
-    std::vector<std::uint64_t> hashes_;  // per entry, for growing
+    std::vector<std::uint32_t> used_;  // the slots in use, one per entry
+    std::vector<std::uint32_t> entries_;
+    int shift_ = 64;
     std::size_t mask_ = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include "levels/table/LevelTable.h"
 #include "rules/Board.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Slurp(const fs::path& path) { return Support::ScratchFolder::Read(path); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -40,19 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class LevelTool : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brimly-levels-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
 
     Outcome Tool(const std::string& args) {
         const fs::path out = dir_ / "stdout";
@@ -67,7 +51,8 @@ class LevelTool : public ::testing::Test {
         return run;
     }
 
-    fs::path dir_;
+    Support::ScratchFolder scratch_{"brimly-levels-test"};
+    const fs::path dir_ = scratch_.path();
 };
 
 const std::string kShipped = BRIMLY_SOURCE_DIR "/assets/levels.json";

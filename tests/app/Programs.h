@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 namespace Programs {
 
 namespace fs = std::filesystem;
@@ -23,12 +25,7 @@ struct Outcome {
     std::vector<std::string> err;
 };
 
-inline std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string Slurp(const fs::path& path) { return Support::ScratchFolder::Read(path); }
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -39,20 +36,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 class ProgramTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brimly-program-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
 
     // `program` is "brimly" or "brimly-levels"; `args` go through the shell as written.
     Outcome Run(const std::string& program, const std::string& args,
@@ -71,7 +55,8 @@ class ProgramTest : public testing::Test {
         return run;
     }
 
-    fs::path dir_;
+    Support::ScratchFolder scratch_{"brimly-program"};
+    const fs::path dir_ = scratch_.path();
 };
 
 }  // namespace Programs

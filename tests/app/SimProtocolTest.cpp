@@ -15,6 +15,7 @@
 #include "SimTables.h"
 #include "app/sim/HeadlessDemo.h"
 #include "platform/engine/base/Json.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ struct Outcome {
     std::vector<std::string> err;
 };
 
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using Support::ScratchFolder;
 
 Json Parsed(const std::string& line) {
     Json value;
@@ -45,21 +41,7 @@ const SimTables::Level kSmall = {{1, 1, 1}, {1}, {}};
 
 class SimProgram : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brimly-sim-test-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        table_ = Write("table.json", SimTables::FreeLevel(kSmall));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
 
     Outcome Run(const std::string& args, const std::string& input = "",
                 const std::string& environment = "") {
@@ -71,15 +53,16 @@ class SimProgram : public testing::Test {
         const int status = std::system(command.c_str());
         Outcome run;
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Lines(out);
-        run.err = Lines(err);
+        run.out = ScratchFolder::Lines(out);
+        run.err = ScratchFolder::Lines(err);
         return run;
     }
 
     std::string Sim() const { return "sim --seed 1 --level 2 --levels " + table_.string(); }
 
-    fs::path dir_;
-    fs::path table_;
+    Support::ScratchFolder scratch_{"brimly-sim-test"};
+    const fs::path dir_ = scratch_.path();
+    const fs::path table_ = Write("table.json", SimTables::FreeLevel(kSmall));
 };
 
 TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) {

@@ -12,6 +12,7 @@
 
 #include "content/PaintCache.h"
 #include "content/PictureKit.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -20,16 +21,8 @@ using namespace Content;
 
 class PaintCacheTest : public ::testing::Test {
   protected:
-    PaintCacheTest() {
-        folder_ = fs::temp_directory_path() / ("brimly-paint-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        PaintCache::UseFolder(folder_);
-    }
-    ~PaintCacheTest() override {
-        PaintCache::UseFolder({});
-        fs::remove_all(folder_);
-    }
+    PaintCacheTest() { PaintCache::UseFolder(folder_); }
+    ~PaintCacheTest() override { PaintCache::UseFolder({}); }
     // A 3 x 2 picture whose bytes count up from `seed`, and how often it was painted.
     std::vector<std::uint8_t> Picture(int seed = 0) {
         return PaintCache::Picture("Steps", 3, 2, [&] {
@@ -44,15 +37,11 @@ class PaintCacheTest : public ::testing::Test {
             if (e.path().filename().string().rfind("picture-", 0) == 0 && e.path().extension() == ".bin") return e.path();
         return {};
     }
-    std::string Read(const fs::path& f) const {
-        std::ifstream in(f, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Write(const fs::path& f, const std::string& bytes) const {
-        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    static std::string Read(const fs::path& f) { return Support::ScratchFolder::Read(f); }
+    static void Write(const fs::path& f, const std::string& bytes) { Support::ScratchFolder::Write(f, bytes); }
 
-    fs::path folder_;
+    Support::ScratchFolder scratch_{"brimly-paint"};
+    const fs::path folder_ = scratch_.path();
     int painted_ = 0;
 };
 

@@ -238,6 +238,26 @@ TEST_F(GameplayTest, OverlappingPoursKeepEveryColoursCount) {
     }
 }
 
+// While layers flow the board stands half way; the poured board is already where the pours
+// that have arrived will leave it, and the board comes to it once they have all moved.
+TEST_F(GameplayTest, PouredBoardIsWhereTheArrivedPoursLeadTheBoard) {
+    using Colvane::Rules::Board;
+    Play({{{1, 2, 2}, {3}, {}, {}}});
+    EXPECT_EQ(game().Poured(), game().board);
+    Pour(0, 2);
+    host->Step(2);  // on the way: nothing counts as poured yet
+    EXPECT_EQ(game().Poured(), game().board);
+    host->Step(28);  // arrived, one of the two layers moved
+    const Board after = Board::FromColorLists({{1}, {3}, {2, 2}, {}});
+    EXPECT_EQ(game().board, Board::FromColorLists({{1, 2}, {3}, {2}, {}}));
+    EXPECT_EQ(game().Poured(), after);
+    EXPECT_EQ(tube(2).IncomingCount(), 1);
+    Settle();
+    EXPECT_EQ(game().board, after);
+    EXPECT_EQ(game().Poured(), after);
+    EXPECT_EQ(tube(2).IncomingCount(), 0);
+}
+
 TEST_F(GameplayTest, TwoPoursIntoOneTubeShareItsRoom) {
     // Both pours are legal when tapped; the second finds only one slot left on arrival.
     Play({{{5, 5}, {5, 5}, {5}, {}}});

@@ -9,6 +9,7 @@ namespace {
 
 using Colvane::Rules::Board;
 using Colvane::Rules::ColorCount;
+using Colvane::Rules::Tube;
 
 TEST(Board, StateStringJoinsTubesInOrder) {
     EXPECT_EQ(Board::FromColorLists({{1, 1}, {}}).StateString(), "11______");
@@ -77,6 +78,15 @@ TEST(Board, AddTubeAppendsAnEmptyOne) {
     EXPECT_EQ(b.TubeCount(), 2);
     EXPECT_EQ(b.Pour(0, 1), 1);
     EXPECT_EQ(b.StateString(), "1___2___");
+}
+
+TEST(Board, ReplaceChangesOneTubeOnly) {
+    Board b = Board::FromColorLists({{1, 2}, {2}}, 3);
+    b.Replace(1, Tube{2, 2});
+    EXPECT_EQ(b, Board::FromColorLists({{1, 2}, {2, 2}}, 3));
+    b.Replace(0, Tube());
+    EXPECT_EQ(b.StateString(), "____22__");
+    EXPECT_THROW(b.Replace(2, Tube()), std::out_of_range);
 }
 
 }  // namespace

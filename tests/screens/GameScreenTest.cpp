@@ -12,6 +12,7 @@
 
 using Game::Common::AdsManager;
 using Game::Common::VideoKeys;
+using Help = Colvane::Gameplay::Gameplay::Help;
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(GameScreenTest, ButtonsWaitForTheTubesToStandStill) {
     Settle();
     EXPECT_EQ(Board(), (Level{{1}, {2, 1}, {2}}));
     EXPECT_EQ(tubes(), 3);
+}
+
+// The buttons ask the controller what it would refuse: no video is shown for a tube that no
+// slot can take, nor for an undo with nothing to take back.
+TEST_F(GameScreenTest, NoVideoForWhatTheControllerRefuses) {
+    Open({kOpen});
+    ads->video = true;
+    ui().OnLoadLastHistory();
+    EXPECT_EQ(game().WhyRefused(Help::Undo), "there is nothing to undo");
+    while (game().WhyRefused(Help::AddTube).empty()) {
+        ui().OnAddCollection();
+        ads->Reward();
+        host->Step();
+    }
+    EXPECT_EQ(game().WhyRefused(Help::AddTube), "every slot holds a tube");
+    const std::size_t videos = ads->shown.size();
+    EXPECT_EQ(videos, game().spawnPositions.size() - 3);
+    ui().OnAddCollection();
+    EXPECT_EQ(ads->shown.size(), videos);
+    EXPECT_EQ(tubes(), static_cast<int>(game().spawnPositions.size()));
 }
 
 TEST_F(GameScreenTest, ResetRebuildsTheLevelAndLogsItsPlayAgain) {

@@ -12,12 +12,14 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/FileAnalytics.h"
-#include "platform/sdk/ScratchFolder.h"
 #include "services/FirebaseManager.h"
+#include "support/ScratchFolder.h"
 
 using Game::Common::FirebaseManager;
 
 namespace {
+
+using Support::ScratchFolder;
 
 constexpr double kStep = 1.0 / 60.0;
 

@@ -374,26 +374,18 @@ bool Simulator::Settle() {
 std::string Simulator::SilentRefusal(Button button) const {
     const Gameplay* g = FindGameplay();
     if (!g) return "";
-    const bool moving = g->CheckAllCollections() || !g->CanAction() || g->currentCollection;
+    using Help = Gameplay::Help;
     switch (button) {
         case Button::Reset:
-            if (moving) return "a tube is lifted or moving";
-            break;
+            return g->WhyRefused(Help::Reset);
         case Button::Undo:
-            if (moving) return "a tube is lifted or moving";
-            if (g->isWin) return "the level is won";
             // With no free undo left the button offers the refill video instead.
-            if (g->BackStepCount() > 0 && g->histories.empty()) return "there is nothing to undo";
-            break;
+            return g->WhyRefused(g->BackStepCount() > 0 ? Help::Undo : Help::RefillUndos);
         case Button::AddTube:
-            if (moving) return "a tube is lifted or moving";
-            if (g->isWin) return "the level is won";
-            if (g->collections.size() >= g->spawnPositions.size()) return "every slot holds a tube";
-            break;
+            return g->WhyRefused(Help::AddTube);
         default:
-            break;
+            return "";
     }
-    return "";
 }
 
 Json Simulator::HintAnswer() {

@@ -64,41 +64,72 @@ bool SymbolsOn() {
 }
 }  // namespace
 
+// ---- the board ----
+
+const Rules::Tube& Collections::stackColorIds() const {
+    if (const Gameplay* owner = owner_.Get()) return owner->board.At(seat_);
+    return own_;
+}
+
+void Collections::stackColorIds(Rules::Tube layers) {
+    if (Gameplay* owner = owner_.Get())
+        owner->board.Replace(seat_, std::move(layers));
+    else
+        own_ = std::move(layers);
+}
+
+void Collections::Seat(Gameplay* owner, int seat) {
+    owner_ = owner;
+    seat_ = seat;
+    own_ = Rules::Tube();
+}
+
 // ---- queries ----
 
 bool Collections::CheckInStack() const {
-    return stackColorIds.HasRoom(Capacity());
+    return stackColorIds().HasRoom(Capacity());
 }
 
 int Collections::GetRemainStackSlot() const {
-    return stackColorIds.Room(Capacity());
+    return stackColorIds().Room(Capacity());
 }
 
 void Collections::PeekStack(int& colorid, int& colorCount) const {
-    colorid = stackColorIds.TopColor();
-    colorCount = stackColorIds.TopRun();
+    colorid = stackColorIds().TopColor();
+    colorCount = stackColorIds().TopRun();
 }
 
 bool Collections::IsSameTopColor(const Collections* to) const {
-    return stackColorIds.IsSameTopColor(to->stackColorIds);
+    return stackColorIds().IsSameTopColor(to->stackColorIds());
 }
 
 std::string Collections::PopSimulator(int colorCount) const {
-    return stackColorIds.Popped(colorCount).StateString();
+    return stackColorIds().Popped(colorCount).StateString();
 }
 
 std::string Collections::PushSimulator(int colorId, int colorCount) const {
-    return stackColorIds.Pushed(colorId, colorCount, Capacity()).StateString();
-}
-
-Rules::Tube Collections::Promised() const {
-    // A tube is never drained and filled at once (PourCountInto), so one of the two is zero.
-    return stackColorIds.Popped(outgoing_).Pushed(incomingColor_, incoming_, Capacity());
+    return stackColorIds().Pushed(colorId, colorCount, Capacity()).StateString();
 }
 
 int Collections::PourCountInto(const Collections* to) const {
-    if (to->pouring_) return 0;
-    return Rules::PourCount(Promised(), to->Promised(), Capacity());
+    if (const Gameplay* owner = owner_.Get()) return owner->PourCountInto(this, to);
+    return Rules::PourCount(stackColorIds(), to->stackColorIds(), Capacity());
+}
+
+int Collections::IncomingCount() const {
+    const Gameplay* owner = owner_.Get();
+    return owner ? owner->IncomingCount(this) : 0;
+}
+
+bool Collections::busy() const {
+    if (busy_) return true;
+    const Gameplay* owner = owner_.Get();
+    return owner && owner->Awaits(this);
+}
+
+bool Collections::inPour() const {
+    const Gameplay* owner = owner_.Get();
+    return owner && owner->InPour(this);
 }
 
 // ---- instant operations ----
@@ -139,9 +170,9 @@ void Collections::Update() {
 }
 
 void Collections::Check(bool& sameColor, int& totalItem, bool effect) {
-    sameColor = stackColorIds.IsSameColor();
-    totalItem = stackColorIds.Count();
-    if (stackColorIds.IsComplete()) {
+    sameColor = stackColorIds().IsSameColor();
+    totalItem = stackColorIds().Count();
+    if (stackColorIds().IsComplete()) {
         cork->SetActive(true);
         if (effect) TryCompleteEffect();
         done_ = true;
@@ -167,7 +198,9 @@ void Collections::InitColor(int colorId) {
     layer.amount = setting->liquidAmount;
     liquidRenderer->foamThickness(setting->foamThickness);
     liquidRenderer->ApplyLayers();
-    stackColorIds.Push(colorId);
+    Rules::Tube layers = stackColorIds();
+    layers.Push(colorId);
+    stackColorIds(std::move(layers));
     ResizeBoxCollider(0.0f, StackCount());
 }
 
@@ -212,10 +245,7 @@ void Collections::Refesh() {
 }
 
 void Collections::OnReset() {
-    stackColorIds = Rules::Tube();
-    incoming_ = 0;
-    incomingColor_ = Rules::kNoColor;
-    outgoing_ = 0;
+    stackColorIds(Rules::Tube());
     ResetPourView();
     Refesh();
     waterDrop->Stop();
@@ -231,7 +261,7 @@ void Collections::OnReset() {
 void Collections::Deactive() {
     ObjectPool::Set(std::type_index(typeid(Collections)), Ref<Object>(this));
     gameObject()->SetActive(false);
-    stackColorIds = Rules::Tube();
+    Seat(nullptr, 0);
 }
 
 void Collections::Halt() {
@@ -254,12 +284,6 @@ void Collections::Halt() {
     busy_ = false;
     updatePos = false;
     tickEnabled(true);  // a move cut short leaves the tube off its slot
-    filling_ = 0;
-    incoming_ = 0;
-    incomingColor_ = Rules::kNoColor;
-    outgoing_ = 0;
-    heading_ = 0;
-    pouring_ = false;
     DrawInFront(false);
     ResetPourView();
 }
@@ -318,8 +342,6 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
     if (PourCountInto(to) > 0) {
         const Vector3 up = to->upPosition;
         const Ref<Collections> target(to);
-        pouring_ = true;
-        ++to->heading_;
         const Transform* board = transform()->parent();
         pourSide_ = PourSide(up.x, board ? board->position().x : 0.0f);
         if (Transform* lip = waterDrop ? waterDrop->transform() : nullptr) {
@@ -342,14 +364,13 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
                 if (!dest) {  // the target went away during the approach
                     if (Transform* tilt = TiltPart())
                         TweenEngine::Instance().LocalRotate(tilt, Vector3::zero(), kTiltBackTime);
-                    Return();
+                    callback(this, nullptr, c, 0);
                     return;
                 }
-                if (dest->heading_ > 0) --dest->heading_;
                 // Judged again: pours that arrived first may have taken the room or given the
                 // target another colour. Nothing else can have changed either stack, since
-                // neither tube can be lifted meanwhile and this one takes no pour. The fill
-                // and drain tasks claim the layers when they start.
+                // neither tube can be lifted meanwhile and this one takes no pour. The layers
+                // count as poured from the moment the controller hears of the arrival.
                 const int count = PourCountInto(dest);
                 if (count > 0) {
                     ResetPourView();
@@ -368,7 +389,7 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
 }
 
 int Collections::PopStack() {
-    if (stackColorIds.IsEmpty()) return Rules::kNoColor;
+    if (stackColorIds().IsEmpty()) return Rules::kNoColor;
     const int k = StackCount() - 1;
     const float f = setting->timeFill;
     auto& tweens = TweenEngine::Instance();
@@ -381,14 +402,14 @@ int Collections::PopStack() {
     FinishDrain();
     drainLayer_ = k;
     tickEnabled(true);
-    const int top = stackColorIds.TopColor();
+    const int top = stackColorIds().TopColor();
     streamColor_ = setting->GetColor(top);
     streamSymbol_ = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     waterDrop->main().startColor = setting->GetColor(top);
     waterDrop->main().startSymbol = liquidRenderer->showSymbols() ? setting->GetSymbol(top) : -1;
     ResizeBoxCollider(f, k);
     waterDrop->Play();
-    stackColorIds.Pop(1);
+    stackColorIds(stackColorIds().Popped(1));
     return top;
 }
 
@@ -411,27 +432,22 @@ bool Collections::PushStack(int colorid) {
             setting->liquidAmount, setting->timeFill);
     }
     // The model changes as the layer starts to flow, not when it has arrived.
-    stackColorIds.Push(colorid);
+    Rules::Tube layers = stackColorIds();
+    layers.Push(colorid);
+    stackColorIds(std::move(layers));
     ResizeBoxCollider(setting->timeFill, StackCount());
     return true;
 }
 
 FrameTask Collections::Push(int colorid, int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
-    ++filling_;
-    if (colorCount > 0) {
-        incoming_ += colorCount;
-        incomingColor_ = colorid;
-    }
     for (int i = 0; i < colorCount; ++i) {
         liquidRenderer->foamThickness(setting->foamThickness);
-        if (incoming_ > 0) --incoming_;
         if (PushStack(colorid)) {
             co_await WaitForSeconds{setting->timeFill};
             if (!self) co_return;
         }
     }
-    --filling_;
     callback();
 }
 
@@ -439,13 +455,11 @@ FrameTask Collections::Pop(int colorCount, Action<> callback) {
     const Ref<Collections> self(this);
     WaterSoundOn();
     SetCollider(true);
-    outgoing_ = colorCount;
     for (int i = 0; i < colorCount; ++i) {
-        if (outgoing_ > 0) --outgoing_;
         if (PopStack() == Rules::kNoColor) continue;
         co_await WaitForSeconds{setting->timeFill};
         if (!self) co_return;
-        if (stackColorIds.IsEmpty()) liquidRenderer->foamThickness(0.0f);
+        if (stackColorIds().IsEmpty()) liquidRenderer->foamThickness(0.0f);
     }
     FinishDrain();
     if (streamTo_) streamEnd_ = Time::time();
@@ -635,16 +649,15 @@ void Collections::WaterSoundOff() {
         .OnComplete([source] { source->Stop(); });
 }
 
-void Collections::Return() {
-    TweenEngine::Instance().Move(transform(), upPosition, kReturnUpTime).OnComplete([this] {
+void Collections::Return(Action<> landed) {
+    TweenEngine::Instance().Move(transform(), upPosition, kReturnUpTime).OnComplete([this, landed] {
         TweenEngine::Instance()
             .Move(transform(), originPosition, kReturnDownTime)
-            .OnComplete([this] {
+            .OnComplete([this, landed] {
                 // The win check still sees this tube as busy.
-                Gameplay::Instance()->CheckWin();
+                landed();
                 busy_ = false;
                 updatePos = false;
-                pouring_ = false;
                 DrawInFront(false);
             });
     });

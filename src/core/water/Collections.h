@@ -24,6 +24,10 @@
 
 class Transform;
 
+namespace Colvane::Gameplay {
+class Gameplay;
+}
+
 namespace Colvane::Gameplay::Water {
 
 class Collections : public Component {
@@ -44,30 +48,40 @@ class Collections : public Component {
     Ref<AudioSource> completedAudio;
 
     // ---- queries ----
-    int StackCount() const { return stackColorIds.Count(); }
+    int StackCount() const { return stackColorIds().Count(); }
     bool CheckInStack() const;
-    bool CheckOutStack() const { return !stackColorIds.IsEmpty(); }
+    bool CheckOutStack() const { return !stackColorIds().IsEmpty(); }
     int GetRemainStackSlot() const;
-    int PeekId() const { return stackColorIds.TopColor(); }
+    int PeekId() const { return stackColorIds().TopColor(); }
     void PeekStack(int& colorid, int& colorCount) const;
     bool IsSameTopColor(const Collections* to) const;
-    bool IsSameColor() const { return stackColorIds.IsSameColor(); }
-    std::vector<int> GetCurrentState() const { return stackColorIds.Layers(); }
-    std::string GetStateString() const { return stackColorIds.StateString(); }
+    bool IsSameColor() const { return stackColorIds().IsSameColor(); }
+    std::vector<int> GetCurrentState() const { return stackColorIds().Layers(); }
+    std::string GetStateString() const { return stackColorIds().StateString(); }
     std::string PopSimulator(int colorCount) const;
     std::string PushSimulator(int colorId, int colorCount) const;
     // The layers as the rules value, for stuck detection and the text driver.
-    const Rules::Tube& RulesTube() const { return stackColorIds; }
+    const Rules::Tube& RulesTube() const { return stackColorIds(); }
 
     bool done() const { return done_; }
-    // Lifted, moving, pouring, being filled, or awaited by a pour on its way here. A tube a
-    // pour is heading for must not be lifted: it would fill while in the air and pour on while
-    // still filling, splitting a run in a way no legal pour can.
-    bool busy() const { return busy_ || filling_ > 0 || heading_ > 0; }
+    // Lifted, moving, pouring, being filled, or awaited by a pour on its way here (the board's
+    // owner knows the pours). A tube a pour is heading for must not be lifted: it would fill
+    // while in the air and pour on while still filling, splitting a run in a way no legal pour
+    // can.
+    bool busy() const;
     void busy(bool value) { busy_ = value; }
     // Part of a pour: sent off to pour until back on its slot, being filled, or awaited by a
     // pour on its way here. A lift or a put-down alone is not.
-    bool inPour() const { return pouring_ || filling_ > 0 || heading_ > 0; }
+    bool inPour() const;
+
+    // The tube's layers, bottom first: its share of the board it shows (Seat).
+    const Rules::Tube& stackColorIds() const;
+    // Shows tube `seat` of `owner`'s board from now on, whose layers are then this tube's; with
+    // no owner, a board of its own, empty. The controller seats the tubes of a level once their
+    // order is settled; a tube handed to the pool has none.
+    void Seat(Gameplay* owner, int seat);
+    // Which tube of its owner's board this one shows.
+    int seat() const { return seat_; }
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
@@ -87,22 +101,19 @@ class Collections : public Component {
     FrameTask Push(int colorid, int colorCount, Action<> callback);
     int PopStack();
     bool PushStack(int colorid);
-    void Return();
+    // Brings the poured-from tube back to its slot; `landed` runs when it is there, before the
+    // tube stops being busy (the controller's win check).
+    void Return(Action<> landed);
     void SetCollider(bool turn);
     // The part of the tube that tilts while pouring and may be shaken; the tube's own
     // transform is moved by the lift and the pour.
     Transform* Body() const { return TiltPart(); }
 
-    // Layers that pours which have reached this tube still have to pour into it. A pour counts
-    // its layers against the room left after them, so two pours into one tube never promise
-    // the same slot and no liquid is lost.
-    int IncomingCount() const { return incoming_; }
-    // The stack as it will be once the pours that have reached their targets have moved all
-    // their layers: what the player has poured so far, whatever is still flowing.
-    Rules::Tube Promised() const;
-    // Layers a pour from this tube into `to` would move now: the pour rule on this stack and
-    // the target's promised one. A tube whose own pour is under way takes no pour: its drain
-    // pops whatever is on top, so a fill would be poured on or would change its run.
+    // Layers that pours which have reached this tube still have to pour into it (the board's
+    // owner's answer; 0 for a tube alone).
+    int IncomingCount() const;
+    // Layers a pour from this tube into `to` would move now, as the board's owner judges it
+    // (Gameplay::PourCountInto); the rule on the two stacks for tubes alone.
     int PourCountInto(const Collections* to) const;
     // The side a pouring tube stands on, seen from its target: +1 to the right of a target left
     // of the board's middle `middleX`, otherwise -1 (the left). Its glass leans away from the
@@ -142,6 +153,8 @@ class Collections : public Component {
 
   private:
     friend struct SlotWatch;
+    // Writes the tube's share of its board (a layer moved, the tube emptied).
+    void stackColorIds(Rules::Tube layers);
     bool SlotMoved() const;
     void ResizeBoxCollider(float time, int currentid);
     void Refesh();
@@ -161,7 +174,11 @@ class Collections : public Component {
 
     Ref<LiquidRenderer> liquidRenderer;
     Vector3 bodyRest_;  // the body's local position, which a shake cut short must get back
-    Rules::Tube stackColorIds;
+    // The layers live on the board this tube shows, at its seat; a tube no controller has
+    // seated keeps them here.
+    Ref<Gameplay> owner_;
+    int seat_ = 0;
+    Rules::Tube own_;
     Vector3 originPosition;
     Vector3 upPosition;
     bool done_ = false;
@@ -170,12 +187,6 @@ class Collections : public Component {
     Ref<Transform> poss;
     Vector3 followed_;  // the slot's position when the tube last followed it
     float pourSide_ = -1.0f;  // PourSide of the pour under way
-    int incoming_ = 0;
-    int incomingColor_ = Rules::kNoColor;
-    int outgoing_ = 0;      // layers this tube's drain has still to pop
-    int filling_ = 0;       // fill tasks running on this tube
-    int heading_ = 0;       // pours tapped into this tube that have not arrived yet
-    bool pouring_ = false;  // from this tube's pour tap until it is back on its slot
     int drawLayer_ = 0;
 
     Ref<LineRenderer> pourStream_;

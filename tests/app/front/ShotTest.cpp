@@ -30,6 +30,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 #include "screens/GameplayUI.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -262,8 +263,8 @@ TEST(ShotPicture, TheBackdropOfALargeScreenHasNoBlackWedge) {
 }
 
 TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
-    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const Support::ScratchFolder scratch("brimly-shot");
+    const fs::path dir = scratch.path();
     std::string error;
     auto options = Brimly::Front::ShotOptions::Parse(
         {"--out", (dir / "pour.png").string(), "--size", "360x640", "--level", "0"}, error);
@@ -280,7 +281,6 @@ TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
         EXPECT_EQ(h, 640) << name;
     }
     EXPECT_NE(answers.str().find("\"drawCalls\""), std::string::npos);
-    fs::remove_all(dir);
 }
 
 // Lowers the file-size limit for as long as it lives, as a nearly full disk would: a write past
@@ -312,7 +312,8 @@ std::vector<std::string> Names(const fs::path& dir) {
 }
 
 TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartOfIt) {
-    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-cut-" + std::to_string(::getpid()));
+    const Support::ScratchFolder scratch("brimly-shot-cut");
+    const fs::path dir = scratch.path();
     struct Case {
         const char* what;
         std::string out;      // --out
@@ -363,12 +364,11 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
         std::ifstream in(dir / "pour.png", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.what;
     }
-    fs::remove_all(dir);
 }
 
 TEST(ShotProgram, AScriptThatIsNoFileIsRefusedInOneLine) {
-    const fs::path dir = fs::temp_directory_path() / ("brimly-shot-script-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const Support::ScratchFolder scratch("brimly-shot-script");
+    const fs::path dir = scratch.path();
     for (auto [script, because] : {std::pair{dir.string(), dir.string() + " is a directory"},
                                    std::pair{(dir / "none.txt").string(), (dir / "none.txt").string() + ": No such file or directory"}}) {
         std::string error;
@@ -381,7 +381,6 @@ TEST(ShotProgram, AScriptThatIsNoFileIsRefusedInOneLine) {
         EXPECT_EQ(log.errors(), std::vector<std::string>{"shot: cannot read the script: " + because});
         EXPECT_FALSE(fs::exists(dir / "o.png"));
     }
-    fs::remove_all(dir);
 }
 
 TEST(ShotProgram, RefusesBadOptionsInOneLine) {

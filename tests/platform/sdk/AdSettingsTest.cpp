@@ -8,6 +8,7 @@
 
 #include "platform/engine/base/Debug.h"
 #include "platform/sdk/AdSettings.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,21 +16,10 @@ namespace {
 
 class AdSettingsFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brimly-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    fs::path Write(const std::string& text) { return scratch_.WriteFile(AdSettings::kFileName, text); }
 
-    fs::path Write(const std::string& text) {
-        const fs::path file = dir_ / AdSettings::kFileName;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    fs::path dir_;
+    Support::ScratchFolder scratch_{"brimly-ads"};
+    const fs::path dir_ = scratch_.path();
 };
 
 void ExpectDefaults(const AdSettings& s) {

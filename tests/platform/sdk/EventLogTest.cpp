@@ -16,9 +16,11 @@
 #include "platform/engine/base/LocalClock.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/FileAnalytics.h"
-#include "platform/sdk/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace {
+
+using Support::ScratchFolder;
 
 constexpr std::int64_t k2026 = 1767225600;  // 2026-01-01T00:00:00Z
 

@@ -13,9 +13,11 @@
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/LocalClock.h"
 #include "platform/sdk/FileNotificationService.h"
-#include "platform/sdk/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace {
+
+using Support::ScratchFolder;
 
 NotificationChannel Channel(const std::string& id) {
     NotificationChannel c;

@@ -14,6 +14,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/sdl/SdlAudio.h"
+#include "support/EnvGuard.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::shared_ptr<AudioClip> Tone() {
 class SdlAudioTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
-    setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    Support::EnvGuard driver("SDL_AUDIODRIVER", GetParam());
     Debug::Capture log(true);
     {
         SdlAudio audio;
@@ -54,7 +55,6 @@ TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
         }
     }
     EXPECT_TRUE(log.errors().empty());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlAudioTest, ::testing::Values("dummy", "none-such"));
@@ -80,12 +80,11 @@ std::string StderrOf(Fn fn) {
 // ALSA's library looking for a card that is not there says so in a dozen lines of its own; the
 // game says "no sound device" once. (With a card, ALSA opens it without a word.)
 TEST(SdlAudioAlsa, SaysNothingButTheGamesOwnLine) {
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Support::EnvGuard driver("SDL_AUDIODRIVER", "alsa");
     Debug::Capture log(true);  // the game's own lines stay off stderr
     const std::string written = StderrOf([] { SdlAudio audio; });
     EXPECT_EQ(written, "");
     EXPECT_LE(log.lines().size(), 1u);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl/TextLayout.h"
+#include "support/EnvGuard.h"
 
 namespace {
 
@@ -243,13 +244,10 @@ TEST(FontLibraryOpen, AMissingFontGivesOneLineNamingTheFile) {
 }
 
 TEST(FontLibraryOpen, TheFontFolderComesFromTheEnvironmentWhenSet) {
-    const char* old = std::getenv("BRIMLY_FONT_DIR");
-    const std::string saved = old ? old : "";
-    setenv("BRIMLY_FONT_DIR", "/opt/fonts", 1);
+    Support::EnvGuard fonts("BRIMLY_FONT_DIR", "/opt/fonts");
     EXPECT_EQ(FontLibrary::DefaultDirectory(), "/opt/fonts");
-    setenv("BRIMLY_FONT_DIR", "", 1);
+    fonts.Set("");
     EXPECT_EQ(FontLibrary::DefaultDirectory(), "/usr/share/fonts/truetype/dejavu");
-    if (old) setenv("BRIMLY_FONT_DIR", saved.c_str(), 1); else unsetenv("BRIMLY_FONT_DIR");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/tasks/TaskRecord.h"
 
+Component::Component() = default;
+
 Component::~Component() {
     if (tasks_.empty()) return;
     // Teardown ends tasks at OnDisable; this covers a component freed some other way.

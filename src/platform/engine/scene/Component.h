@@ -54,9 +54,9 @@
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/engine/scene/Object.h"
 #include "platform/engine/tasks/FrameTask.h"
-#include "platform/engine/tasks/TaskRecord.h"
 
 class GameObject;
+struct TaskRecord;  // the engine's own bookkeeping of a running task
 class Transform;
 class Engine;
 
@@ -123,7 +123,7 @@ class Component : public Object {
     virtual void OnApplicationQuit() {}
 
   protected:
-    Component() = default;
+    Component();  // out of line, where a TaskRecord is whole
 
   private:
     friend class GameObject;

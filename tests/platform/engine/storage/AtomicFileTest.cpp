@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/engine/storage/AtomicFile.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,27 +16,14 @@ namespace {
 
 class AtomicReplace : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("brimly-atomic-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const fs::path& p) { return Support::ScratchFolder::Read(p); }
     int Entries() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
         return n;
     }
-    fs::path dir;
+    Support::ScratchFolder scratch_{"brimly-atomic"};
+    const fs::path dir = scratch_.path();
 };
 
 TEST_F(AtomicReplace, WritesThenReplacesLeavingOnlyTheFile) {

@@ -6,10 +6,10 @@
 
 #include <cctype>
 #include <memory>
-#include <random>
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/storage/DataFolderLock.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,18 +17,8 @@ namespace {
 
 class FolderLock : public ::testing::Test {
   protected:
-    FolderLock() {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() /
-                ("brimly-lock-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        dir_ = root_ / "data";
-    }
-    ~FolderLock() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path root_;
-    fs::path dir_;
+    Support::ScratchFolder root_{"brimly-lock"};
+    const fs::path dir_ = root_.path() / "data";  // made by the lock
 };
 
 TEST_F(FolderLock, OneOwnerAtATime) {

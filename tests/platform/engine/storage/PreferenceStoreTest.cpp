@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -20,39 +19,14 @@
 #include "platform/engine/storage/DataFolder.h"
 #include "platform/engine/storage/FilePreferenceStore.h"
 #include "platform/engine/storage/MemoryPreferenceStore.h"
+#include "support/ScratchFolder.h"
+#include "support/EnvGuard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("brimly-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using Support::ScratchFolder;
 
 std::vector<fs::path> Entries(const fs::path& dir, const std::string& prefix) {
     std::vector<fs::path> out;
@@ -69,7 +43,7 @@ class StoreBehaviour : public ::testing::TestWithParam<const char*> {
         if (std::string(GetParam()) == "memory") return std::make_unique<MemoryPreferenceStore>();
         return std::make_unique<FilePreferenceStore>(dir_.path() / "data");
     }
-    TempDir dir_;
+    ScratchFolder dir_;
 };
 
 TEST_P(StoreBehaviour, IntsAndTextsWithDefaults) {
@@ -104,7 +78,7 @@ TEST_P(StoreBehaviour, IntsAndTextsWithDefaults) {
 INSTANTIATE_TEST_SUITE_P(Stores, StoreBehaviour, ::testing::Values("memory", "file"));
 
 TEST(FilePreferenceStore, ValuesSurviveReopenAndDeletesToo) {
-    TempDir dir;
+    ScratchFolder dir;
     {
         FilePreferenceStore store(dir.path());
         store.SetInt("RATED", 1);
@@ -120,8 +94,8 @@ TEST(FilePreferenceStore, ValuesSurviveReopenAndDeletesToo) {
 }
 
 TEST(FilePreferenceStore, MembersOfOtherKindsAreKept) {
-    TempDir dir;
-    WriteFile(dir.path() / "prefs.json", R"({"volume":0.5,"list":[1,2],"n":1})");
+    ScratchFolder dir;
+    ScratchFolder::Write(dir.path() / "prefs.json", R"({"volume":0.5,"list":[1,2],"n":1})");
     {
         Debug::Capture cap(true);
         FilePreferenceStore store(dir.path());
@@ -132,14 +106,14 @@ TEST(FilePreferenceStore, MembersOfOtherKindsAreKept) {
     }
     Json written;
     std::string error;
-    ASSERT_TRUE(Json::Parse(ReadFile(dir.path() / "prefs.json"), written, error)) << error;
+    ASSERT_TRUE(Json::Parse(ScratchFolder::Read(dir.path() / "prefs.json"), written, error)) << error;
     EXPECT_EQ(written.GetDouble("volume", 0), 0.5);
     EXPECT_EQ(written.Get("list").Size(), 2u);
     EXPECT_EQ(written.GetInt("n", 0), 2);
 }
 
 TEST(FilePreferenceStore, MissingFolderIsCreated) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path folder = dir.path() / "a" / "b";
     FilePreferenceStore store(folder);
     store.SetInt("x", 1);
@@ -159,9 +133,9 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
         {"binary", std::string("\0\xff\x01{", 4)},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        WriteFile(dir.path() / "prefs.json", c.bytes);
-        WriteFile(dir.path() / "other.txt", "keep");
+        ScratchFolder dir;
+        ScratchFolder::Write(dir.path() / "prefs.json", c.bytes);
+        ScratchFolder::Write(dir.path() / "other.txt", "keep");
         Debug::Capture cap(true);
         auto store = std::make_unique<FilePreferenceStore>(dir.path());
         ASSERT_EQ(cap.errors().size(), 1u) << c.what;
@@ -170,8 +144,8 @@ TEST(FilePreferenceStore, BadFileIsSetAsideWithOneErrorLine) {
         EXPECT_FALSE(fs::exists(dir.path() / "prefs.json")) << c.what;
         const auto aside = Entries(dir.path(), "prefs.json.corrupt-");
         ASSERT_EQ(aside.size(), 1u) << c.what;
-        EXPECT_EQ(ReadFile(aside[0]), c.bytes) << c.what;
-        EXPECT_EQ(ReadFile(dir.path() / "other.txt"), "keep");
+        EXPECT_EQ(ScratchFolder::Read(aside[0]), c.bytes) << c.what;
+        EXPECT_EQ(ScratchFolder::Read(dir.path() / "other.txt"), "keep");
         // prefs.json.corrupt-YYYYMMDDTHHMMSSZ
         const std::string stamp = aside[0].filename().string().substr(19);
         EXPECT_EQ(stamp.size(), 16u) << stamp;
@@ -197,12 +171,12 @@ TEST(FilePreferenceStore, ANonFileIsSetAsideUnreadWithOneLine) {
          "is a pipe, not a regular file"},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
          "is a character device, not a regular file"},
-        {"over 1 MB", [](const fs::path& p) { WriteFile(p, "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}"); },
+        {"over 1 MB", [](const fs::path& p) { ScratchFolder::Write(p, "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}"); },
          "is larger than 1 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchFolder dir;
         c.make(dir.path() / "prefs.json");
         Debug::Capture cap(true);
         FilePreferenceStore store(dir.path());
@@ -216,10 +190,10 @@ TEST(FilePreferenceStore, ANonFileIsSetAsideUnreadWithOneLine) {
 }
 
 TEST(FilePreferenceStore, FolderHeldByAnotherStoreIsReadButNeverWritten) {
-    TempDir dir;
+    ScratchFolder dir;
     auto owner = std::make_unique<FilePreferenceStore>(dir.path());
     owner->SetInt("level", 4);
-    const std::string onDisk = ReadFile(dir.path() / "prefs.json");
+    const std::string onDisk = ScratchFolder::Read(dir.path() / "prefs.json");
     Debug::Capture cap(true);
     FilePreferenceStore second(dir.path());
     EXPECT_EQ(cap.errors(), std::vector<std::string>{"preferences: " + dir.path().string() +
@@ -229,7 +203,7 @@ TEST(FilePreferenceStore, FolderHeldByAnotherStoreIsReadButNeverWritten) {
     EXPECT_EQ(second.GetInt("level", 0), 4);
     second.SetInt("level", 9);
     EXPECT_EQ(second.GetInt("level", 0), 9);
-    EXPECT_EQ(ReadFile(dir.path() / "prefs.json"), onDisk);
+    EXPECT_EQ(ScratchFolder::Read(dir.path() / "prefs.json"), onDisk);
     EXPECT_TRUE(Entries(dir.path(), "prefs.json.tmp").empty());
     // The lock goes with its store; the next one owns the folder.
     owner.reset();
@@ -239,23 +213,23 @@ TEST(FilePreferenceStore, FolderHeldByAnotherStoreIsReadButNeverWritten) {
 }
 
 TEST(FilePreferenceStore, SetAsideNeverReplacesAnEarlierOne) {
-    TempDir dir;
+    ScratchFolder dir;
     Debug::Capture cap(true);
     for (int i = 0; i < 3; ++i) {
-        WriteFile(dir.path() / "prefs.json", "bad " + std::to_string(i));
+        ScratchFolder::Write(dir.path() / "prefs.json", "bad " + std::to_string(i));
         FilePreferenceStore store(dir.path());
     }
     const auto aside = Entries(dir.path(), "prefs.json.corrupt-");
     ASSERT_EQ(aside.size(), 3u);
     std::vector<std::string> contents;
-    for (const auto& p : aside) contents.push_back(ReadFile(p));
+    for (const auto& p : aside) contents.push_back(ScratchFolder::Read(p));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"bad 0", "bad 1", "bad 2"}));
     EXPECT_EQ(cap.errors().size(), 3u);
 }
 
 TEST(FilePreferenceStore, FailedWriteKeepsValueAndReportsOnce) {
-    TempDir dir;
+    ScratchFolder dir;
     FilePreferenceStore store(dir.path());
     store.SetInt("a", 1);
     // A folder in the file's place makes the replacing rename fail, even for root.
@@ -281,7 +255,7 @@ TEST(FilePreferenceStore, FailedWriteKeepsValueAndReportsOnce) {
 TEST(FilePreferenceStore, KilledWriterLeavesOldOrNewContent) {
     const int delaysUs[] = {0, 300, 1000, 2500, 6000, 15000};
     for (int delay : delaysUs) {
-        TempDir dir;
+        ScratchFolder dir;
         {
             FilePreferenceStore seed(dir.path());
             seed.SetInt("counter", 0);
@@ -316,7 +290,7 @@ TEST(FilePreferenceStore, KilledWriterLeavesOldOrNewContent) {
 
         Json onDisk;
         std::string error;
-        ASSERT_TRUE(Json::Parse(ReadFile(dir.path() / "prefs.json"), onDisk, error))
+        ASSERT_TRUE(Json::Parse(ScratchFolder::Read(dir.path() / "prefs.json"), onDisk, error))
             << "delay " << delay << ": " << error;
         const int counter = onDisk.GetInt("counter", -1);
         const std::string text = onDisk.GetString("text", "");
@@ -344,30 +318,7 @@ TEST(PreferenceStore, CurrentDefaultsToMemoryAndCanBeReplaced) {
     PreferenceStore::SetCurrent(previous);
 }
 
-class EnvGuard {
-  public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~EnvGuard() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void Set(const char* v) {
-        if (v) {
-            ::setenv(name_, v, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Support::EnvGuard;
 
 TEST(DataFolder, ResolutionOrder) {
     struct Case {

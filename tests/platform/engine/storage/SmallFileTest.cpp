@@ -7,9 +7,9 @@
 
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "platform/engine/storage/SmallFile.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,17 +17,8 @@ namespace {
 
 class SmallFileRead : public ::testing::Test {
   protected:
-    SmallFileRead() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("brimly-small-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    ~SmallFileRead() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    Support::ScratchFolder scratch_{"brimly-small"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SmallFileRead, EachKindOfEntryGetsItsAnswer) {

@@ -12,7 +12,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

@@ -19,7 +19,7 @@
 #include "platform/engine/tween/TweenEngine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "ui/CanvasScalerProfile.h"
 #include "ui/SafeAreaController.h"
 

@@ -20,7 +20,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"

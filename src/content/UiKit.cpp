@@ -9,7 +9,7 @@
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace Content::UiKit {

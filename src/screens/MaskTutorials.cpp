@@ -4,7 +4,7 @@
 #include "common/Events.h"
 #include "common/Server.h"
 #include "platform/engine/tween/TweenEngine.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 void Show(const Ref<GameObject>& object, bool shown) {

@@ -4,7 +4,7 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 void CanvasPropertyOverrider::UpdateCanvasProperty(int rootSortingOrder, Rect offset) {
     RectTransform* rt = gameObject()->rectTransform();

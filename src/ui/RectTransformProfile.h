@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/engine/scene/Ref.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "ui/BaseCanvasProfile.h"
 
 namespace Framework::UI {

@@ -9,7 +9,7 @@
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/Tween.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace Game::Common {
 

@@ -16,7 +16,7 @@
 #include "core/water/Collections.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "screens/Tutorials.h"
 #include "ui/BasePopup.h"
 #include "ui/PopupManager.h"

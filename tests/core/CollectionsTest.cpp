@@ -10,7 +10,7 @@
 #include "content/TubeTemplate.h"
 #include "core/water/Collections.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {

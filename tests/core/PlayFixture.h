@@ -15,7 +15,7 @@
 #include "levels/DataManager.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tasks/Time.h"

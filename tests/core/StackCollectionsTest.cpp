@@ -9,7 +9,7 @@
 #include "core/stack/Collections.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {

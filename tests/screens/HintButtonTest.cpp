@@ -4,7 +4,7 @@
 #include "core/Hint.h"
 #include "core/HintKey.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "screens/ScreenFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "common/Events.h"
 #include "common/Server.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Host.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/input/Host.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "screens/MaskTutorials.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "content/SampleScene.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tasks/Time.h"

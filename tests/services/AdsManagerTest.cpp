@@ -11,7 +11,7 @@
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/sdk/HouseAdNetwork.h"
 #include "services/AdsManager.h"

@@ -34,7 +34,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/FileNotificationService.h"

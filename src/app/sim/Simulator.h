@@ -16,7 +16,7 @@
 #include "app/sim/SimOptions.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Math.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/sdk/AdSettings.h"
 
 class PreferenceStore;

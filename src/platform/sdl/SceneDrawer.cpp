@@ -15,7 +15,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ParticleSystemRenderer.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/TextLayout.h"

@@ -14,7 +14,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 

@@ -11,7 +11,7 @@
 #include "core/HintKey.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 
 namespace {
 

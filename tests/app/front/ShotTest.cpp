@@ -22,7 +22,7 @@
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/LiquidRenderer.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/scene/Transform.h"

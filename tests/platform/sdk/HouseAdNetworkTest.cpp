@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/engine/base/Debug.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdk/HouseAdNetwork.h"
 

@@ -16,7 +16,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/render/LiquidRenderer.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/Transform.h"

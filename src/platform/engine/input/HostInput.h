@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/input/Input.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 
 class HostInput {
   public:

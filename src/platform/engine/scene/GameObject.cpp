@@ -5,7 +5,7 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 GameObject::GameObject(std::string name, bool ui) : name_(std::move(name)) {
     std::unique_ptr<Transform> t;

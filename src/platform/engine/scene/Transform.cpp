@@ -6,7 +6,7 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 Transform::Transform() {
     isTransform_ = true;

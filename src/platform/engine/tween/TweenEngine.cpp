@@ -9,7 +9,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tasks/Time.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 

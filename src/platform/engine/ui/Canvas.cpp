@@ -11,7 +11,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 // Screen size, safe area or scaler values may change at any time; fitting the roots once

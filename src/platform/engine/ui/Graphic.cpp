@@ -4,7 +4,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 RectTransform* Graphic::rectTransform() const {
     return gameObject()->rectTransform();

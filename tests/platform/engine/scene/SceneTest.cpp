@@ -4,7 +4,7 @@
 
 #include "Recorder.h"
 #include "platform/engine/scene/Application.h"
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/scene/SceneManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {

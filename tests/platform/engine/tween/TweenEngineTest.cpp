@@ -14,7 +14,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tasks/FrameTask.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace {

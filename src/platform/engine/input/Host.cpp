@@ -1,5 +1,5 @@
 // Host: fixed-step frame driving and input queuing.
-#include "platform/engine/scene/Host.h"
+#include "platform/engine/input/Host.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // RectTransform: anchor arithmetic between a UI object and its parent's rectangle.
-#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/RectTransform.h"
 
 RectTransform::RectTransform() {
     isRect_ = true;

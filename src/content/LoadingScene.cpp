@@ -4,6 +4,7 @@
 
 #include "content/GameCanvas.h"
 #include "content/ProceduralPictures.h"
+#include "content/ProceduralSounds.h"
 #include "content/SampleScene.h"
 #include "content/UiKit.h"
 #include "platform/engine/render/Camera.h"
@@ -102,6 +103,9 @@ void LoadingScene::Build() {
     BuildWorld();
     BuildCanvas();
     BuildServices();
+    // The game's clips exist from here on, so a window with a sound device makes their samples
+    // during the loading bar rather than in the level's first frames.
+    ProceduralSounds::CreateAll();
 }
 
 void LoadingScene::Register() {

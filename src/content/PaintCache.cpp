@@ -129,25 +129,14 @@ std::vector<std::uint8_t> Picture(const std::string& name, int width, int height
     return px;
 }
 
-std::vector<std::int16_t> Sound(const std::string& name, const std::function<std::vector<std::int16_t>()>& paint) {
+std::vector<std::int16_t> Sound(const std::string& name, std::size_t count,
+                                const std::function<std::vector<std::int16_t>()>& paint) {
     const bool cached = !Folder().empty();
     const auto file = cached ? FileOf("sound", name) : std::filesystem::path();
-    std::vector<std::int16_t> samples;
-    bool have = false;
-    if (cached) {
-        // The length is the file's own: read it from the header first.
-        std::ifstream in(file, std::ios::binary);
-        Header h{};
-        if (in && in.read(reinterpret_cast<char*>(&h), sizeof h) && h.bytes % 2 == 0 && h.bytes < (64u << 20) &&
-            h.a * 2 == h.bytes) {
-            in.close();
-            samples.resize(h.a);
-            have = Read(file, h.a, 0, samples.data(), samples.size() * 2);
-        }
-    }
-    if (!have) {
+    std::vector<std::int16_t> samples(count);
+    if (!cached || !Read(file, count, 0, samples.data(), count * 2)) {
         samples = paint();
-        if (cached) Write(file, samples.size(), 0, samples.data(), samples.size() * 2);
+        if (cached && samples.size() == count) Write(file, count, 0, samples.data(), count * 2);
     }
     return samples;
 }

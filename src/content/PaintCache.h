@@ -22,8 +22,10 @@ std::filesystem::path Folder();
 // cache, or from `paint`, then written to it.
 std::vector<std::uint8_t> Picture(const std::string& name, int width, int height,
                                   const std::function<std::vector<std::uint8_t>()>& paint);
-// The 16-bit samples of the sound `name`: from the cache, or from `paint`, then written to it.
-std::vector<std::int16_t> Sound(const std::string& name, const std::function<std::vector<std::int16_t>()>& paint);
+// The `samples` 16-bit samples of the sound `name`: from the cache, or from `paint`, then
+// written to it.
+std::vector<std::int16_t> Sound(const std::string& name, std::size_t samples,
+                                const std::function<std::vector<std::int16_t>()>& paint);
 
 // The painter's version the files are keyed by.
 const char* PainterVersion();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "content/PaintCache.h"
 #include "platform/engine/base/Math.h"
@@ -31,9 +32,15 @@ class Noise {
     std::uint32_t state_;
 };
 
-int Frames(float seconds) {
+constexpr int Frames(float seconds) {
     return static_cast<int>(seconds * kRate);
 }
+
+// The clips' lengths, known before they are made.
+constexpr float kPourSeconds = 1.2f, kPopSeconds = 0.14f, kChimeSeconds = 0.9f, kChimeAfterPop = 0.07f,
+                kClickSeconds = 0.05f, kLiftSeconds = 0.09f, kPutDownSeconds = 0.12f, kRefuseSeconds = 0.24f,
+                kRiseSeconds = 1.4f, kSkipSeconds = 1.6f;
+constexpr int kCompletedFrames = std::max(Frames(kPopSeconds), Frames(kChimeAfterPop) + Frames(kChimeSeconds));
 
 float TimeOf(int i) {
     return static_cast<float>(i) / kRate;
@@ -64,19 +71,23 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& x : s) x *= peak / m;
 }
 
-// Synthesised once into 16-bit samples (PaintCache), which every run then plays.
-std::shared_ptr<AudioClip> ClipOf(const char* name, std::vector<float> (*synthesise)()) {
-    const std::vector<std::int16_t> pcm = PaintCache::Sound(name, [&] {
-        const std::vector<float> s = synthesise();
-        std::vector<std::int16_t> out(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i)
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
-        return out;
+// Synthesised once into 16-bit samples (PaintCache), which every run then plays; made when
+// first played, so a program that plays nothing (`brimly sim`, most tests) makes none.
+std::shared_ptr<AudioClip> ClipOf(const char* name, int frames, std::vector<float> (*synthesise)()) {
+    auto clip = AudioClip::Create(name, frames, 1, ProceduralSounds::kFrequency);
+    clip->FillLater([key = std::string(name), frames, synthesise] {
+        const auto count = static_cast<std::size_t>(frames);
+        const std::vector<std::int16_t> pcm = PaintCache::Sound(key, count, [&] {
+            const std::vector<float> s = synthesise();
+            std::vector<std::int16_t> out(s.size());
+            for (std::size_t i = 0; i < s.size(); ++i)
+                out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+            return out;
+        });
+        std::vector<float> s(pcm.size());
+        for (std::size_t i = 0; i < pcm.size(); ++i) s[i] = static_cast<float>(pcm[i]) / 32767.0f;
+        return s;
     });
-    std::vector<float> s(pcm.size());
-    for (std::size_t i = 0; i < pcm.size(); ++i) s[i] = static_cast<float>(pcm[i]) / 32767.0f;
-    auto clip = AudioClip::Create(name, static_cast<int>(std::max<std::size_t>(s.size(), 1)), 1, ProceduralSounds::kFrequency);
-    if (!s.empty()) clip->SetData(s, 0);
     return clip;
 }
 
@@ -96,7 +107,7 @@ float Bell(float freq, float t, float decay) {
 // as they close. Made a little longer than the loop; the tail is blended into the head so the
 // wrap-around is seamless.
 std::vector<float> PourSamples() {
-    const int loop = Frames(1.2f), blend = Frames(0.15f);
+    const int loop = Frames(kPourSeconds), blend = Frames(0.15f);
     std::vector<float> s(static_cast<size_t>(loop + blend));
     Noise noise(0x9E3779B9u);
     float low = 0.0f, rumble = 0.0f;
@@ -130,7 +141,7 @@ std::vector<float> PourSamples() {
 
 // A cork leaving a bottle's neck: a short tone that drops in pitch over a soft noise puff.
 std::vector<float> PopSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.14f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kPopSeconds)));
     Noise noise(0xC0FFEEu);
     float puff = 0.0f, phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -146,7 +157,7 @@ std::vector<float> PopSamples() {
 }
 
 std::vector<float> ChimeSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.9f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kChimeSeconds)));
     const float notes[] = {1046.5f, 1568.0f};  // C6, then G6
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = TimeOf(static_cast<int>(i));
@@ -159,7 +170,7 @@ std::vector<float> ChimeSamples() {
 
 std::vector<float> CompletedSamples() {
     std::vector<float> pop = PopSamples(), chime = ChimeSamples();
-    const size_t offset = static_cast<size_t>(Frames(0.07f));
+    const size_t offset = static_cast<size_t>(Frames(kChimeAfterPop));
     std::vector<float> s(std::max(pop.size(), offset + chime.size()), 0.0f);
     for (size_t i = 0; i < pop.size(); ++i) s[i] += 0.8f * pop[i];
     for (size_t i = 0; i < chime.size(); ++i) s[offset + i] += chime[i];
@@ -169,7 +180,7 @@ std::vector<float> CompletedSamples() {
 
 // A soft tick: a high, very short tone.
 std::vector<float> ClickSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.05f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kClickSeconds)));
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = TimeOf(static_cast<int>(i));
         s[i] = (std::sin(kTwoPi * 1900.0f * t) + 0.4f * std::sin(kTwoPi * 950.0f * t)) *
@@ -188,7 +199,7 @@ struct Note {
 
 // A glass leaving its slot: a soft, rising glassy tick.
 std::vector<float> LiftSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.09f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kLiftSeconds)));
     float phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = TimeOf(static_cast<int>(i));
@@ -202,7 +213,7 @@ std::vector<float> LiftSamples() {
 
 // A glass set down: a low knock with a short glassy ring over it.
 std::vector<float> PutDownSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.12f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kPutDownSeconds)));
     Noise noise(0xD00Du);
     float thud = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -218,7 +229,7 @@ std::vector<float> PutDownSamples() {
 
 // No: two short low buzzes falling a tone, soft enough to hear many times.
 std::vector<float> RefuseSamples() {
-    std::vector<float> s(static_cast<size_t>(Frames(0.24f)));
+    std::vector<float> s(static_cast<size_t>(Frames(kRefuseSeconds)));
     const Note notes[] = {{0.0f, 311.13f, 1.0f}, {0.11f, 261.63f, 1.0f}};
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = TimeOf(static_cast<int>(i));
@@ -260,7 +271,7 @@ std::vector<float> JingleRise() {
                    {0.36f, 1046.5f, 1.0f},
                    {0.36f, 659.25f, 0.5f},
                    {0.36f, 783.99f, 0.5f}},
-                  1.4f);
+                  kRiseSeconds);
 }
 
 // G, B, D twice over, the second time an octave up, ending on G.
@@ -273,55 +284,60 @@ std::vector<float> JingleSkip() {
                    {0.46f, 1174.66f, 1.0f},
                    {0.62f, 1567.98f, 1.0f},
                    {0.62f, 783.99f, 0.6f}},
-                  1.6f);
+                  kSkipSeconds);
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> ProceduralSounds::Pour() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", PourSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", Frames(kPourSeconds), PourSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::CorkPop() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", PopSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", Frames(kPopSeconds), PopSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Chime() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", ChimeSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", Frames(kChimeSeconds), ChimeSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Completed() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", CompletedSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", kCompletedFrames, CompletedSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Click() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", ClickSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", Frames(kClickSeconds), ClickSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Lift() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", LiftSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", Frames(kLiftSeconds), LiftSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::PutDown() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", PutDownSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", Frames(kPutDownSeconds), PutDownSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Refuse() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", RefuseSamples);
+    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", Frames(kRefuseSeconds), RefuseSamples);
     return clip;
 }
 
 std::vector<std::shared_ptr<AudioClip>> ProceduralSounds::WinJingles() {
-    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", JingleRise),
-                                                                  ClipOf("WinSkip", JingleSkip)};
+    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", Frames(kRiseSeconds), JingleRise),
+                                                                  ClipOf("WinSkip", Frames(kSkipSeconds), JingleSkip)};
     return clips;
+}
+
+void ProceduralSounds::CreateAll() {
+    for (auto make : {&Pour, &Completed, &Click, &Lift, &PutDown, &Refuse}) make();
+    WinJingles();
 }
 
 }  // namespace Content

@@ -27,6 +27,8 @@ class ProceduralSounds {
     static std::shared_ptr<AudioClip> Refuse();
     // The win sounds, one of which is drawn per win.
     static std::vector<std::shared_ptr<AudioClip>> WinJingles();
+    // Every clip the game plays, their samples still to be made (AudioClip::FillLater).
+    static void CreateAll();
 };
 
 }  // namespace Content

@@ -73,8 +73,7 @@ class Entered {
             entries_.shrink_to_fit();
         }
         if (slots_.empty()) slots_.assign(kInitialSlots, 0);
-        if (entries_.capacity() < kReserve * stride_) entries_.reserve(kReserve * stride_);
-        if (used_.capacity() < kReserve) used_.reserve(kReserve);
+        Reserve(kReserve);
         shift_ = 64 - std::countr_zero(slots_.size());
         mask_ = slots_.size() - 1;
     }
@@ -87,6 +86,7 @@ class Entered {
         for (std::size_t s = static_cast<std::size_t>(h >> shift_);; s = (s + 1) & mask_) {
             const std::uint64_t slot = slots_[s];
             if (slot == 0) {
+                if (used_.size() == used_.capacity()) Reserve(used_.size() * kStep);
                 slots_[s] = (h & kTagMask) | (used_.size() + 1);
                 used_.push_back(static_cast<std::uint32_t>(s));
                 entries_.insert(entries_.end(), key, key + tubes);
@@ -117,6 +117,15 @@ class Entered {
     // Entries reserved at first use (a 13-colour deal's median pass needs fewer); for 15 tubes
     // 64 KB, which the allocator still takes from its heap rather than mapping apart.
     static constexpr std::size_t kReserve = 1u << 10;
+    // Past it, a block this many times larger: the allocator maps a block that size apart, and
+    // its pages are held only as entries fill them, so a large pass holds its entries once
+    // rather than also the copy doubling would leave behind.
+    static constexpr std::size_t kStep = 16;
+
+    void Reserve(std::size_t entries) {
+        if (used_.capacity() < entries) used_.reserve(entries);
+        if (entries_.capacity() < entries * stride_) entries_.reserve(entries * stride_);
+    }
     // A pass that needed more gives its memory back when the next one starts.
     static constexpr std::size_t kKeepSlots = 1u << 20;
 

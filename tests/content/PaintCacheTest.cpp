@@ -85,7 +85,7 @@ TEST_F(PaintCacheTest, ABrokenOrStaleFileIsPaintedAgainAndReplaced) {
 TEST_F(PaintCacheTest, SoundsKeepTheirSamples) {
     int made = 0;
     auto sound = [&] {
-        return PaintCache::Sound("Beep", [&] {
+        return PaintCache::Sound("Beep", 5, [&] {
             ++made;
             return std::vector<std::int16_t>{0, 1200, -32767, 32767, -5};
         });
@@ -94,6 +94,13 @@ TEST_F(PaintCacheTest, SoundsKeepTheirSamples) {
     const auto second = sound();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(second, first);
+    // Asked for at another length, the file is not this sound: made again.
+    const auto longer = PaintCache::Sound("Beep", 6, [&] {
+        ++made;
+        return std::vector<std::int16_t>{1, 2, 3, 4, 5, 6};
+    });
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(longer.size(), 6u);
 }
 
 TEST_F(PaintCacheTest, APictureIsPaintedWhenFirstRead) {

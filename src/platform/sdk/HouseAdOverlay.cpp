@@ -38,20 +38,22 @@ RectTransform* Place(GameObject* go, Vector2 anchor, Vector2 position, Vector2 s
 }
 
 // A white ring (or, with inner 0, a disc) with smooth edges: the radial fill then cuts an arc
-// of it, as a countdown ring should look.
+// of it, as a countdown ring should look. Painted when an ad first shows.
 std::shared_ptr<Sprite> RoundPicture(const char* name, float inner) {
     constexpr int size = 256;
     auto texture = std::make_shared<Texture2D>(size, size, name);
-    std::vector<Color> pixels(static_cast<std::size_t>(size) * size);
-    const float half = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float r = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
-            const float outside = r - (half - 1.5f), within = inner * half - r;
-            const float alpha = std::clamp(0.5f - std::max(outside, within), 0.0f, 1.0f);
-            pixels[static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)] = Color(1, 1, 1, alpha);
-        }
-    texture->SetPixels(std::move(pixels));
+    texture->PaintLater([inner] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
+        const float half = size / 2.0f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float r = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+                const float outside = r - (half - 1.5f), within = inner * half - r;
+                const float alpha = std::clamp(0.5f - std::max(outside, within), 0.0f, 1.0f);
+                Texture2D::Encode(Color(1, 1, 1, alpha), &px[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4]);
+            }
+        return px;
+    });
     return Sprite::Create(texture, name);
 }
 

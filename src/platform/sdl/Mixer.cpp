@@ -138,6 +138,8 @@ std::vector<Voice> CollectVoices(Engine& engine) {
     if (AudioListener::pause()) return voices;  // sources hold their place; rejoin from it
     ComponentRegistry<AudioSource>::Of(engine).ForEach([&voices](AudioSource* s) {
         if (!s->isPlaying() || !s->clip()) return;
+        // A clip made on first use is made here, on the frame thread, not on the audio thread.
+        (void)s->clip()->data();
         voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(),
                           s->clip(), s->effectiveVolume(), s->pitch(), s->loop(),
                           s->timeSamples()});

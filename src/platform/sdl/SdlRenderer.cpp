@@ -701,11 +701,24 @@ SDL_Texture* SdlRenderer::GlyphTexture(int page) {
     const AtlasPage& atlas = fonts_->Page(page);
     Cached& c = glyphs_[page];
     if (c.texture && c.version == atlas.version) return c.texture;
-    if (!c.texture) c.texture = MakeTexture(renderer_, atlas.width, atlas.height);
+    if (!c.texture) {
+        c.texture = MakeTexture(renderer_, atlas.width, atlas.height);
+        c.rowsFinal = 0;
+    }
     if (!c.texture) return nullptr;
-    std::vector<std::uint8_t> rgba(atlas.alpha.size() * 4, 255);
-    for (std::size_t i = 0; i < atlas.alpha.size(); ++i) rgba[i * 4 + 3] = atlas.alpha[i];
-    SDL_UpdateTexture(c.texture, nullptr, rgba.data(), atlas.width * 4);
+    // Only the rows glyphs were added to since the last upload: the blank rows below them are
+    // never sampled, and the ones above are there already.
+    const int y0 = std::clamp(c.rowsFinal, 0, atlas.height);
+    const int y1 = std::clamp(std::max(atlas.bottom, y0), 0, atlas.height);
+    if (y1 > y0) {
+        const std::size_t from = static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.width);
+        const std::size_t n = static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(atlas.width);
+        std::vector<std::uint8_t> rgba(n * 4, 255);
+        for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = atlas.alpha[from + i];
+        const SDL_Rect rows{0, y0, atlas.width, y1 - y0};
+        SDL_UpdateTexture(c.texture, &rows, rgba.data(), atlas.width * 4);
+    }
+    c.rowsFinal = atlas.top;
     c.version = atlas.version;
     ++uploads_;
     return c.texture;

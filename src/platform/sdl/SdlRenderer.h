@@ -104,6 +104,7 @@ class SdlRenderer {
         std::weak_ptr<const Texture2D> source;
         std::uint64_t version = 0;
         SDL_Texture* texture = nullptr;
+        int rowsFinal = 0;  // a glyph page's rows that the texture holds for good
     };
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;

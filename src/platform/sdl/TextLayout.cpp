@@ -85,7 +85,9 @@ struct Atlas {
 
 int PageSide(int pixelSize) {
     int side = 256;
-    while (side < pixelSize * 16 && side < 2048) side *= 2;
+    // A page of the largest sizes holds a hundred glyphs: a title needs a few of them, and a
+    // larger page only costs memory and its upload.
+    while (side < pixelSize * 16 && side < 1024) side *= 2;
     return side;
 }
 
@@ -232,6 +234,9 @@ void FontLibrary::Impl::Place(Atlas& a, Glyph& g, int w, int h) {
     g.y = a.penY;
     a.penX += need;
     a.rowHeight = std::max(a.rowHeight, h + kPadding);
+    AtlasPage& p = pages[static_cast<size_t>(g.page)];
+    p.top = a.penY;
+    p.bottom = std::max(p.bottom, std::min(a.side, a.penY + a.rowHeight));
 }
 
 const Glyph& FontLibrary::Impl::GlyphFor(Atlas& a, char32_t cp) {

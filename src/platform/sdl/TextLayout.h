@@ -25,6 +25,10 @@ struct AtlasPage {
     int height = 0;
     std::vector<std::uint8_t> alpha;  // width * height, row by row, top row first
     std::uint64_t version = 0;
+    // Glyphs go in shelves from the top: the rows above `top` no longer change, those from
+    // `bottom` down are still blank, so an upload need only carry the rows between.
+    int top = 0;
+    int bottom = 0;
 };
 
 // The page as 32-bit pixels for a texture of format ARGB8888 (SDL_PIXELFORMAT_ARGB8888): white

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
@@ -125,6 +127,22 @@ std::string DriversToTry() {
     return list;
 }
 
+// SDL opens an X input method for typed text, which parses the locale's compose table (some
+// 6,000 lines) at every start; the game takes no typed text, so the table is an empty one
+// while SDL starts, unless the user named their own. Put back afterwards: the browser the game
+// may open keeps the user's compose key.
+int InitVideo() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const bool named = SDL_getenv("XCOMPOSEFILE") != nullptr;
+    if (!named) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!named) unsetenv("XCOMPOSEFILE");
+    return failed;
+#else
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -144,7 +162,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, tried.c_str());
     }
-    const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const int failed = InitVideo();
     if (!tried.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (failed != 0) {
         error = tried.empty() ? std::string("no display: ") + SDL_GetError()
@@ -188,7 +206,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::string fontError;
     w->fonts_ = FontLibrary::Open(FontLibrary::DefaultDirectory(), fontError);
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
-    w->audio_ = std::make_unique<SdlAudio>();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
     SDL_RendererInfo info{};
     w->sdl_->software =
@@ -297,8 +314,19 @@ void Window::End(Engine& engine) {
     Application::SetURLOpener({});
 }
 
+bool Window::Warming() const {
+    return audio_ && AudioClip::AnyPending();
+}
+
+bool Window::atRest() const {
+    return !busy_ && !redraw_ && !Warming();
+}
+
 bool Window::Frame(Engine& engine, bool mayWait) {
     if (engine.quitRequested()) return false;
+    // Sounds still to be made are made one a turn once the device is open (the loading
+    // screen's frames), rather than when each is first played.
+    if (audio_) AudioClip::MakeOnePending();
     SDL_Event e;
     bool have = false;
     if (!mayWait) {
@@ -315,7 +343,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     } else {
         // At rest: sleep until an event or the engine's next due time, whichever is first.
         const double due = engine.SecondsUntilDue();
-        if (due == Engine::kNever)
+        if (Warming())
+            have = SDL_PollEvent(&e) != 0;
+        else if (due == Engine::kNever)
             have = SDL_WaitEvent(&e) != 0;
         else if (due > 0.0)
             have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(due * 1000.0))) != 0;
@@ -370,7 +400,10 @@ bool Window::Frame(Engine& engine, bool mayWait) {
             Debug::Log(line);
         }
     }
-    audio_->Update(engine);
+    // The sound device opens once the first frame is up: nothing plays before it, and finding
+    // a device (ALSA reads its configuration) would only hold the picture back.
+    if (!audio_ && framesDrawn_ > 0) audio_ = std::make_unique<SdlAudio>();
+    if (audio_) audio_->Update(engine);
     // The engine's due time says when it next has work (an endless pulse alone, only at its
     // pace); a frame that did something but left nothing due is followed by rest.
     busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;

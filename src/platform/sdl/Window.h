@@ -64,9 +64,9 @@ class Window {
     void End(Engine& engine);
     // Asks for a full redraw at the next frame (the page changed size or came back into view).
     void Redraw() { redraw_ = true; }
-    // The last Frame found nothing to do and nothing asks for a redraw: the caller may sleep
-    // until input or the engine's next due time.
-    bool atRest() const { return !busy_ && !redraw_; }
+    // The last Frame found nothing to do, nothing asks for a redraw and no sound waits to be
+    // made: the caller may sleep until input or the engine's next due time.
+    bool atRest() const;
 
     // Seconds from Open to the first presented frame (0 before it).
     double firstFrameSeconds() const { return firstFrame_; }
@@ -77,6 +77,7 @@ class Window {
     Window() = default;
     bool DrawIfNeeded(Engine& engine);
     void Present();
+    bool Warming() const;
 
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/sdl/Mixer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "support/EnvGuard.h"
 
@@ -121,6 +123,37 @@ TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {
     AudioListener::pause(true);  // paused: the mixer plays nothing and forgets the places
     EXPECT_TRUE(Sdl::CollectVoices(engine).empty());
     AudioListener::pause(false);
+}
+
+// The mixer reads clips on the audio thread: one made on first use is made while the frame
+// thread collects it, and a clip nobody plays is never made.
+TEST(CollectVoices, MakesAPlayingClipThatIsMadeOnFirstUse) {
+    Engine engine;
+    int made[2] = {0, 0};
+    AudioSource* sources[2];
+    for (int i = 0; i < 2; ++i) {
+        auto clip = AudioClip::Create("later", 8000, 1, 8000);  // one second
+        clip->FillLater([&made, i] {
+            ++made[i];
+            return std::vector<float>(8000, 0.25f);
+        });
+        sources[i] = GameObject::Create("s")->AddComponent<AudioSource>();
+        sources[i]->playOnAwake(false);
+        sources[i]->clip(clip);
+    }
+    sources[0]->Play();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(made[0], 0);
+    auto voices = Sdl::CollectVoices(engine);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 0);
+    Sdl::Mixer mixer(8000);
+    mixer.SetVoices(voices);
+    std::vector<float> out(2 * 16);
+    mixer.Mix(out.data(), 16);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.0f);
+    EXPECT_EQ(made[0], 1);
 }
 
 }  // namespace

@@ -220,6 +220,25 @@ TEST_F(TextLayoutTest, AtlasVersionMovesOnlyWhenNewGlyphsAreRasterised) {
     EXPECT_EQ(fonts->Page(page).version, v2);
 }
 
+// An upload carries only the rows from `top` to `bottom`: glyphs added later never touch the
+// rows above the top they found, and nothing is drawn from the bottom down.
+TEST_F(TextLayoutTest, NewGlyphsLandBetweenThePagesTopAndBottom) {
+    const auto first = fonts->Layout("The quick brown fox", settings, box, 1.0f);
+    const auto& page = fonts->Page(first.quads[0].page);
+    const int top = page.top;
+    const std::vector<std::uint8_t> before = page.alpha;
+    EXPECT_GT(page.bottom, top);
+    // Enough new letters to fill the shelf and start others below it.
+    fonts->Layout("jumps over the lazy dog 0123456789 JUMPS OVER THE LAZY DOG !?#%&@", settings, box, 1.0f);
+    EXPECT_GT(page.top, top);
+    const auto row = [&](const std::vector<std::uint8_t>& a, int y) {
+        return std::vector<std::uint8_t>(a.begin() + y * page.width, a.begin() + (y + 1) * page.width);
+    };
+    for (int y = 0; y < top; ++y) ASSERT_EQ(row(page.alpha, y), row(before, y)) << "row " << y;
+    for (int y = page.bottom; y < page.height; ++y)
+        ASSERT_EQ(row(page.alpha, y), std::vector<std::uint8_t>(static_cast<std::size_t>(page.width), 0)) << "row " << y;
+}
+
 TEST_F(TextLayoutTest, GlyphsSitInTheirPageAndHaveInk) {
     const auto r = fonts->Layout("Wg", settings, box, 1.0f);
     ASSERT_EQ(r.quads.size(), 2u);

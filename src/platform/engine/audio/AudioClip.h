@@ -3,6 +3,7 @@
 // play them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class AudioClip {
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                              int frequency);
     AudioClip(std::string name, int lengthSamples, int channels, int frequency);
+    AudioClip(const AudioClip&) = default;
+    AudioClip& operator=(const AudioClip&) = default;
+    ~AudioClip();
 
     const std::string& name() const { return name_; }
     // Frames (samples per channel).
@@ -31,12 +35,28 @@ class AudioClip {
     // the end as a looping source does. Throws std::out_of_range for an offset outside the clip.
     void GetData(std::vector<float>& data, int offsetSamples) const;
     // All samples, interleaved, samples() * channels() of them.
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const {
+        if (fill_) Realise();
+        return data_;
+    }
+    // The samples come from `fill` when they are first read (a program that never plays a
+    // sound never makes it); it must answer samples() * channels() of them. A clip handed to
+    // another thread is read once on its own thread first, so `fill` runs there.
+    void FillLater(std::function<std::vector<float>()> fill);
+    // Clips still to be made, oldest first, on the frame thread: a front end with a sound
+    // device makes them one at a time in its first frames, so that neither the start nor the
+    // first play of a sound waits for it.
+    static bool AnyPending();
+    // Makes the oldest; false when there was none.
+    static bool MakeOnePending();
 
   private:
+    void Realise() const;
+
     std::string name_;
     int samples_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;
-    std::vector<float> data_;
+    mutable std::vector<float> data_;
+    mutable std::function<std::vector<float>()> fill_;
 };

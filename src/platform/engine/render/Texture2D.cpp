@@ -27,7 +27,8 @@ Texture2D::Texture2D(int width, int height, std::string name)
     if (width < 1 || height < 1)
         throw std::invalid_argument("Texture2D \"" + name_ + "\": size " + std::to_string(width) +
                                     " x " + std::to_string(height));
-    rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    // White, held only once it is read: most pictures are painted over before that.
+    painter_ = [n = Bytes()] { return std::vector<std::uint8_t>(n, 255); };
 }
 
 std::size_t Texture2D::Index(int x, int y) const {

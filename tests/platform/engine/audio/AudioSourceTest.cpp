@@ -2,6 +2,9 @@
 // loops, and says at what volume the backend should mix it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -128,5 +131,58 @@ TEST(AudioClipTest, HoldsInterleavedSamplesAndRefusesDataThatDoesNotFit) {
     EXPECT_EQ(out, (std::vector<float>{0.5f, -0.5f, 0.25f, -0.25f, 0.0f, 0.0f}));
     EXPECT_THROW(clip->SetData({1, 1, 1}, 3), std::out_of_range);
     EXPECT_THROW(AudioClip::Create("bad", 10, 0, 100), std::invalid_argument);
+}
+
+TEST(AudioClipTest, AClipFilledLaterIsMadeWhenFirstReadAndOnlyThen) {
+    int made = 0;
+    auto clip = AudioClip::Create("later", 3, 1, 100);
+    clip->FillLater([&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(clip->length(), 0.03f);  // known before it is made
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->data(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    std::vector<float> out(2);
+    clip->GetData(out, 1);
+    EXPECT_EQ(out, (std::vector<float>{0.2f, 0.3f}));
+    EXPECT_EQ(made, 1);
+
+    // A maker that answers another length is a fault of the program, said as such; the clip
+    // is left silent rather than short.
+    auto wrong = AudioClip::Create("wrong", 4, 1, 100);
+    wrong->FillLater([] { return std::vector<float>{1.0f}; });
+    EXPECT_THROW(wrong->data(), std::logic_error);
+    EXPECT_EQ(wrong->data(), std::vector<float>(4, 0.0f));
+}
+
+TEST(AudioClipTest, PendingClipsAreMadeOneAtATimeOldestFirst) {
+    while (AudioClip::MakeOnePending()) {
+    }
+    std::vector<std::string> made;
+    auto later = [&made](const char* name) {
+        auto clip = AudioClip::Create(name, 1, 1, 100);
+        clip->FillLater([&made, name] {
+            made.emplace_back(name);
+            return std::vector<float>{0.5f};
+        });
+        return clip;
+    };
+    auto first = later("first");
+    auto gone = later("gone");
+    auto read = later("read");
+    auto last = later("last");
+    gone.reset();           // a clip let go of is not made
+    (void)read->data();     // nor one already made by a read
+    EXPECT_EQ(made, (std::vector<std::string>{"read"}));
+    EXPECT_TRUE(AudioClip::AnyPending());
+    EXPECT_TRUE(AudioClip::MakeOnePending());
+    EXPECT_EQ(made, (std::vector<std::string>{"read", "first"}));
+    EXPECT_TRUE(AudioClip::MakeOnePending());
+    EXPECT_FALSE(AudioClip::AnyPending());
+    EXPECT_FALSE(AudioClip::MakeOnePending());
+    EXPECT_EQ(made, (std::vector<std::string>{"read", "first", "last"}));
+    EXPECT_EQ(last->data(), std::vector<float>{0.5f});
 }
 }  // namespace

@@ -1,9 +1,10 @@
 // The pictures and sounds keep what they were made from for the run (they are made once), so
 // only the files are kept here. One file per painted thing: a fixed header (magic, the
-// painter's version, the size, an FNV-1a checksum of the payload) and the payload. Written
+// painter's version, the size, a checksum of the payload) and the payload. Written
 // beside and renamed over, so a reader meets a whole file or none.
 #include "content/PaintCache.h"
 
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -22,7 +23,7 @@ namespace Content::PaintCache {
 
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'P', 'A', 'I', 'N', 'T', '1'};
+constexpr char kMagic[8] = {'B', 'R', 'P', 'A', 'I', 'N', 'T', '2'};
 
 struct Header {
     char magic[8];
@@ -32,11 +33,24 @@ struct Header {
     std::uint64_t checksum = 0;
 };
 
+// Four running hashes over 8-byte words, the tail byte by byte: the lanes do not wait on each
+// other, so the megabytes a start reads are checked in a fraction of a millisecond (a hash of
+// one byte at a time took longer than the reading).
 std::uint64_t Checksum(const void* data, std::size_t n) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
+    std::uint64_t lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p + i + 8 * k, 8);
+            lane[k] = std::rotl(lane[k] ^ w, 29) * kOdd;
+        }
+    std::uint64_t h = n;
+    for (std::uint64_t l : lane) h = std::rotl(h ^ l, 31) * kOdd;
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h ^ (h >> 32);
 }
 
 std::mutex lock;

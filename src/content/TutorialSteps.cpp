@@ -20,7 +20,7 @@
 #include "platform/engine/ui/Text.h"
 #include "screens/Tutorials.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 using namespace UiKit;
 
@@ -110,4 +110,4 @@ void TutorialSteps::Build(Tutorials* tutorials, Transform* canvasRoot, Transform
     tutorials->dontClick = cover;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

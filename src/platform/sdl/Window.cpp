@@ -20,7 +20,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
@@ -410,4 +410,4 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     return !engine.quitRequested();
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

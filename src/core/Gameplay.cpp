@@ -15,6 +15,7 @@
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace Colvane::Gameplay {
 
@@ -196,6 +197,16 @@ std::string Gameplay::WhyRefused(Help help) const {
             break;
     }
     return "";
+}
+
+bool Gameplay::AtRest() const {
+    if (!canAction) return false;
+    for (const auto& tube : collections) {
+        if (!tube || !tube->busy()) continue;
+        if (tube != currentCollection || TweenEngine::Instance().IsTweening(tube->gameObject()))
+            return false;
+    }
+    return true;
 }
 
 bool Gameplay::PourUnderWay() const {

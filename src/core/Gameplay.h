@@ -78,6 +78,9 @@ class Gameplay : public Component {
     // A pour on its way: from the tap that sends a tube until it is back on its slot and its
     // target filled. Lifting and putting down a tube are not pours.
     bool PourUnderWay() const;
+    // No pour in flight and no tube moving; a lifted tube that has finished rising counts as
+    // at rest, as for a player looking at the board. What the hint and the sim's settle wait for.
+    bool AtRest() const;
     // What the player may ask of the board besides pouring: the screen's buttons.
     enum class Help { Undo, RefillUndos, AddTube, Reset, Settings };
     // Why `help` cannot be had now, "" when it can. The screen's buttons, the text driver and

@@ -15,23 +15,6 @@
 
 namespace Colvane::Gameplay {
 
-namespace {
-
-// No pour in flight and no tube moving; a lifted tube that has finished rising counts as at
-// rest, as for a player looking at the board.
-bool AtRest(const Gameplay& g) {
-    if (!g.CanAction()) return false;
-    const Water::Collections* lifted = g.currentCollection.Get();
-    for (const auto& tube : g.collections) {
-        if (!tube || !tube->busy()) continue;
-        if (tube.Get() != lifted || TweenEngine::Instance().IsTweening(tube->gameObject()))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void HintKey::Awake() {
     // Reading the input first sets its phase up, so the hook runs after the frame's keys are in.
     Input::anyKeyDown();
@@ -55,7 +38,7 @@ HintAnswer HintKey::Show() {
         answer.why = "the level is won";
         return answer;
     }
-    if (!AtRest(*g)) {
+    if (!g->AtRest()) {
         answer.why = kNotAtRest;
         return answer;
     }

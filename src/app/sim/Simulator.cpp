@@ -611,17 +611,8 @@ bool Simulator::Hint() const {
 }
 
 bool Simulator::Settled() const {
-    if (!FindGameplay()) return true;
-    const Gameplay& g = gameplay();
-    if (!g.CanAction()) return false;
-    const Collections* selected = g.currentCollection.Get();
-    for (int i = 0; i < TubeCount(); ++i) {
-        Collections* tube = TubeAt(i);
-        if (!tube->busy()) continue;
-        if (tube != selected || TweenEngine::Instance().IsTweening(tube->gameObject()))
-            return false;
-    }
-    return true;
+    const Gameplay* g = FindGameplay();
+    return !g || g->AtRest();
 }
 
 Rect Simulator::ScreenBoundsOf(int index) const {

@@ -11,9 +11,9 @@
 // `level` at every index up to the first free level, the sim started on it; null (with one
 // error line naming `bench`) when the sim does not start.
 inline std::unique_ptr<Brimly::Sim::Simulator> StartBenchSim(const char* bench,
-                                                             const Support::Level& level) {
+                                                             const Brimly::Support::Level& level) {
     std::string error;
-    auto sim = Support::StartSim(Support::kFirstFreeLevel, Support::FreeLevel(level), 1, error);
+    auto sim = Brimly::Support::StartSim(Brimly::Support::kFirstFreeLevel, Brimly::Support::FreeLevel(level), 1, error);
     if (!sim) Debug::LogError(std::string(bench) + ": " + error);
     return sim;
 }

@@ -57,7 +57,7 @@ long MinorFaults() {
 
 // The child: "--child COLOURS EMPTY SEED MODE"; prints "first_ms warm_ms faults".
 int Child(int colours, int empty, unsigned seed, SolveMode mode) {
-    const auto board = Support::RandomBoard(colours, empty, seed);
+    const auto board = Brimly::Support::RandomBoard(colours, empty, seed);
     SolveOptions options;
     options.mode = mode;
     const long f0 = MinorFaults();
@@ -187,7 +187,7 @@ void BM_ToolProcess(benchmark::State& state) {
         for (int i = 0; i < kDeals; ++i) {
             {
                 const std::string text = DealLine(
-                    Support::RandomBoard(colours, 2, kFirstSeed + static_cast<unsigned>(i)));
+                    Brimly::Support::RandomBoard(colours, 2, kFirstSeed + static_cast<unsigned>(i)));
                 const int fd = open(dealPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
                     state.SkipWithError("cannot write the deal");

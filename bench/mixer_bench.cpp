@@ -16,15 +16,15 @@ constexpr int kDeviceRate = 48000;
 constexpr int kBufferFrames = kDeviceRate / 100;  // 10 ms
 
 // The game's clips at the pitches and volumes a busy moment has: pours, a chime, a jingle.
-std::vector<Sdl::Voice> EightVoices() {
-    using Content::ProceduralSounds;
+std::vector<Brimly::Sdl::Voice> EightVoices() {
+    using Brimly::Content::ProceduralSounds;
     const std::shared_ptr<AudioClip> clips[] = {
         ProceduralSounds::Pour(),    ProceduralSounds::Pour(),  ProceduralSounds::Pour(),
         ProceduralSounds::Completed(), ProceduralSounds::Chime(), ProceduralSounds::Click(),
         ProceduralSounds::WinJingles()[0], ProceduralSounds::WinJingles()[1]};
-    std::vector<Sdl::Voice> voices;
+    std::vector<Brimly::Sdl::Voice> voices;
     for (int k = 0; k < 8; ++k) {
-        Sdl::Voice v;
+        Brimly::Sdl::Voice v;
         v.id = static_cast<std::uint64_t>(k + 1);
         v.playCount = 1;
         v.clip = clips[k];
@@ -37,10 +37,10 @@ std::vector<Sdl::Voice> EightVoices() {
 }
 
 void BM_Mix10ms8Voices(benchmark::State& state) {
-    Sdl::Mixer mixer(kDeviceRate);
+    Brimly::Sdl::Mixer mixer(kDeviceRate);
     auto voices = EightVoices();
     mixer.SetVoices(voices);
-    std::vector<float> out(kBufferFrames * Sdl::Mixer::kChannels);
+    std::vector<float> out(kBufferFrames * Brimly::Sdl::Mixer::kChannels);
     for (auto _ : state) {
         mixer.Mix(out.data(), kBufferFrames);
         benchmark::DoNotOptimize(out.data());
@@ -51,7 +51,7 @@ BENCHMARK(BM_Mix10ms8Voices)->Unit(benchmark::kMicrosecond);
 
 // One frame's hand-over: the same eight sources again, matched to their places.
 void BM_SetVoices8(benchmark::State& state) {
-    Sdl::Mixer mixer(kDeviceRate);
+    Brimly::Sdl::Mixer mixer(kDeviceRate);
     auto voices = EightVoices();
     mixer.SetVoices(voices);
     const auto frame = EightVoices();
@@ -67,12 +67,12 @@ BENCHMARK(BM_SetVoices8)->Unit(benchmark::kMicrosecond);
 // the first).
 void BM_LayoutLabel(benchmark::State& state) {
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     if (!fonts) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Sdl::TextSettings s;
+    Brimly::Sdl::TextSettings s;
     s.fontSize = 48;
     s.alignment = TextAnchor::MiddleCenter;
     const std::string text = state.range(0) == 0 ? "Level: 128" : "Tap a tube, then tap where to pour. Thừa màu!";

@@ -82,7 +82,7 @@ void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
     options.level = pouring ? kFourteenTubes : 0;
     std::string error;
     auto sim = Brimly::Sim::Simulator::Create(options, error);
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(w, h);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");
@@ -90,7 +90,7 @@ void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
     }
     Screen::SetResolution(w, h);
     sim->Wait(1.0);
-    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    Brimly::Sdl::SdlRenderer renderer(target.renderer, fonts.get());
     renderer.Update();
     SDL_RenderFlush(target.renderer);
     double drawn = 0, calls = 0, pixels = 0, frames = 0;
@@ -127,13 +127,13 @@ BENCHMARK(BM_SoftwareHandPulseFrames)->Args({540, 960})->Args({1080, 1920})->Uni
 void BM_SoftwareFrame14TubesMidPour540x960(benchmark::State& state) {
     auto sim = MidPour(540, 960);
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(540, 960);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");
         return;
     }
-    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    Brimly::Sdl::SdlRenderer renderer(target.renderer, fonts.get());
     for (auto _ : state) {
         renderer.DrawFrame();
         SDL_RenderFlush(target.renderer);
@@ -147,13 +147,13 @@ BENCHMARK(BM_SoftwareFrame14TubesMidPour540x960)->Unit(benchmark::kMillisecond);
 void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
     auto sim = MidPour(1080, 1920);
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     if (!sim) {
         state.SkipWithError("no sim");
         return;
     }
-    Sdl::SceneDrawer drawer(fonts.get());
-    Sdl::Batch batch;
+    Brimly::Sdl::SceneDrawer drawer(fonts.get());
+    Brimly::Sdl::Batch batch;
     DrawList list;
     for (auto _ : state) {
         DrawList::Build(list);
@@ -170,13 +170,13 @@ BENCHMARK(BM_DrawListAndBatch1080x1920)->Unit(benchmark::kMicrosecond);
 void BM_FrameSubmission1080x1920(benchmark::State& state) {
     auto sim = MidPour(1080, 1920);
     std::string error;
-    auto fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(1080, 1920);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");
         return;
     }
-    Sdl::SdlRenderer renderer(target.renderer, fonts.get());
+    Brimly::Sdl::SdlRenderer renderer(target.renderer, fonts.get());
     renderer.DrawFrame();
     SDL_RenderFlush(target.renderer);  // textures uploaded once, as in a running game
     for (auto _ : state) {

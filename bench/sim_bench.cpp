@@ -20,7 +20,7 @@ using Brimly::Sim::Simulator;
 constexpr int kColours = 6;
 
 std::unique_ptr<Simulator> Start() {
-    Support::Level level;
+    Brimly::Support::Level level;
     for (int c = 0; c < kColours; ++c)
         for (int half = 0; half < 2; ++half) level.push_back({c, c});
     return StartBenchSim("sim_bench", level);

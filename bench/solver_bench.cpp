@@ -63,7 +63,7 @@ constexpr unsigned kFirstSeed = 1000;
 std::vector<Board> RandomLevels(int colors, int empty) {
     std::vector<Board> v;
     for (int i = 0; i < kRandomLevels; ++i)
-        v.push_back(Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
+        v.push_back(Brimly::Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
     return v;
 }
 

@@ -23,7 +23,7 @@
 #include "ui/CanvasScalerProfile.h"
 #include "ui/SafeAreaController.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -302,4 +302,4 @@ void BoardView::Glide(const std::vector<Vector3>& before) {
     }
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

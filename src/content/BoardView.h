@@ -27,7 +27,7 @@ namespace Colvane::Gameplay {
 class GameSetting;
 }
 
-namespace Content {
+namespace Brimly::Content {
 
 class BoardView : public Component {
   public:
@@ -97,4 +97,4 @@ class BoardView : public Component {
     int inputHook_ = -1, drawHook_ = -1;
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

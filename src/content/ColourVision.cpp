@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -91,4 +91,4 @@ float ColourVision::SmallestDistance(const std::vector<Color>& palette) {
     return best;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

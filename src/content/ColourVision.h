@@ -10,7 +10,7 @@
 
 #include "platform/engine/base/Math.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 enum class Vision { Normal, Deuteranopia, Protanopia, Tritanopia };
 
@@ -39,4 +39,4 @@ class ColourVision {
     static float SmallestDistance(const std::vector<Color>& palette);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -28,7 +28,7 @@
 #include "ui/CanvasScalerProfile.h"
 #include "ui/SafeAreaController.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -144,4 +144,4 @@ GameCanvas GameCanvas::Build(SpriteRenderer* background) {
     return result;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -12,7 +12,7 @@ class ParticleSystem;
 class RectTransform;
 class SpriteRenderer;
 
-namespace Content {
+namespace Brimly::Content {
 
 struct GameCanvas {
     static constexpr float kReferenceWidth = 1080.0f;
@@ -29,4 +29,4 @@ struct GameCanvas {
     static GameCanvas Build(SpriteRenderer* background);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

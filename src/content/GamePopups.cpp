@@ -13,7 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/PopupManager.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 using namespace UiKit;
 using Game::UI::UIButton;
@@ -175,4 +175,4 @@ PopupParts GamePopups::Build(Transform* parent) {
     return p;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

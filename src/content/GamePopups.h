@@ -11,7 +11,7 @@
 class GameObject;
 class Transform;
 
-namespace Content {
+namespace Brimly::Content {
 
 // A popup of the game screen: the game screen shows it by activating it, so it plays its
 // pop-in (on real time) each time it is enabled, besides taking the masks.
@@ -57,4 +57,4 @@ class GamePopups {
     static PopupParts Build(Transform* parent);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

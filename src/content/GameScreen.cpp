@@ -10,7 +10,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 using namespace UiKit;
 using Game::UI::UIButton;
@@ -112,4 +112,4 @@ void GameScreen::BuildWin(Transform* root, ScreenObjects& s) {
     s.waitBg->SetActive(false);
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -11,7 +11,7 @@ class GameObject;
 class Text;
 class Transform;
 
-namespace Content {
+namespace Brimly::Content {
 
 struct ScreenObjects {
     GameObject* mainScreen = nullptr;
@@ -45,4 +45,4 @@ class GameScreen {
     static void BuildWin(Transform* root, ScreenObjects& s);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

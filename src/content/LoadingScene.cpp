@@ -23,7 +23,7 @@
 #include "services/PushNotification.h"
 #include "ui/CanvasScalerProfile.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -112,4 +112,4 @@ void LoadingScene::Register() {
     SceneManager::RegisterScene(kName, &LoadingScene::Build);
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -3,7 +3,7 @@
 // reminders are placed here, and the ads and analytics facades come to life here and live on.
 #pragma once
 
-namespace Content {
+namespace Brimly::Content {
 
 class LoadingScene {
   public:
@@ -15,4 +15,4 @@ class LoadingScene {
     static void Build();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -19,7 +19,7 @@
 #define BRIMLY_PAINTER_VERSION "unversioned"
 #endif
 
-namespace Content::PaintCache {
+namespace Brimly::Content::PaintCache {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::vector<std::int16_t> Sound(const std::string& name, std::size_t count,
     return samples;
 }
 
-}  // namespace Content::PaintCache
+}  // namespace Brimly::Content::PaintCache

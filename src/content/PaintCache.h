@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace Content::PaintCache {
+namespace Brimly::Content::PaintCache {
 
 // Where the files go; an empty path (the default) keeps nothing (the browser: its data folder
 // is localStorage; `brimly sim`, which never draws, paints no picture anyway).
@@ -30,4 +30,4 @@ std::vector<std::int16_t> Sound(const std::string& name, std::size_t samples,
 // The painter's version the files are keyed by.
 const char* PainterVersion();
 
-}  // namespace Content::PaintCache
+}  // namespace Brimly::Content::PaintCache

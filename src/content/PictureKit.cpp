@@ -10,7 +10,7 @@
 
 #include "content/PaintCache.h"
 
-namespace Content::PictureKit {
+namespace Brimly::Content::PictureKit {
 
 float Cover(float distance) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
@@ -103,4 +103,4 @@ std::shared_ptr<Sprite> WhiteShape(int size, const char* name, std::function<flo
     return Sprite::Create(tex, name);
 }
 
-}  // namespace Content::PictureKit
+}  // namespace Brimly::Content::PictureKit

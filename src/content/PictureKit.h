@@ -11,7 +11,7 @@
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture2D.h"
 
-namespace Content::PictureKit {
+namespace Brimly::Content::PictureKit {
 
 // Coverage of a shape from its signed distance over one pixel.
 float Cover(float distance);
@@ -38,4 +38,4 @@ std::shared_ptr<Texture2D> Paint(int w, int h, const char* name, std::function<C
 // A white picture whose alpha is the coverage of the shape `distance` describes.
 std::shared_ptr<Sprite> WhiteShape(int size, const char* name, std::function<float(float, float)> distance);
 
-}  // namespace Content::PictureKit
+}  // namespace Brimly::Content::PictureKit

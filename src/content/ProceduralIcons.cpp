@@ -7,7 +7,7 @@
 
 #include "content/PictureKit.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::shared_ptr<Sprite> ProceduralIcons::SymbolsOff() {
     return s;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -6,7 +6,7 @@
 
 #include "platform/engine/render/Sprite.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 class ProceduralIcons {
   public:
@@ -27,4 +27,4 @@ class ProceduralIcons {
     static std::shared_ptr<Sprite> SymbolsOff();  // the three struck through
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -7,7 +7,7 @@
 
 #include "content/PictureKit.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -234,4 +234,4 @@ std::shared_ptr<Sprite> ProceduralPictures::TitleTubes() {
     return sprite;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -8,7 +8,7 @@
 
 #include "platform/engine/render/Sprite.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 class ProceduralPictures {
   public:
@@ -41,4 +41,4 @@ class ProceduralPictures {
     static std::shared_ptr<Sprite> TitleTubes();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -10,7 +10,7 @@
 #include "content/PaintCache.h"
 #include "platform/engine/base/Math.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -340,4 +340,4 @@ void ProceduralSounds::CreateAll() {
     WinJingles();
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

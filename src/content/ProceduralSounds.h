@@ -8,7 +8,7 @@
 
 #include "platform/engine/audio/AudioClip.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 class ProceduralSounds {
   public:
@@ -31,4 +31,4 @@ class ProceduralSounds {
     static void CreateAll();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

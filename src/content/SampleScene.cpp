@@ -43,7 +43,7 @@
 #include "ui/CanvasScalerProfile.h"
 #include "ui/SafeAreaController.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -149,4 +149,4 @@ void SampleScene::Register() {
     LoadingScene::Register();
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

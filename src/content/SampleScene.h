@@ -2,7 +2,7 @@
 // manager, the gameplay controller with its tube template, and the game screen.
 #pragma once
 
-namespace Content {
+namespace Brimly::Content {
 
 class SampleScene {
   public:
@@ -24,4 +24,4 @@ class SampleScene {
     static void Build();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -9,7 +9,7 @@
 #include "platform/engine/base/Action.h"
 #include "screens/GameplayUI.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -47,4 +47,4 @@ void ScreenButtons::Bind(const ScreenObjects& s, const PopupParts& p, AudioSourc
     }
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

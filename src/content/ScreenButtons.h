@@ -4,7 +4,7 @@
 
 class AudioSource;
 
-namespace Content {
+namespace Brimly::Content {
 
 struct PopupParts;
 struct ScreenObjects;
@@ -14,4 +14,4 @@ class ScreenButtons {
     static void Bind(const ScreenObjects& screen, const PopupParts& popups, AudioSource* click);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -5,7 +5,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 void SlotLayout::Arrange() {
     Transform* row = isRow ? transform() : transform()->parent();
@@ -15,4 +15,4 @@ void SlotLayout::Arrange() {
     if (auto* view = playfield->gameObject()->GetComponent<BoardView>()) view->Arrange();
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

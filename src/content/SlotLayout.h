@@ -5,7 +5,7 @@
 
 #include "platform/engine/scene/Component.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 class SlotLayout : public Component {
   public:
@@ -18,4 +18,4 @@ class SlotLayout : public Component {
     void Arrange();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -17,7 +17,7 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/render/ParticleSystemRenderer.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 using Colvane::Gameplay::GameSetting;
 using Colvane::Gameplay::Water::Collections;
@@ -181,4 +181,4 @@ void TubeTemplate::Register() {
         kPath, [setting = MakeSetting()](Transform* parent) { return Build(setting, parent); });
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

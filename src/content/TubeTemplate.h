@@ -10,7 +10,7 @@
 class GameObject;
 class Transform;
 
-namespace Content {
+namespace Brimly::Content {
 
 class TubeTemplate {
   public:
@@ -42,4 +42,4 @@ class TubeTemplate {
     static void Register();
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -19,7 +19,7 @@
 #include "platform/engine/ui/Text.h"
 #include "screens/Tutorials.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 using namespace UiKit;
 
@@ -103,4 +103,4 @@ void TutorialSteps::Build(Tutorials* tutorials, Transform* canvasRoot, Transform
     tutorials->dontClick = cover;
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

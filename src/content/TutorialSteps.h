@@ -10,7 +10,7 @@ class GameObject;
 class Transform;
 class Tutorials;
 
-namespace Content {
+namespace Brimly::Content {
 
 // Keeps its object (anchored at the canvas's lower left) over one tube of the level: the tube
 // at `tube` in the controller's list, which the tutorial has turned round on the first level.
@@ -42,4 +42,4 @@ class TutorialSteps {
                       Transform* safeArea);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -12,7 +12,7 @@
 #include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
-namespace Content::UiKit {
+namespace Brimly::Content::UiKit {
 
 GameObject* Stretch(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::CreateUI(name, parent);
@@ -124,4 +124,4 @@ void ClickSound(Button* button, AudioSource* click) {
     });
 }
 
-}  // namespace Content::UiKit
+}  // namespace Brimly::Content::UiKit

@@ -16,7 +16,7 @@ class Image;
 class Text;
 class Transform;
 
-namespace Content::UiKit {
+namespace Brimly::Content::UiKit {
 
 // The palette the screens share.
 namespace Colors {
@@ -62,4 +62,4 @@ GameObject* Badge(const std::string& name, Transform* parent, Color color,
 // Presses tick, when sound is on (read at the press, as every sound switch is).
 void ClickSound(Button* button, AudioSource* click);
 
-}  // namespace Content::UiKit
+}  // namespace Brimly::Content::UiKit

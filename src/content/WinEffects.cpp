@@ -9,7 +9,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::vector<Ref<ParticleSystem>> WinEffects::Build(float boardY) {
     };
 }
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -8,7 +8,7 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/scene/Ref.h"
 
-namespace Content {
+namespace Brimly::Content {
 
 class WinEffects {
   public:
@@ -19,4 +19,4 @@ class WinEffects {
     static std::vector<Ref<ParticleSystem>> Build(float boardY);
 };
 
-}  // namespace Content
+}  // namespace Brimly::Content

@@ -25,7 +25,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path) { return Support::ScratchFolder::Read(path); }
+std::string Slurp(const fs::path& path) { return Brimly::Support::ScratchFolder::Read(path); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -51,7 +51,7 @@ class LevelTool : public ::testing::Test {
         return run;
     }
 
-    Support::ScratchFolder scratch_{"brimly-levels-test"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-levels-test"};
     const fs::path dir_ = scratch_.path();
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-class NotificationsCommand : public Programs::ProgramTest {};
+class NotificationsCommand : public Brimly::Programs::ProgramTest {};
 
 TEST_F(NotificationsCommand, ListsEachRecordWithItsNextFireTime) {
     const std::int64_t soon = LocalClock::Now() + 3 * 86400;
@@ -42,7 +42,7 @@ TEST_F(NotificationsCommand, AnUnreadableFileIsOneLineAndExitOne) {
     EXPECT_EQ(run.code, 1);
     ASSERT_EQ(run.err.size(), 1u);
     EXPECT_NE(run.err[0].find("notifications.json is not valid JSON"), std::string::npos) << run.err[0];
-    EXPECT_EQ(Programs::Slurp(dir_ / "notifications.json"), "{ not json") << "the file is left alone";
+    EXPECT_EQ(Brimly::Programs::Slurp(dir_ / "notifications.json"), "{ not json") << "the file is left alone";
 }
 
 TEST_F(NotificationsCommand, BadArgumentsExitTwoWithUsage) {

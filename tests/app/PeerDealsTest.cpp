@@ -16,7 +16,7 @@
 
 namespace {
 
-using Programs::Outcome;
+using Brimly::Programs::Outcome;
 
 // A deal line back into colour lists, by splitting alone (independent of the tool's reader).
 std::vector<std::vector<int>> ListsOf(const std::string& line) {
@@ -31,7 +31,7 @@ std::vector<std::vector<int>> ListsOf(const std::string& line) {
     return lists;
 }
 
-class PeerDeals : public Programs::ProgramTest {
+class PeerDeals : public Brimly::Programs::ProgramTest {
   protected:
     std::string Deal(int colours, int empty, unsigned seed) {
         const Outcome run = Run("brimly-levels", "deals --colours " + std::to_string(colours) +
@@ -49,8 +49,8 @@ class PeerDeals : public Programs::ProgramTest {
         const int status = std::system(command.c_str());
         Outcome run;
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Programs::Lines(Programs::Slurp(out));
-        run.err = Programs::Lines(Programs::Slurp(err));
+        run.out = Brimly::Programs::Lines(Brimly::Programs::Slurp(out));
+        run.err = Brimly::Programs::Lines(Brimly::Programs::Slurp(err));
         return run;
     }
     Outcome Verify(const std::string& deal, const std::string& answer) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-using Programs::Lines;
-using Programs::Outcome;
-using Programs::Slurp;
+using Brimly::Programs::Lines;
+using Brimly::Programs::Outcome;
+using Brimly::Programs::Slurp;
 
 // A table row's cells, without the outer bars.
 std::vector<std::string> Cells(const std::string& row) {
@@ -24,7 +24,7 @@ std::vector<std::string> Cells(const std::string& row) {
     return cells;
 }
 
-class PeerRun : public Programs::ProgramTest {
+class PeerRun : public Brimly::Programs::ProgramTest {
   protected:
     Outcome Runner(const std::string& args) {
         const std::string command = std::string(BRIMLY_SOURCE_DIR "/bench/peers/run --build ") +

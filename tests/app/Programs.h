@@ -15,7 +15,7 @@
 
 #include "support/ScratchFolder.h"
 
-namespace Programs {
+namespace Brimly::Programs {
 
 namespace fs = std::filesystem;
 
@@ -59,4 +59,4 @@ class ProgramTest : public testing::Test {
     const fs::path dir_ = scratch_.path();
 };
 
-}  // namespace Programs
+}  // namespace Brimly::Programs

@@ -12,13 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SimAdsSettings : public Programs::ProgramTest {
+class SimAdsSettings : public Brimly::Programs::ProgramTest {
   protected:
-    Programs::Outcome Sim(const std::string& adsJson) {
+    Brimly::Programs::Outcome Sim(const std::string& adsJson) {
         const fs::path data = dir_ / "data";
         fs::create_directories(data);
         std::ofstream(data / "ads.json", std::ios::binary) << adsJson;
-        const fs::path table = Write("table.json", SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
+        const fs::path table = Write("table.json", Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
         return Run("brimly", "sim --seed 1 --levels " + table.string() + " --data-dir " + data.string(),
                    "state\n");
     }

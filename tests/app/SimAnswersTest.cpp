@@ -13,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Programs::Outcome;
+using Brimly::Programs::Outcome;
 
 Json Parsed(const std::string& text) {
     Json value;
@@ -22,7 +22,7 @@ Json Parsed(const std::string& text) {
     return value;
 }
 
-class SimAnswer : public Programs::ProgramTest {};
+class SimAnswer : public Brimly::Programs::ProgramTest {};
 
 struct Refusal {
     const char* name;
@@ -32,13 +32,13 @@ struct Refusal {
     std::string error;  // the whole error text answered
 };
 
-class SimRefusal : public Programs::ProgramTest, public testing::WithParamInterface<Refusal> {};
+class SimRefusal : public Brimly::Programs::ProgramTest, public testing::WithParamInterface<Refusal> {};
 
 // Fourteen tubes: one added tube takes the last of the fifteen slots.
 const std::string kFourteenTubes = [] {
-    SimTables::Level level(14);
+    Brimly::SimTables::Level level(14);
     for (int i = 0; i < 3; ++i) level[static_cast<std::size_t>(i)] = {i, i, i, i};
-    return SimTables::FreeLevel(level);
+    return Brimly::SimTables::FreeLevel(level);
 }();
 
 TEST_P(SimRefusal, AnswersWhyAndChangesNothing) {
@@ -97,7 +97,7 @@ struct BadTable {
     std::string says;  // the one line's end, after "error: --levels PATH"
 };
 
-class SimBadTable : public Programs::ProgramTest, public testing::WithParamInterface<BadTable> {};
+class SimBadTable : public Brimly::Programs::ProgramTest, public testing::WithParamInterface<BadTable> {};
 
 TEST_P(SimBadTable, ExitsTwoWithOneLineSayingWhat) {
     const BadTable& c = GetParam();

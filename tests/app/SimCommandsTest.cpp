@@ -24,7 +24,7 @@ namespace {
 using Brimly::Sim::CommandParser;
 using Brimly::Sim::Simulator;
 
-const SimTables::Level kOnePour = {{1, 1, 1}, {1}, {}};
+const Brimly::SimTables::Level kOnePour = {{1, 1, 1}, {1}, {}};
 
 // One command line's answer.
 Json Line(Simulator& sim, const std::string& line) {
@@ -40,8 +40,8 @@ std::string Error(const Json& answer) {
 // The game screen brings the ads facade to life at its start; it starts the network in its
 // own start step, and the first ads load in the frame after.
 std::unique_ptr<Simulator> Start() {
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel,
-                                SimTables::Table(std::vector<SimTables::Level>(4, kOnePour)));
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
+                                Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour)));
     if (sim) {
         Game::Common::AdsManager::Instance();
         sim->Wait(0.05);
@@ -75,7 +75,7 @@ TEST(SimButtons, NextIsTappedOnTheWinScreenOnly) {
     EXPECT_EQ(Line(*sim, "press next").Dump(), R"({"ok":true})");
     EXPECT_EQ(sim->host().frame() - before, 2) << "press, one frame, release, one frame";
     const Json state = Line(*sim, "state");
-    EXPECT_EQ(state.GetInt("level", -1), SimTables::kFirstFreeLevel + 1);
+    EXPECT_EQ(state.GetInt("level", -1), Brimly::SimTables::kFirstFreeLevel + 1);
     EXPECT_EQ(state.GetString("screen", ""), "main");
     EXPECT_EQ(state.GetString("levelText", ""), "Level: 4");
 }
@@ -104,7 +104,7 @@ TEST(SimStart, TheLoadingSceneOpensTheGameSceneAtTheGivenLevel) {
     Brimly::Sim::SimOptions options;
     options.seed = 1;
     options.start = Brimly::Sim::SimOptions::Start::Loading;
-    options.levelTable = SimTables::Table(std::vector<SimTables::Level>(4, kOnePour));
+    options.levelTable = Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour));
     options.level = 4;
     std::string error;
     EXPECT_FALSE(Simulator::Create(options, error));

@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Programs::Outcome;
+using Brimly::Programs::Outcome;
 using Brimly::Sim::CommandParser;
 using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
@@ -39,13 +39,13 @@ std::vector<fs::path> Entries(const fs::path& dir, const std::string& prefix) {
     return out;
 }
 
-class SimDataFolder : public Programs::ProgramTest {
+class SimDataFolder : public Brimly::Programs::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
         data_ = dir_ / "data";
         fs::create_directories(data_);
-        table_ = Write("table.json", SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
+        table_ = Write("table.json", Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
     }
     fs::path Prefs() const { return data_ / FilePreferenceStore::kFileName; }
     Outcome Sim(const std::string& script) {
@@ -80,12 +80,12 @@ TEST_P(BrokenSavedData, StartsFreshKeepsTheOldAsideAndSavesAgain) {
     ASSERT_EQ(run.err.size(), 1u) << run.err.back();
     EXPECT_EQ(run.err[0].rfind("error: ", 0), 0u) << run.err[0];
 
-    const Json saved = Parsed(Programs::Slurp(Prefs()));
+    const Json saved = Parsed(Brimly::Programs::Slurp(Prefs()));
     EXPECT_EQ(saved.GetString("UserDataKey", ""), R"({"CurrentLevel":1,"TutorialsIndex":0})");
     if (c.keptRecord.empty()) {
         const auto aside = Entries(data_, "prefs.json.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(Programs::Slurp(aside[0]), c.prefs);
+        EXPECT_EQ(Brimly::Programs::Slurp(aside[0]), c.prefs);
     } else {
         EXPECT_EQ(saved.GetString("UserDataKey.corrupt", ""), c.keptRecord);
     }
@@ -124,7 +124,7 @@ TEST_F(SimDataFolder, RecordNestedVeryDeepIsKeptAside) {
     const Outcome run = Sim("level 1\n");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(run.out, std::vector<std::string>{R"({"ok":true})"});
-    EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey.corrupt", ""),
+    EXPECT_EQ(Parsed(Brimly::Programs::Slurp(Prefs())).GetString("UserDataKey.corrupt", ""),
               Nested(100000));
 }
 
@@ -247,10 +247,10 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
         ASSERT_EQ(run.err.size(), 1u);
         EXPECT_EQ(run.err[0], "error: preferences: " + data_.string() +
                                   " is in use by another program; this run saves nothing");
-        EXPECT_EQ(Programs::Slurp(Prefs()), before);
+        EXPECT_EQ(Brimly::Programs::Slurp(Prefs()), before);
         // None of the folder's files is touched: the run's new day schedules reminders and logs
         // events, in memory only.
-        EXPECT_EQ(Programs::Slurp(data_ / "notifications.json"), reminders);
+        EXPECT_EQ(Brimly::Programs::Slurp(data_ / "notifications.json"), reminders);
         EXPECT_FALSE(fs::exists(data_ / "analytics.jsonl"));
         // The temporary file might be the holder's own: left alone.
         EXPECT_TRUE(fs::exists(data_ / "prefs.json.tmp-Ab12Cd"));
@@ -259,7 +259,7 @@ TEST_F(SimDataFolder, SecondProgramSaysSoAndSavesNothing) {
     ASSERT_EQ(alone.code, 0);
     EXPECT_TRUE(alone.err.empty()) << alone.err[0];
     // Past the second level a pending tutorial counts as done: its two steps.
-    EXPECT_EQ(Parsed(Programs::Slurp(Prefs())).GetString("UserDataKey", ""),
+    EXPECT_EQ(Parsed(Brimly::Programs::Slurp(Prefs())).GetString("UserDataKey", ""),
               R"({"CurrentLevel":2,"TutorialsIndex":2})");
 }
 
@@ -272,7 +272,7 @@ TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
     const bool secondFirst = GetParam();
     SimOptions options;
     options.seed = 1;
-    options.levelTable = Programs::Slurp(table_);
+    options.levelTable = Brimly::Programs::Slurp(table_);
     options.dataDir = data_;
     std::string error;
     auto sim = Simulator::Create(options, error);
@@ -297,7 +297,7 @@ TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
     if (!secondFirst) second = std::make_unique<FilePreferenceStore>(data_);
     EXPECT_EQ(second->Persistent(), secondFirst) << "the program that came second never owns it";
     ASSERT_EQ(run("level 1"), R"({"ok":true})");
-    const Json saved = Parsed(Programs::Slurp(Prefs()));
+    const Json saved = Parsed(Brimly::Programs::Slurp(Prefs()));
     if (secondFirst) {
         EXPECT_EQ(saved.Dump(), R"({"SOUND":0})") << "only the new owner's file";
         EXPECT_FALSE(fs::exists(data_ / "analytics.jsonl"));
@@ -305,7 +305,7 @@ TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
     } else {
         EXPECT_EQ(Parsed(saved.GetString("UserDataKey", "")).GetInt("CurrentLevel", -1), 1);
         second->SetInt("SOUND", 0);
-        EXPECT_FALSE(Parsed(Programs::Slurp(Prefs())).Contains("SOUND")) << "the second saves nothing";
+        EXPECT_FALSE(Parsed(Brimly::Programs::Slurp(Prefs())).Contains("SOUND")) << "the second saves nothing";
     }
     EXPECT_EQ(log.errors().size(), secondFirst ? 1u : 2u);
 }

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kOneFrame = "wait 0.016";
 constexpr double kFrame = 1.0 / 60.0;
 
-class SimEndToEnd : public Programs::ProgramTest {
+class SimEndToEnd : public Brimly::Programs::ProgramTest {
   protected:
     std::vector<std::string> Args(const char* start) const {
         return {"--seed", "1", "--data-dir", (dir_ / "data").string(), "--start", start};
@@ -259,7 +259,7 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
 
     // What the game reported, in order, with its parameters.
     std::vector<std::string> events;
-    for (const std::string& line : Programs::Lines(Programs::Slurp(dir_ / "data" / "analytics.jsonl"))) {
+    for (const std::string& line : Brimly::Programs::Lines(Brimly::Programs::Slurp(dir_ / "data" / "analytics.jsonl"))) {
         Json entry;
         std::string error;
         ASSERT_TRUE(Json::Parse(line, entry, error)) << line;

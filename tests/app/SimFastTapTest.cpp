@@ -47,8 +47,8 @@ std::unordered_set<std::string> Reachable(const Lists& start) {
     return seen;
 }
 
-std::unique_ptr<Simulator> Start(const SimTables::Level& level) {
-    return SimTables::Start(SimTables::kFirstFreeLevel, SimTables::FreeLevel(level));
+std::unique_ptr<Simulator> Start(const Brimly::SimTables::Level& level) {
+    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::FreeLevel(level));
 }
 
 // Carries out the script's lines one by one, as `brimly sim` does. What the answers say is
@@ -61,7 +61,7 @@ void Script(Simulator& sim, const std::vector<std::string>& lines) {
 // The taps on the shipped table: the target tapped again during the approach stays
 // down, so the later tap lifts the empty tube instead of pouring a filling one on.
 TEST(SimFastTap, TargetTappedDuringTheApproachStaysDown) {
-    auto sim = SimTables::Start(3);
+    auto sim = Brimly::SimTables::Start(3);
     ASSERT_TRUE(sim);
     Board want = Board::FromColorLists(sim->Tubes());
     ASSERT_GT(want.Pour(1, 3), 0);
@@ -72,7 +72,7 @@ TEST(SimFastTap, TargetTappedDuringTheApproachStaysDown) {
 
 // Taps are ignored on a won board, and so are the two helps that would change it.
 TEST(SimFastTap, WonBoardRefusesUndoAndAddedTube) {
-    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    const Brimly::SimTables::Level level = {{1, 1, 1}, {1}, {}};
     auto sim = Start(level);
     ASSERT_TRUE(sim);
     Script(*sim, {"tap 1", "tap 0", "settle"});
@@ -89,7 +89,7 @@ TEST(SimFastTap, WonBoardRefusesUndoAndAddedTube) {
 // The second pour was legal when tapped, but the first filled the target before it arrived:
 // it moves nothing and leaves no snapshot, so one undo takes the first pour back.
 TEST(SimFastTap, PourThatMovesNothingSpendsNoUndo) {
-    const SimTables::Level level = {{5, 5, 5}, {5}, {5}, {1, 2}};
+    const Brimly::SimTables::Level level = {{5, 5, 5}, {5}, {5}, {1, 2}};
     auto sim = Start(level);
     ASSERT_TRUE(sim);
     Script(*sim, {"tap 0", "tap 2", "tap 1", "tap 2", "settle"});
@@ -106,7 +106,7 @@ TEST(SimFastTap, PourThatMovesNothingSpendsNoUndo) {
 // some moment of the approach or of the fill, a pour whose source is tapped again, a plain
 // pour, an undo; the next step follows after a few frames, so pours overlap. Every few steps
 // the game settles and its board must be reachable.
-class FastTapScripts : public testing::TestWithParam<SimTables::Level> {
+class FastTapScripts : public testing::TestWithParam<Brimly::SimTables::Level> {
   protected:
     void Restart() {
         sim_.reset();  // one simulator at a time
@@ -181,7 +181,7 @@ class FastTapScripts : public testing::TestWithParam<SimTables::Level> {
 };
 
 TEST_P(FastTapScripts, EverySettledBoardIsReachableByLegalPours) {
-    const SimTables::Level& level = GetParam();
+    const Brimly::SimTables::Level& level = GetParam();
     const auto reachable = Reachable(level);
     constexpr int kSeeds = 8;
     constexpr int kSteps = 18;
@@ -201,9 +201,9 @@ TEST_P(FastTapScripts, EverySettledBoardIsReachableByLegalPours) {
 // Long runs (which a tube lifted while it fills would split), part-filled tubes, three colours.
 INSTANTIATE_TEST_SUITE_P(
     SmallLevels, FastTapScripts,
-    testing::Values(SimTables::Level{{1, 2, 2, 2}, {2, 1, 1, 1}, {}, {}},
-                    SimTables::Level{{1, 1, 2, 2}, {2, 2, 1, 1}, {3, 3}, {3, 3}, {}},
-                    SimTables::Level{{1, 2, 3}, {3, 1, 2, 1}, {2, 3}, {3, 2, 1}, {}},
-                    SimTables::Level{{1, 1, 2, 3}, {3, 2, 2, 1}, {3, 3, 1, 2}, {}, {}}));
+    testing::Values(Brimly::SimTables::Level{{1, 2, 2, 2}, {2, 1, 1, 1}, {}, {}},
+                    Brimly::SimTables::Level{{1, 1, 2, 2}, {2, 2, 1, 1}, {3, 3}, {3, 3}, {}},
+                    Brimly::SimTables::Level{{1, 2, 3}, {3, 1, 2, 1}, {2, 3}, {3, 2, 1}, {}},
+                    Brimly::SimTables::Level{{1, 1, 2, 3}, {3, 2, 2, 1}, {3, 3, 1, 2}, {}, {}}));
 
 }  // namespace

@@ -27,13 +27,13 @@ std::map<int, int> Counts(const Lists& tubes) {
     return counts;
 }
 
-std::unique_ptr<Simulator> Start(const std::vector<SimTables::Level>& levels) {
-    std::vector<SimTables::Level> table(SimTables::kFirstFreeLevel, levels.front());
+std::unique_ptr<Simulator> Start(const std::vector<Brimly::SimTables::Level>& levels) {
+    std::vector<Brimly::SimTables::Level> table(Brimly::SimTables::kFirstFreeLevel, levels.front());
     table.insert(table.end(), levels.begin(), levels.end());
     SimOptions options;
     options.seed = 1;
-    options.level = SimTables::kFirstFreeLevel;
-    options.levelTable = SimTables::Table(table);
+    options.level = Brimly::SimTables::kFirstFreeLevel;
+    options.levelTable = Brimly::SimTables::Table(table);
     std::string error;
     auto sim = Simulator::Create(options, error);
     EXPECT_TRUE(sim) << error;
@@ -65,7 +65,7 @@ void PourAny(Simulator& sim) {
 }
 
 TEST(SimFaults, TwoPoursIntoOneTubeKeepEveryLayer) {
-    const SimTables::Level level = {{1, 1, 1}, {1, 1, 1}, {1, 1}, {}};
+    const Brimly::SimTables::Level level = {{1, 1, 1}, {1, 1, 1}, {1, 1}, {}};
     auto sim = Start({level});
     ASSERT_TRUE(sim);
     WatchCounts(*sim, Counts(level));
@@ -80,7 +80,7 @@ TEST(SimFaults, TwoPoursIntoOneTubeKeepEveryLayer) {
 }
 
 TEST(SimFaults, UndoPastAnAddedTubeKeepsEveryLayer) {
-    const SimTables::Level level = {{1, 2, 1, 2}, {2, 1, 2, 1}, {}, {}};
+    const Brimly::SimTables::Level level = {{1, 2, 1, 2}, {2, 1, 2, 1}, {}, {}};
     auto sim = Start({level});
     ASSERT_TRUE(sim);
     WatchCounts(*sim, Counts(level));
@@ -109,14 +109,14 @@ TEST(SimFaults, UndoPastAnAddedTubeKeepsEveryLayer) {
 }
 
 TEST(SimFaults, NextLevelDuringAPourLeavesTheNewBoardAlone) {
-    const SimTables::Level first = {{1, 1, 1}, {1}, {}};
-    const SimTables::Level second = {{2, 2, 2, 3}, {3, 3, 3, 2}, {}};
+    const Brimly::SimTables::Level first = {{1, 1, 1}, {1}, {}};
+    const Brimly::SimTables::Level second = {{2, 2, 2, 3}, {3, 3, 3, 2}, {}};
     auto sim = Start({first, second});
     ASSERT_TRUE(sim);
     sim->Tap(1);
     sim->Tap(0);
     sim->Wait(0.5);  // the layer is moving
-    ASSERT_EQ(sim->JumpToLevel(SimTables::kFirstFreeLevel + 1), "");
+    ASSERT_EQ(sim->JumpToLevel(Brimly::SimTables::kFirstFreeLevel + 1), "");
     EXPECT_EQ(sim->Tubes(), second);
     ASSERT_TRUE(sim->Settle());
     sim->Wait(6);  // longer than the pour had left

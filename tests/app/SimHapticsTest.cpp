@@ -7,7 +7,7 @@
 
 namespace {
 
-class SimHaptics : public Programs::ProgramTest {};
+class SimHaptics : public Brimly::Programs::ProgramTest {};
 
 int CountOf(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));

@@ -29,7 +29,7 @@ int Fewest(const Simulator& sim) {
 class SimHint : public testing::TestWithParam<int> {};
 
 TEST_P(SimHint, FollowedWinsInTheFewestPoursThenHasNothingToSay) {
-    auto sim = SimTables::Start(GetParam());
+    auto sim = Brimly::SimTables::Start(GetParam());
     ASSERT_TRUE(sim);
     const int fewest = Fewest(*sim);
     int pours = 0;
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimHint, testing::Values(0, 1, 7, 12, 64));
 
 TEST(SimHintAnswer, SettlesFirstAndNamesABoardWithoutAWay) {
     // After the one pour on offer nothing can move.
-    const std::string table = SimTables::FreeLevel({{1, 1, 2, 1}, {2, 2, 1, 2}, {3, 3, 4}, {5, 4}});
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, table);
+    const std::string table = Brimly::SimTables::FreeLevel({{1, 1, 2, 1}, {2, 2, 1, 2}, {3, 3, 4}, {5, 4}});
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, table);
     ASSERT_TRUE(sim);
     sim->Tap(3);
     sim->Tap(2);  // still in flight when the hint is asked
@@ -70,7 +70,7 @@ TEST(SimHintAnswer, SettlesFirstAndNamesABoardWithoutAWay) {
 // once a level is won they agree on that.
 TEST(SimHintAnswer, OnALevelThatStartsSortedOrEmptyHintAndStateSayTheSame) {
     struct Case {
-        SimTables::Level level;
+        Brimly::SimTables::Level level;
         const char* why;  // the hint's and the state's
     };
     const std::vector<Case> cases = {
@@ -79,8 +79,8 @@ TEST(SimHintAnswer, OnALevelThatStartsSortedOrEmptyHintAndStateSayTheSame) {
         {{{1, 1, 1}, {1}, {}}, nullptr},
     };
     for (const Case& c : cases) {
-        const SimTables::Level playable = {{1, 1, 1}, {1}, {}};
-        auto sim = SimTables::Start(SimTables::kFirstFreeLevel, SimTables::Table({playable, playable, c.level}));
+        const Brimly::SimTables::Level playable = {{1, 1, 1}, {1}, {}};
+        auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::Table({playable, playable, c.level}));
         ASSERT_TRUE(sim);
         if (!c.why) {  // won by its one pour
             sim->Tap(1);

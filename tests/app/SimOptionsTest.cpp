@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusesArguments,
 // game scene's DataManager, share one reading.
 TEST(SimStart, ReadsItsLevelTableOnce) {
     // A table no other test reads, so that no earlier reading stands in for this start's.
-    const std::string table = SimTables::FreeLevel({{1, 1, 1}, {1}, {}}) + "\n\n\n ";
+    const std::string table = Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}}) + "\n\n\n ";
     const std::uint64_t before = LevelTable::Readings();
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, table);
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, table);
     ASSERT_TRUE(sim);
     EXPECT_EQ(LevelTable::Readings() - before, 1u);
-    EXPECT_EQ(sim->Tubes(), (SimTables::Level{{1, 1, 1}, {1}, {}}));
+    EXPECT_EQ(sim->Tubes(), (Brimly::SimTables::Level{{1, 1, 1}, {1}, {}}));
 }

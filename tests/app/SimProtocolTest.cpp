@@ -27,7 +27,7 @@ struct Outcome {
     std::vector<std::string> err;
 };
 
-using Support::ScratchFolder;
+using Brimly::Support::ScratchFolder;
 
 Json Parsed(const std::string& line) {
     Json value;
@@ -37,7 +37,7 @@ Json Parsed(const std::string& line) {
 }
 
 // Three tubes of one colour: one pour of one layer wins.
-const SimTables::Level kSmall = {{1, 1, 1}, {1}, {}};
+const Brimly::SimTables::Level kSmall = {{1, 1, 1}, {1}, {}};
 
 class SimProgram : public testing::Test {
   protected:
@@ -60,9 +60,9 @@ class SimProgram : public testing::Test {
 
     std::string Sim() const { return "sim --seed 1 --level 2 --levels " + table_.string(); }
 
-    Support::ScratchFolder scratch_{"brimly-sim-test"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-sim-test"};
     const fs::path dir_ = scratch_.path();
-    const fs::path table_ = Write("table.json", SimTables::FreeLevel(kSmall));
+    const fs::path table_ = Write("table.json", Brimly::SimTables::FreeLevel(kSmall));
 };
 
 TEST_F(SimProgram, AnswersEveryCommandWithOneLineAndSkipsCommentsAndBlankLines) {

@@ -20,7 +20,7 @@ constexpr int kShards = 5;
 
 void Replay(int level) {
     SCOPED_TRACE("level index " + std::to_string(level));
-    auto sim = SimTables::Start(level, {}, level);
+    auto sim = Brimly::SimTables::Start(level, {}, level);
     ASSERT_TRUE(sim);
     // The first level's tutorial allows its own two taps only, whatever the solver finds: the
     // level is replayed as a player who has been through the tutorial plays it again.

@@ -35,7 +35,7 @@ void CountColours(const Simulator& sim, Counts& counts) {
 
 void Soak(int level) {
     SCOPED_TRACE("level index " + std::to_string(level));
-    auto sim = SimTables::Start(level, {}, level);
+    auto sim = Brimly::SimTables::Start(level, {}, level);
     ASSERT_TRUE(sim);
 
     Counts expected{}, counts{};

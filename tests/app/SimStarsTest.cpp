@@ -18,11 +18,11 @@ namespace {
 using Brimly::Sim::Simulator;
 
 // One tube short of full and a spare: won in one pour at best, 1 -> 2 of them.
-const SimTables::Level kLevel = {{0, 0, 0}, {0}, {}};
+const Brimly::SimTables::Level kLevel = {{0, 0, 0}, {0}, {}};
 
 // The level at every index up to the first free one, each stating `fewest` pours.
 std::string TableWithFewest(int fewest) {
-    std::vector<LevelDataSave> levels(SimTables::kFirstFreeLevel + 1, LevelDataSave::FromColorLists(kLevel));
+    std::vector<LevelDataSave> levels(Brimly::SimTables::kFirstFreeLevel + 1, LevelDataSave::FromColorLists(kLevel));
     for (auto& level : levels) level.fewestPours = fewest;
     return LevelTable::Write(levels);
 }
@@ -56,7 +56,7 @@ class SimStars : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SimStars, CountAgainstTheFewestPours) {
     const Case& c = GetParam();
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, TableWithFewest(c.fewest));
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(c.fewest));
     ASSERT_TRUE(sim);
     Json state = sim->State();
     EXPECT_EQ(state.GetInt("pours", -1), 0);
@@ -68,7 +68,7 @@ TEST_P(SimStars, CountAgainstTheFewestPours) {
     EXPECT_EQ(state.GetInt("stars", -1), c.stars);
     EXPECT_EQ(StarsShown(), c.stars);
     EXPECT_EQ(GameplayUI::Instance()->txtPours->text(), c.line);
-    EXPECT_EQ(DataManager::Instance()->BestStars(SimTables::kFirstFreeLevel), c.stars);
+    EXPECT_EQ(DataManager::Instance()->BestStars(Brimly::SimTables::kFirstFreeLevel), c.stars);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{-1, {{1, 0}}, 1, 0, "1 pour"}));
 
 TEST(SimStarsUndo, AnUndonePourDoesNotCount) {
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, TableWithFewest(1));
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(1));
     ASSERT_TRUE(sim);
     sim->Tap(1);
     sim->Tap(2);
@@ -98,14 +98,14 @@ TEST(SimStarsUndo, AnUndonePourDoesNotCount) {
 
 // A second, poorer win keeps the better stars; an older preference file simply has none.
 TEST(SimStarsBest, ThePoorerWinKeepsTheBest) {
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel, TableWithFewest(1));
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(1));
     ASSERT_TRUE(sim);
     EXPECT_EQ(sim->State().GetInt("bestStars", -1), 0);
     EXPECT_FALSE(PreferenceStore::Current().HasKey(DataManager::StarsKey));
     Play(*sim, {{1, 0}});
     EXPECT_EQ(sim->State().GetInt("bestStars", -1), 3);
     // Played again, as `level K` goes there: the next button's way.
-    const auto again = Brimly::Sim::CommandParser::Parse("level " + std::to_string(SimTables::kFirstFreeLevel));
+    const auto again = Brimly::Sim::CommandParser::Parse("level " + std::to_string(Brimly::SimTables::kFirstFreeLevel));
     ASSERT_EQ(sim->Execute(again.command).Dump(), R"({"ok":true})");
     Play(*sim, {{1, 2}, {2, 1}, {1, 2}, {2, 0}});
     EXPECT_EQ(sim->State().GetInt("stars", -1), 1);

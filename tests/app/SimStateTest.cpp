@@ -14,15 +14,15 @@ using Brimly::Sim::Button;
 using Brimly::Sim::SimOptions;
 using Brimly::Sim::Simulator;
 
-std::unique_ptr<Simulator> Start(const std::vector<SimTables::Level>& table, int level) {
-    return SimTables::Start(level, SimTables::Table(table));
+std::unique_ptr<Simulator> Start(const std::vector<Brimly::SimTables::Level>& table, int level) {
+    return Brimly::SimTables::Start(level, Brimly::SimTables::Table(table));
 }
 
-using SimTables::Busy;
+using Brimly::SimTables::Busy;
 
 TEST(SimState, FollowsASelectionAPourAndItsUndo) {
-    const SimTables::Level level = {{2, 1, 1}, {2, 2, 2, 2}, {1}, {2}, {1}};
-    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    const Brimly::SimTables::Level level = {{2, 1, 1}, {2, 2, 2, 2}, {1}, {2}, {1}};
+    auto sim = Start(std::vector<Brimly::SimTables::Level>(3, level), 2);
     ASSERT_TRUE(sim);
     Json state = sim->State();
     EXPECT_EQ(state.GetInt("level", -1), 2);
@@ -58,8 +58,8 @@ TEST(SimState, FollowsASelectionAPourAndItsUndo) {
 }
 
 TEST(SimState, TapsAtScreenPixelsGoThroughTheRayCast) {
-    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
-    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    const Brimly::SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<Brimly::SimTables::Level>(3, level), 2);
     ASSERT_TRUE(sim);
     for (int tube = 0; tube < 3; ++tube) {
         const Vector2 p = sim->ScreenPointOf(tube);
@@ -76,8 +76,8 @@ TEST(SimState, TapsAtScreenPixelsGoThroughTheRayCast) {
 }
 
 TEST(SimState, WhereAnswersThePixelsATapOnTheTubeUses) {
-    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
-    auto sim = Start(std::vector<SimTables::Level>(3, level), 2);
+    const Brimly::SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<Brimly::SimTables::Level>(3, level), 2);
     ASSERT_TRUE(sim);
     for (int tube = 0; tube < 3; ++tube) {
         Brimly::Sim::Command where;
@@ -97,8 +97,8 @@ TEST(SimState, WhereAnswersThePixelsATapOnTheTubeUses) {
 }
 
 TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {
-    const SimTables::Level stuck = {{1, 2, 1, 2}, {2, 1, 2, 1}};
-    auto sim = Start(std::vector<SimTables::Level>(3, stuck), 2);
+    const Brimly::SimTables::Level stuck = {{1, 2, 1, 2}, {2, 1, 2, 1}};
+    auto sim = Start(std::vector<Brimly::SimTables::Level>(3, stuck), 2);
     ASSERT_TRUE(sim);
     EXPECT_TRUE(sim->State().GetBool("hint", false));
     sim->Press(Button::AddTube);
@@ -108,8 +108,8 @@ TEST(SimState, ShowsTheHintWhenNoPourIsLeft) {
 }
 
 TEST(SimState, EveryFifthLevelHasFiveFreeUndos) {
-    const SimTables::Level level = {{1, 1, 1}, {1}, {}};
-    auto sim = Start(std::vector<SimTables::Level>(6, level), 4);
+    const Brimly::SimTables::Level level = {{1, 1, 1}, {1}, {}};
+    auto sim = Start(std::vector<Brimly::SimTables::Level>(6, level), 4);
     ASSERT_TRUE(sim);
     EXPECT_EQ(sim->State().GetInt("backStep", -1), 5);
     sim->Tap(1);
@@ -134,7 +134,7 @@ TEST(SimState, LevelOptionKeepsABrokenStoredRecordAside) {
     SimOptions options;
     options.seed = 1;
     options.level = 2;
-    options.levelTable = SimTables::FreeLevel({{1, 1, 1}, {1}, {}});
+    options.levelTable = Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}});
     std::string error;
     Debug::Capture log(true);
     auto sim = Simulator::Create(options, error, store);

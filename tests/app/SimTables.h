@@ -10,7 +10,7 @@
 
 #include "support/SimStart.h"
 
-namespace SimTables {
+namespace Brimly::SimTables {
 
 using Support::FreeLevel;
 using Support::kFirstFreeLevel;
@@ -32,4 +32,4 @@ inline bool Busy(const Brimly::Sim::Simulator& sim, int tube) {
     return sim.State().Get("busy").At(static_cast<std::size_t>(tube)).ToBool();
 }
 
-}  // namespace SimTables
+}  // namespace Brimly::SimTables

@@ -11,11 +11,11 @@ using Brimly::Sim::Simulator;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<Simulator> Start(const SimTables::Level& level) {
-    return SimTables::Start(SimTables::kFirstFreeLevel, SimTables::FreeLevel(level));
+std::unique_ptr<Simulator> Start(const Brimly::SimTables::Level& level) {
+    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::FreeLevel(level));
 }
 
-using SimTables::Busy;
+using Brimly::SimTables::Busy;
 
 // Steps until `done` holds (at most 20 s); answers the game time of that frame.
 template <class F>

@@ -120,8 +120,8 @@ void Play(Simulator& sim) {
 }
 
 TEST(SimTrace, EveryFrameOfAFixedGameHashesToTheGoldenValue) {
-    auto sim = SimTables::Start(SimTables::kFirstFreeLevel,
-                                SimTables::FreeLevel({{1, 1, 2, 2}, {2, 2, 1, 1}, {}, {}}));
+    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
+                                Brimly::SimTables::FreeLevel({{1, 1, 2, 2}, {2, 2, 1, 1}, {}, {}}));
     ASSERT_TRUE(sim);
     Trace trace(std::getenv("BRIMLY_SIM_TRACE"));
     trace.Add(FrameLine(*sim));

@@ -18,8 +18,8 @@ namespace {
 
 TEST(LoadingSceneTest, ShowsTheBarAndOpensTheGameScene) {
     PreferenceStore::SetCurrent(nullptr);
-    Content::SampleScene::Register();
-    Host host(Content::LoadingScene::kName);
+    Brimly::Content::SampleScene::Register();
+    Host host(Brimly::Content::LoadingScene::kName);
     ASSERT_NE(GameObject::Find("UILoading"), nullptr);
     EXPECT_NE(GameObject::Find("UILoading")->GetComponent<UILoading>(), nullptr);
     GameObject* bar = GameObject::Find("ProgressBar");
@@ -33,7 +33,7 @@ TEST(LoadingSceneTest, ShowsTheBarAndOpensTheGameScene) {
     EXPECT_LT(filled, 1.0f);
     EXPECT_EQ(GameplayUI::Instance(), nullptr);
     host.Advance(2.0);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, Content::SampleScene::kName);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, Brimly::Content::SampleScene::kName);
     EXPECT_NE(GameplayUI::Instance(), nullptr);
 }
 

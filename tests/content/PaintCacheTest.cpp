@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace Content;
+using namespace Brimly::Content;
 
 class PaintCacheTest : public ::testing::Test {
   protected:
@@ -37,10 +37,10 @@ class PaintCacheTest : public ::testing::Test {
             if (e.path().filename().string().rfind("picture-", 0) == 0 && e.path().extension() == ".bin") return e.path();
         return {};
     }
-    static std::string Read(const fs::path& f) { return Support::ScratchFolder::Read(f); }
-    static void Write(const fs::path& f, const std::string& bytes) { Support::ScratchFolder::Write(f, bytes); }
+    static std::string Read(const fs::path& f) { return Brimly::Support::ScratchFolder::Read(f); }
+    static void Write(const fs::path& f, const std::string& bytes) { Brimly::Support::ScratchFolder::Write(f, bytes); }
 
-    Support::ScratchFolder scratch_{"brimly-paint"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-paint"};
     const fs::path folder_ = scratch_.path();
     int painted_ = 0;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Content::ProceduralSounds;
+using Brimly::Content::ProceduralSounds;
 
 struct ClipCase {
     const char* name;

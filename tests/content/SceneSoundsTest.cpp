@@ -8,7 +8,7 @@
 
 namespace {
 
-using Content::ProceduralSounds;
+using Brimly::Content::ProceduralSounds;
 
 class SceneSoundsTest : public PlayFixture {
   protected:

@@ -20,8 +20,8 @@ using Colvane::Gameplay::Water::Collections;
 
 class TubeTest : public ::testing::Test {
   protected:
-    TubeTest() : setting_(Content::TubeTemplate::MakeSetting()) {
-        tubeTemplate_ = Content::TubeTemplate::Make(setting_);
+    TubeTest() : setting_(Brimly::Content::TubeTemplate::MakeSetting()) {
+        tubeTemplate_ = Brimly::Content::TubeTemplate::Make(setting_);
     }
 
     Collections* MakeTube(const std::vector<int>& layers = {}) {

@@ -52,7 +52,7 @@ TEST(Extensions, ReplaceOneComponent) {
 
 // What the tubes need of the scene's authored values, and a palette whose colours stay apart.
 TEST(GameSetting, SceneSettingFitsTheTube) {
-    const auto s = Content::TubeTemplate::MakeSetting();
+    const auto s = Brimly::Content::TubeTemplate::MakeSetting();
     ASSERT_GE(s->colors.size(), 14u);
     for (std::size_t i = 0; i < s->colors.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
@@ -72,7 +72,7 @@ TEST(GameSetting, SceneSettingFitsTheTube) {
         EXPECT_GT(s->col_y[n], s->col_y[n - 1]);
     }
     // Four layers fill the liquid column exactly.
-    EXPECT_FLOAT_EQ(s->col_size.back(), Content::TubeTemplate::kLiquidHeight);
+    EXPECT_FLOAT_EQ(s->col_size.back(), Brimly::Content::TubeTemplate::kLiquidHeight);
     EXPECT_FLOAT_EQ(s->liquidAmount * s->maxStackCount, 1.0f);
 }
 

@@ -375,7 +375,7 @@ TEST_F(GameplayTest, PooledTubesOfAnUnloadedSceneAreNotReused) {
     Play({level, level});
     ASSERT_TRUE(game().AddNewCollections());
     game().NextLevel();  // four tubes go to the pool and three come back: one stays there
-    host->LoadScene(Content::SampleScene::kName);
+    host->LoadScene(Brimly::Content::SampleScene::kName);
     host->Step();
     ASSERT_EQ(tubes(), 3);
     for (int i = 0; i < 3; ++i) {

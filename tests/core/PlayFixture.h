@@ -50,10 +50,10 @@ class PlayFixture : public ::testing::Test {
             DataManager::UserDataKey,
             "{\"CurrentLevel\":" + std::to_string(current) + ",\"TutorialsIndex\":" +
                 std::to_string(tutorialsIndex) + "}");
-        Content::SampleScene::Register();
+        Brimly::Content::SampleScene::Register();
         Vibration::SetDevice([this](int ms) { pulses.push_back(ms); });
         host.reset();  // one engine at a time: its DataManager is the one that counts
-        host = std::make_unique<Host>(Content::SampleScene::kName);
+        host = std::make_unique<Host>(Brimly::Content::SampleScene::kName);
         DataManager* data = DataManager::Instance();
         std::vector<LevelDataSave> table;
         for (const Level& level : levels) table.push_back(LevelDataSave::FromColorLists(level));

@@ -25,7 +25,7 @@ class UILoadingTest : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(UILoadingTest, SwitchesAfterTheMinimumAndTheLoad) {
     const LoadCase& c = GetParam();
     PreferenceStore::SetCurrent(nullptr);
-    Content::SampleScene::Register();
+    Brimly::Content::SampleScene::Register();
     Host host;
     host.engine().asyncLoadFrames(static_cast<int>(c.loadSeconds / host.step() + 0.5));
     GameObject* screen = GameObject::CreateUI("UILoading");

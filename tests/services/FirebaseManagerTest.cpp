@@ -19,7 +19,7 @@ using Game::Common::FirebaseManager;
 
 namespace {
 
-using Support::ScratchFolder;
+using Brimly::Support::ScratchFolder;
 
 constexpr double kStep = 1.0 / 60.0;
 

@@ -21,7 +21,7 @@ using Colvane::Search::SolveMode;
 using Colvane::Search::SolveOptions;
 using Colvane::Search::Solver;
 using Colvane::Search::SolveResult;
-using Support::RandomBoard;
+using Brimly::Support::RandomBoard;
 
 using Lists = std::vector<std::vector<int>>;
 

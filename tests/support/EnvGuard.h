@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace Support {
+namespace Brimly::Support {
 
 class EnvGuard {
   public:
@@ -38,4 +38,4 @@ class EnvGuard {
     std::optional<std::string> old_;
 };
 
-}  // namespace Support
+}  // namespace Brimly::Support

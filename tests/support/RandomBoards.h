@@ -5,10 +5,10 @@
 #include "rules/Board.h"
 #include "rules/RandomDeal.h"
 
-namespace Support {
+namespace Brimly::Support {
 
 inline Colvane::Rules::Board RandomBoard(int colors, int empty, unsigned seed) {
     return Colvane::Rules::RandomDeal(colors, empty, seed);
 }
 
-}  // namespace Support
+}  // namespace Brimly::Support

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Support {
+namespace Brimly::Support {
 
 class ScratchFolder {
   public:
@@ -65,4 +65,4 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace Support
+}  // namespace Brimly::Support

@@ -11,7 +11,7 @@
 #include "levels/table/LevelDataSave.h"
 #include "levels/table/LevelTable.h"
 
-namespace Support {
+namespace Brimly::Support {
 
 // Each level is a list of tubes, each tube its colour ids bottom first.
 using Level = std::vector<std::vector<int>>;
@@ -43,4 +43,4 @@ inline std::unique_ptr<Brimly::Sim::Simulator> StartSim(int level,
     return Brimly::Sim::Simulator::Create(options, error);
 }
 
-}  // namespace Support
+}  // namespace Brimly::Support

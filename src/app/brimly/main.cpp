@@ -56,7 +56,7 @@ int RunShot(const std::vector<std::string>& args) {
 
 int Run(const std::vector<std::string>& args) {
     // Every program below may start on either of the game's scenes.
-    Content::SampleScene::Register();
+    Brimly::Content::SampleScene::Register();
     if (args.empty() || args[0].rfind("--", 0) == 0) return Brimly::Front::Play::Run(args);
     if (args[0] == "demo") {
         std::cout << Brimly::Sim::HeadlessDemo::Run() << std::endl;

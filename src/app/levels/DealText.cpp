@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace DealText {
+namespace Brimly::DealText {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string WritePours(const std::vector<Pour>& pours) {
     return line;
 }
 
-}  // namespace DealText
+}  // namespace Brimly::DealText

@@ -17,7 +17,7 @@
 
 #include "rules/Board.h"
 
-namespace DealText {
+namespace Brimly::DealText {
 
 /// The most tubes a deal may have (the solver encodes a tube index in a byte).
 inline constexpr int kMaxTubes = 255;
@@ -49,4 +49,4 @@ std::optional<Answer> ParseAnswer(std::istream& in, std::string& error);
 /// The answer line of our own pours, "FROM>TO" separated by spaces.
 std::string WritePours(const std::vector<Pour>& pours);
 
-}  // namespace DealText
+}  // namespace Brimly::DealText

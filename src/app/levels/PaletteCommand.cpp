@@ -14,7 +14,7 @@
 #include "content/TubeTemplate.h"
 #include "levels/generator/LevelGenerator.h"
 
-namespace PaletteCommand {
+namespace Brimly::PaletteCommand {
 
 namespace {
 
@@ -270,4 +270,4 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace PaletteCommand
+}  // namespace Brimly::PaletteCommand

@@ -9,7 +9,7 @@
 
 #include "platform/engine/base/Math.h"
 
-namespace PaletteCommand {
+namespace Brimly::PaletteCommand {
 
 // The closest pairs per vision of `palette` (ids from 0), `shown` of them each, and the
 // smallest distance over all four visions, as text.
@@ -33,4 +33,4 @@ std::optional<Color> ParseHex(const std::string& text);
 // [--restarts R]` searches and reports the result against the game's palette.
 int Run(const std::vector<std::string>& args);
 
-}  // namespace PaletteCommand
+}  // namespace Brimly::PaletteCommand

@@ -20,7 +20,7 @@
 #include "rules/RandomDeal.h"
 #include "solver/Solver.h"
 
-namespace PeerCommands {
+namespace Brimly::PeerCommands {
 
 namespace {
 
@@ -205,4 +205,4 @@ int Verify(const std::string& dealPath, const std::string& answerPath) {
     return verdict.why ? kExitWrong : kExitClean;
 }
 
-}  // namespace PeerCommands
+}  // namespace Brimly::PeerCommands

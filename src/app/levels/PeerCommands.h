@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace PeerCommands {
+namespace Brimly::PeerCommands {
 
 /// `count` deals of `colors` colours and `empty` empty tubes, seeds from `seed`, one per line.
 int Deals(int colors, int empty, int count, unsigned seed);
@@ -19,4 +19,4 @@ int SolveStdin(bool fast, std::uint64_t maxMegabytes = 0);
 /// it is wrong, 2 when either file cannot be read as what it should be.
 int Verify(const std::string& dealPath, const std::string& answerPath);
 
-}  // namespace PeerCommands
+}  // namespace Brimly::PeerCommands

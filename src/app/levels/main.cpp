@@ -72,7 +72,7 @@ struct Table {
 };
 
 int PaletteSize() {
-    return static_cast<int>(Content::TubeTemplate::MakeSetting()->colors.size());
+    return static_cast<int>(Brimly::Content::TubeTemplate::MakeSetting()->colors.size());
 }
 
 // Reads and parses as the game does; on failure logs one line and gives nothing. A table with no
@@ -297,12 +297,12 @@ int DealsCommand(const std::vector<std::string>& args) {
     if (!colours || !empty || !count || !seed)
         return Usage("deals needs --colours, --empty, --count and --seed");
     // Both are at least 0 here, so the difference cannot wrap where the sum would.
-    if (*empty > DealText::kMaxTubes - *colours) {
-        std::cerr << "brimly-levels: deals has " << DealText::kMaxTubes
+    if (*empty > Brimly::DealText::kMaxTubes - *colours) {
+        std::cerr << "brimly-levels: deals has " << Brimly::DealText::kMaxTubes
                   << " tubes at most (--colours " << *colours << " + --empty " << *empty << ")\n";
         return kExitBad;
     }
-    return PeerCommands::Deals(*colours, *empty, *count, *seed);
+    return Brimly::PeerCommands::Deals(*colours, *empty, *count, *seed);
 }
 
 int SolveStdinCommand(const std::vector<std::string>& args) {
@@ -320,7 +320,7 @@ int SolveStdinCommand(const std::vector<std::string>& args) {
             return Usage("unexpected argument " + args[i]);
         }
     }
-    return PeerCommands::SolveStdin(fast, megabytes);
+    return Brimly::PeerCommands::SolveStdin(fast, megabytes);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -330,7 +330,7 @@ int Run(const std::vector<std::string>& args) {
     if (command == "solve-stdin") return SolveStdinCommand(args);
     if (command == "verify") {
         if (args.size() != 3) return Usage("verify takes a DEAL file and an ANSWER file (- for stdin)");
-        return PeerCommands::Verify(args[1], args[2]);
+        return Brimly::PeerCommands::Verify(args[1], args[2]);
     }
     if (command == "check" || command == "stats") {
         if (args.size() != 2) return Usage(command + " takes one FILE");
@@ -355,7 +355,7 @@ int Run(const std::vector<std::string>& args) {
         if (!file) return Usage("solve needs a FILE");
         return Solve(*file, level, fast);
     }
-    if (command == "palette") return PaletteCommand::Run({args.begin() + 1, args.end()});
+    if (command == "palette") return Brimly::PaletteCommand::Run({args.begin() + 1, args.end()});
     if (command == "generate") {
         std::optional<int> count;
         std::optional<uint64_t> seed;

@@ -39,7 +39,7 @@ using Brimly::Sim::Simulator;
 constexpr const char* kDataFolder = "/data";
 
 struct WebGame {
-    std::unique_ptr<Sdl::Window> window;
+    std::unique_ptr<Brimly::Sdl::Window> window;
     std::unique_ptr<Simulator> game;
     std::unique_ptr<SimSession> session;
     int screenWidth = 0, screenHeight = 0;
@@ -156,10 +156,10 @@ void InstallServices() {
 
 int Start() {
     InstallServices();
-    Sdl::WindowOptions options;
+    Brimly::Sdl::WindowOptions options;
     options.pauseOnFocusLoss = false;
     std::string error;
-    auto window = Sdl::Window::Open(options, error);
+    auto window = Brimly::Sdl::Window::Open(options, error);
     if (!window) {
         Debug::LogError("brimly web: " + error);
         return 1;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -272,4 +272,4 @@ void ClipHalfPlane(std::vector<Vector2>& points, std::vector<bool>& outer, Vecto
 
 }  // namespace Poly
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -15,7 +15,7 @@
 
 class Texture2D;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 struct Vertex {
     float x = 0.0f, y = 0.0f;
@@ -106,4 +106,4 @@ std::vector<Vector2> RoundedRect(Rect r, float radius, int stepsPerCorner = 6);
 void ClipHalfPlane(std::vector<Vector2>& points, std::vector<bool>& outer, Vector2 n, float d);
 }  // namespace Poly
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -10,7 +10,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -154,4 +154,4 @@ int Mixer::ActiveVoices() const {
     return n;
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

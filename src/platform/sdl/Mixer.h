@@ -11,7 +11,7 @@
 
 class Engine;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 // One playing sound as the frame thread sees it. The clip is shared, so its samples stay alive
 // while the audio thread reads them even if the game drops the clip meanwhile.
@@ -78,4 +78,4 @@ class Mixer {
 // The limiter Mix applies: the identity up to |x| = 0.75, then a smooth knee towards +-1.
 float SoftLimit(float x);
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -20,7 +20,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -581,4 +581,4 @@ void SceneDrawer::DrawText(const Text& text) {
     }
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -15,7 +15,7 @@ class Image;
 class Text;
 class Texture2D;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -62,4 +62,4 @@ class SceneDrawer {
     std::vector<std::shared_ptr<const Texture2D>> pictures_;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -14,7 +14,7 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/sdl/SdlRenderer.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 Picture Screenshot::Capture(FontLibrary* fonts, std::string& error) {
     Picture out;
@@ -159,4 +159,4 @@ Picture Screenshot::Shrink(const Picture& picture, int maxWidth) {
     return p;
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -28,4 +28,4 @@ class Screenshot {
     static Picture Shrink(const Picture& picture, int maxWidth);
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

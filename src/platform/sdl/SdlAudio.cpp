@@ -15,7 +15,7 @@
 
 #include "platform/engine/base/Debug.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 struct SdlAudio::Counters {
     std::atomic<std::uint64_t> mixed{0};
@@ -107,4 +107,4 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int length) {
     audio->counters_->mixed.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -12,7 +12,7 @@
 
 class Engine;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class SdlAudio {
   public:
@@ -48,4 +48,4 @@ class SdlAudio {
     std::unique_ptr<Counters> counters_;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

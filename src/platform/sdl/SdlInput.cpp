@@ -6,7 +6,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/input/Input.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -160,4 +160,4 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
     }
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

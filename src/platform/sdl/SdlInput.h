@@ -13,7 +13,7 @@
 union SDL_Event;
 class Engine;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 // Window coordinates (SDL's logical points, origin top left) to screen pixels (drawable pixels,
 // origin bottom left); the two differ on high-density displays.
@@ -51,4 +51,4 @@ class SdlInput {
     bool shown_ = false;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

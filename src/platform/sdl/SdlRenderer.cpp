@@ -13,7 +13,7 @@
 #include "platform/engine/render/Texture2D.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must have SDL_Vertex's layout");
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
@@ -602,4 +602,4 @@ SDL_Texture* SdlRenderer::GlyphTexture(int page) {
     return c.texture;
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -24,7 +24,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 
@@ -153,4 +153,4 @@ class SdlRenderer {
     int uploads_ = 0;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 std::string LinkedVersion() {
     SDL_version v;
@@ -12,4 +12,4 @@ std::string LinkedVersion() {
            std::to_string(v.patch);
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 // "SDL 2.26.5", the linked library's version rather than the headers'.
 std::string LinkedVersion();
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

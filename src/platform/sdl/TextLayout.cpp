@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 namespace {
 
@@ -481,4 +481,4 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
     return result;
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

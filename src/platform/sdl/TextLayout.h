@@ -16,7 +16,7 @@
 #include "platform/engine/base/Math.h"
 #include "platform/engine/ui/Text.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 // One 8-bit alpha page of a glyph atlas. `version` goes up whenever glyphs are added, so the
 // renderer re-uploads its texture only when the version it holds differs.
@@ -117,4 +117,4 @@ class FontLibrary {
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

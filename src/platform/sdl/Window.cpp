@@ -19,7 +19,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextLayout.h"
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
@@ -341,4 +341,4 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     return !engine.quitRequested();
 }
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -14,7 +14,7 @@
 
 class Engine;
 
-namespace Sdl {
+namespace Brimly::Sdl {
 
 class FontLibrary;
 class SdlAudio;
@@ -89,4 +89,4 @@ class Window {
     int hook_ = -1;
 };
 
-}  // namespace Sdl
+}  // namespace Brimly::Sdl

@@ -36,7 +36,7 @@ class GameScreenShot : public ::testing::Test {
         sim_ = Simulator::Create(options, error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(1080, 1920);
-        fonts_ = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         sim_->Wait(0.5);
     }
 
@@ -49,7 +49,7 @@ class GameScreenShot : public ::testing::Test {
     }
     void Draw() {
         std::string error;
-        picture_ = Sdl::Screenshot::Capture(fonts_.get(), error);
+        picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
         ASSERT_EQ(picture_.width, 1080) << error;
     }
     // Pixel at a screen point (origin bottom left, as the engine counts).
@@ -69,8 +69,8 @@ class GameScreenShot : public ::testing::Test {
     }
 
     std::unique_ptr<Simulator> sim_;
-    std::unique_ptr<Sdl::FontLibrary> fonts_;
-    Sdl::Picture picture_;
+    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts_;
+    Brimly::Sdl::Picture picture_;
 };
 
 TEST_F(GameScreenShot, AnOpenPopupDimsTheBoardAndTheButtons) {
@@ -86,7 +86,7 @@ TEST_F(GameScreenShot, AnOpenPopupDimsTheBoardAndTheButtons) {
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->transform()->Find("Mask"), nullptr) << "the mask is under the popup";
     Draw();
-    const Color mask = Content::GamePopups::kMaskColor;
+    const Color mask = Brimly::Content::GamePopups::kMaskColor;
     for (int i = 0; i < 3; ++i) {
         const Rgb now = At(points[i]);
         SCOPED_TRACE("point " + std::to_string(i));

@@ -42,23 +42,23 @@ class KeptFrameTest : public ::testing::Test {
         options.level = 0;
         std::string error;
         sim = Brimly::Sim::Simulator::Create(options, error);
-        fonts = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         Screen::SetResolution(kW, kH);
     }
     std::vector<std::uint8_t> Whole() {
         Surface s;
-        Sdl::SdlRenderer r(s.renderer, fonts.get());
+        Brimly::Sdl::SdlRenderer r(s.renderer, fonts.get());
         r.DrawFrame();
         return s.Pixels();
     }
     std::unique_ptr<Brimly::Sim::Simulator> sim;
-    std::unique_ptr<Sdl::FontLibrary> fonts;
+    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts;
 };
 
 TEST_F(KeptFrameTest, FramesDrawnWhereTheyChangedMakeTheWholePicture) {
     ASSERT_TRUE(sim);
     Surface kept;
-    Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
+    Brimly::Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
     ASSERT_TRUE(renderer.Update());
     // The tutorial's pour (tube 1 into tube 0), frame by frame, stopped halfway and at its end.
     sim->Tap(1);
@@ -75,7 +75,7 @@ TEST_F(KeptFrameTest, FramesDrawnWhereTheyChangedMakeTheWholePicture) {
 TEST_F(KeptFrameTest, TheHandsPulseRedrawsASmallPartOfTheScreen) {
     ASSERT_TRUE(sim);
     Surface kept;
-    Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
+    Brimly::Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
     sim->Wait(1.0);
     ASSERT_TRUE(renderer.Update());
     long long most = 0;

@@ -62,8 +62,8 @@ class PourFrames : public ::testing::Test {
         // Five tubes in a row. The source crosses two full, corked tubes on its way to the
         // fourth and, tilted, lies across their mouths.
         std::string error;
-        sim_ = Support::StartSim(Support::kFirstFreeLevel,
-                                 Support::FreeLevel({{1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {1, 1, 1}, {}}),
+        sim_ = Brimly::Support::StartSim(Brimly::Support::kFirstFreeLevel,
+                                 Brimly::Support::FreeLevel({{1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {1, 1, 1}, {}}),
                                  1, error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(kWidth, kHeight);
@@ -83,13 +83,13 @@ class PourFrames : public ::testing::Test {
     }
     static float PixelsPerUnit() { return ToScreen(Vector3(1, 0, 0)).x - ToScreen(Vector3(0, 0, 0)).x; }
 
-    Sdl::Picture Draw() const {
+    Brimly::Sdl::Picture Draw() const {
         std::string error;
-        Sdl::Picture p = Sdl::Screenshot::Capture(nullptr, error);
+        Brimly::Sdl::Picture p = Brimly::Sdl::Screenshot::Capture(nullptr, error);
         EXPECT_EQ(p.width, kWidth) << error;
         return p;
     }
-    static Rgb At(const Sdl::Picture& p, int x, int y) {  // y from the bottom
+    static Rgb At(const Brimly::Sdl::Picture& p, int x, int y) {  // y from the bottom
         x = std::clamp(x, 0, p.width - 1);
         y = std::clamp(p.height - 1 - y, 0, p.height - 1);
         const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
@@ -144,7 +144,7 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
             EXPECT_LT(lastOther, firstOwn);
         }
 
-        const Sdl::Picture picture = Draw();
+        const Brimly::Sdl::Picture picture = Draw();
 
         // Where the source's liquid covers another tube (its glass, rim or cork), the frame
         // shows the liquid as it is drawn alone.
@@ -170,7 +170,7 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
         }
         if (liquid.level() > 0.0f && !near.empty()) {
             ShowOthers(kSource, false);
-            const Sdl::Picture alone = Draw();
+            const Brimly::Sdl::Picture alone = Draw();
             ShowOthers(kSource, true);
             for (int y = std::max(0, static_cast<int>(y0)); y < std::min(kHeight, static_cast<int>(y1) + 1); ++y)
                 for (int x = std::max(0, static_cast<int>(x0)); x < std::min(kWidth, static_cast<int>(x1) + 1); ++x) {

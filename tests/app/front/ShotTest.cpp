@@ -63,8 +63,8 @@ class Frame {
         std::istringstream in(script);
         std::ostringstream out;
         session.Run(in, out);
-        fonts_ = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
-        picture_ = Sdl::Screenshot::Capture(fonts_.get(), error);
+        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+        picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
         if (picture_.width != width) throw std::runtime_error(error);
     }
 
@@ -81,13 +81,13 @@ class Frame {
     }
     Collections& Tube(int i) const { return *Gameplay::Instance()->collections[static_cast<std::size_t>(i)].Get(); }
     int Tubes() const { return sim_->TubeCount(); }
-    const Sdl::Picture& picture() const { return picture_; }
+    const Brimly::Sdl::Picture& picture() const { return picture_; }
     Simulator& sim() { return *sim_; }
 
   private:
     std::unique_ptr<Simulator> sim_;
-    std::unique_ptr<Sdl::FontLibrary> fonts_;
-    Sdl::Picture picture_;
+    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts_;
+    Brimly::Sdl::Picture picture_;
 };
 
 // The palette entry nearest to a pixel.
@@ -236,10 +236,10 @@ TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
                         << w << "x" << h << " tube " << i << " corner at " << p.x << ", " << p.y;
                 }
         // What was submitted stays on the target, feathering aside.
-        Sdl::SceneDrawer drawer(nullptr);
-        Sdl::Batch batch;
+        Brimly::Sdl::SceneDrawer drawer(nullptr);
+        Brimly::Sdl::Batch batch;
         drawer.Build(DrawList::Build(), batch);
-        for (const Sdl::Vertex& v : batch.vertices())
+        for (const Brimly::Sdl::Vertex& v : batch.vertices())
             ASSERT_TRUE(v.x >= -2 && v.y >= -2 && v.x <= w + 2 && v.y <= h + 2)
                 << w << "x" << h << ": a vertex at " << v.x << ", " << v.y;
         // The tubes, the six buttons round the edges (the hint bulb the latest) and the label.
@@ -263,7 +263,7 @@ TEST(ShotPicture, TheBackdropOfALargeScreenHasNoBlackWedge) {
 }
 
 TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
-    const Support::ScratchFolder scratch("brimly-shot");
+    const Brimly::Support::ScratchFolder scratch("brimly-shot");
     const fs::path dir = scratch.path();
     std::string error;
     auto options = Brimly::Front::ShotOptions::Parse(
@@ -312,7 +312,7 @@ std::vector<std::string> Names(const fs::path& dir) {
 }
 
 TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartOfIt) {
-    const Support::ScratchFolder scratch("brimly-shot-cut");
+    const Brimly::Support::ScratchFolder scratch("brimly-shot-cut");
     const fs::path dir = scratch.path();
     struct Case {
         const char* what;
@@ -367,7 +367,7 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
 }
 
 TEST(ShotProgram, AScriptThatIsNoFileIsRefusedInOneLine) {
-    const Support::ScratchFolder scratch("brimly-shot-script");
+    const Brimly::Support::ScratchFolder scratch("brimly-shot-script");
     const fs::path dir = scratch.path();
     for (auto [script, because] : {std::pair{dir.string(), dir.string() + " is a directory"},
                                    std::pair{(dir / "none.txt").string(), (dir / "none.txt").string() + ": No such file or directory"}}) {

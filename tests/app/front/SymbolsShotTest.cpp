@@ -30,8 +30,8 @@
 namespace {
 
 using Brimly::Sim::Simulator;
-using Content::ColourVision;
-using Content::Vision;
+using Brimly::Content::ColourVision;
+using Brimly::Content::Vision;
 
 constexpr int kGrid = 10;  // cells across a symbol's box
 constexpr int kSamples = 4;  // points across a cell
@@ -54,7 +54,7 @@ class SymbolsShot : public ::testing::Test {
         sim_ = Simulator::Create(options, error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(320, 568);
-        fonts_ = Sdl::FontLibrary::Open(Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         sim_->Wait(0.5);
     }
 
@@ -66,7 +66,7 @@ class SymbolsShot : public ::testing::Test {
     }
     void Draw() {
         std::string error;
-        picture_ = Sdl::Screenshot::Capture(fonts_.get(), error);
+        picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
         ASSERT_EQ(picture_.width, 320) << error;
     }
     Color At(int x, int y) const {  // target pixels, origin top left
@@ -139,8 +139,8 @@ class SymbolsShot : public ::testing::Test {
     }
 
     std::unique_ptr<Simulator> sim_;
-    std::unique_ptr<Sdl::FontLibrary> fonts_;
-    Sdl::Picture picture_;
+    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts_;
+    Brimly::Sdl::Picture picture_;
 };
 
 TEST_F(SymbolsShot, EveryColourKeepsItsOwnSymbolUnderEachSimulation) {
@@ -192,7 +192,7 @@ TEST_F(SymbolsShot, TheSwitchIsOffUntilThePlayerTurnsItOn) {
 
 // Mid-pour, the stream from tube 3 into tube 12: how many probes along its length show the ink
 // of its colour's symbol, and how many were made.
-std::pair<int, int> StreamInk(const Sdl::Picture& picture, bool symbolsExpected) {
+std::pair<int, int> StreamInk(const Brimly::Sdl::Picture& picture, bool symbolsExpected) {
     auto& game = *Colvane::Gameplay::Gameplay::Instance();
     const LineRenderer* line = game.collections[3]->gameObject()->GetComponentInChildren<LineRenderer>(true);
     EXPECT_NE(line, nullptr);

@@ -18,7 +18,7 @@ class AdSettingsFile : public ::testing::Test {
   protected:
     fs::path Write(const std::string& text) { return scratch_.WriteFile(AdSettings::kFileName, text); }
 
-    Support::ScratchFolder scratch_{"brimly-ads"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-ads"};
     const fs::path dir_ = scratch_.path();
 };
 

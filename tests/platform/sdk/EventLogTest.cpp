@@ -20,7 +20,7 @@
 
 namespace {
 
-using Support::ScratchFolder;
+using Brimly::Support::ScratchFolder;
 
 constexpr std::int64_t k2026 = 1767225600;  // 2026-01-01T00:00:00Z
 

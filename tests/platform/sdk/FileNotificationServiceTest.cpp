@@ -17,7 +17,7 @@
 
 namespace {
 
-using Support::ScratchFolder;
+using Brimly::Support::ScratchFolder;
 
 NotificationChannel Channel(const std::string& id) {
     NotificationChannel c;

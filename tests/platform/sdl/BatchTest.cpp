@@ -10,8 +10,8 @@
 
 namespace {
 
-using Sdl::Batch;
-using Sdl::TextureKey;
+using Brimly::Sdl::Batch;
+using Brimly::Sdl::TextureKey;
 
 const std::vector<Vector2> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
@@ -103,15 +103,15 @@ TEST(Batch, LargeQuadsAreCutIntoSmallTrianglesThatTileThem) {
     ASSERT_EQ(idx.size() % 3, 0u);
     double area = 0;
     for (std::size_t i = 0; i < idx.size(); i += 3) {
-        const Sdl::Vertex& p = v[static_cast<std::size_t>(idx[i])];
-        const Sdl::Vertex& q = v[static_cast<std::size_t>(idx[i + 1])];
-        const Sdl::Vertex& r = v[static_cast<std::size_t>(idx[i + 2])];
+        const Brimly::Sdl::Vertex& p = v[static_cast<std::size_t>(idx[i])];
+        const Brimly::Sdl::Vertex& q = v[static_cast<std::size_t>(idx[i + 1])];
+        const Brimly::Sdl::Vertex& r = v[static_cast<std::size_t>(idx[i + 2])];
         const float w = std::max({p.x, q.x, r.x}) - std::min({p.x, q.x, r.x});
         const float h = std::max({p.y, q.y, r.y}) - std::min({p.y, q.y, r.y});
         ASSERT_LE(w, Batch::kTile + 0.01f);
         ASSERT_LE(h, Batch::kTile + 0.01f);
         area += std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) / 2.0;
-        for (const Sdl::Vertex* x : {&p, &q, &r}) {
+        for (const Brimly::Sdl::Vertex* x : {&p, &q, &r}) {
             EXPECT_NEAR(x->u, (x->x + 300.0f) / 2040.0f, 1e-4f);
             EXPECT_NEAR(x->v, (x->y + 500.0f) / 4200.0f, 1e-4f);
         }
@@ -122,7 +122,7 @@ TEST(Batch, LargeQuadsAreCutIntoSmallTrianglesThatTileThem) {
 TEST(Poly, ClippingKeepsTheSideAndMarksTheCutEdge) {
     std::vector<Vector2> p = kSquare;
     std::vector<bool> outer;
-    Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), 4.0f);  // keep y <= 4
+    Brimly::Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), 4.0f);  // keep y <= 4
     ASSERT_EQ(p.size(), 4u);
     for (const Vector2& q : p) EXPECT_LE(q.y, 4.0f + 1e-5f);
     EXPECT_EQ(std::count(outer.begin(), outer.end(), false), 1);
@@ -132,7 +132,7 @@ TEST(Poly, ClippingKeepsTheSideAndMarksTheCutEdge) {
             EXPECT_FLOAT_EQ(p[i].y, 4.0f);
             EXPECT_FLOAT_EQ(p[(i + 1) % p.size()].y, 4.0f);
         }
-    Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), -1.0f);
+    Brimly::Sdl::Poly::ClipHalfPlane(p, outer, Vector2(0, 1), -1.0f);
     EXPECT_TRUE(p.empty());
 }
 

@@ -82,7 +82,7 @@ class KeptPictureTest : public ::testing::Test {
     // Pixels of the whole frame drawn afresh.
     std::vector<std::uint8_t> Whole() {
         Surface s;
-        Sdl::SdlRenderer r(s.renderer, nullptr);
+        Brimly::Sdl::SdlRenderer r(s.renderer, nullptr);
         r.DrawFrame();
         return s.Pixels();
     }
@@ -125,7 +125,7 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
     };
     Surface kept;
     ASSERT_NE(kept.renderer, nullptr) << SDL_GetError();
-    Sdl::SdlRenderer renderer(kept.renderer, nullptr);
+    Brimly::Sdl::SdlRenderer renderer(kept.renderer, nullptr);
     ASSERT_TRUE(renderer.keepsOutput());
     ASSERT_TRUE(renderer.Update());
     EXPECT_EQ(Differences(kept.Pixels(), Whole()), "");
@@ -140,7 +140,7 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
 
 TEST_F(KeptPictureTest, NothingChangedDrawsNothingAndASmallChangeASmallRectangle) {
     Surface kept;
-    Sdl::SdlRenderer renderer(kept.renderer, nullptr);
+    Brimly::Sdl::SdlRenderer renderer(kept.renderer, nullptr);
     ASSERT_TRUE(renderer.Update());
     ASSERT_EQ(renderer.redrawn().size(), 1u);
     EXPECT_EQ(renderer.redrawn()[0].pixels(), static_cast<long long>(kW) * kH);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using Sdl::Mixer;
-using Sdl::Voice;
+using Brimly::Sdl::Mixer;
+using Brimly::Sdl::Voice;
 
 constexpr int kRate = 1000;
 
@@ -217,16 +217,16 @@ TEST(Mixer, EightFullScaleVoicesStayWithinOne) {
 }
 
 TEST(SoftLimit, QuietSamplesPassAndLoudOnesBendTowardsOne) {
-    for (float x : {0.0f, 0.3f, -0.5f, 0.75f}) EXPECT_FLOAT_EQ(Sdl::SoftLimit(x), x);
-    float last = Sdl::SoftLimit(0.75f);
+    for (float x : {0.0f, 0.3f, -0.5f, 0.75f}) EXPECT_FLOAT_EQ(Brimly::Sdl::SoftLimit(x), x);
+    float last = Brimly::Sdl::SoftLimit(0.75f);
     for (float x = 0.8f; x < 20.0f; x *= 1.3f) {
-        const float y = Sdl::SoftLimit(x);
+        const float y = Brimly::Sdl::SoftLimit(x);
         EXPECT_GE(y, last);
         EXPECT_LE(y, 1.0f);
         if (x < 1.5f) {
             EXPECT_LT(y, 1.0f) << x;
         }
-        EXPECT_FLOAT_EQ(Sdl::SoftLimit(-x), -y);
+        EXPECT_FLOAT_EQ(Brimly::Sdl::SoftLimit(-x), -y);
         last = y;
     }
 }

@@ -35,8 +35,8 @@ class SceneDrawerTest : public ::testing::Test {
         camera->orthographic(true);
         camera->orthographicSize(4.0f);  // 100 pixels per unit
     }
-    const Sdl::Batch& Draw() {
-        Sdl::SceneDrawer drawer(nullptr);
+    const Brimly::Sdl::Batch& Draw() {
+        Brimly::Sdl::SceneDrawer drawer(nullptr);
         drawer.Build(DrawList::Build(), batch);
         return batch;
     }
@@ -51,7 +51,7 @@ class SceneDrawerTest : public ::testing::Test {
 
     Engine engine;
     Canvas* canvas = nullptr;
-    Sdl::Batch batch;
+    Brimly::Sdl::Batch batch;
 };
 
 TEST_F(SceneDrawerTest, ATiltedLiquidHasALevelSurfaceOnScreen) {
@@ -63,7 +63,7 @@ TEST_F(SceneDrawerTest, ATiltedLiquidHasALevelSurfaceOnScreen) {
         liquid->layer(0) = {Color::red(), 0.25f, 0.0f};
         liquid->layer(1) = {Color::blue(), 0.25f, 0.0f};
         liquid->ApplyLayers();
-        const Sdl::Batch& b = Draw();
+        const Brimly::Sdl::Batch& b = Draw();
         // The solid vertices at the liquid's top are all on one screen row.
         float top = 1e9f;
         for (const auto& v : b.vertices())
@@ -84,7 +84,7 @@ TEST_F(SceneDrawerTest, AFilledImageStopsAtItsAmount) {
     image->sprite(Sprite::Create(std::make_shared<Texture2D>(8, 8)));
     for (float amount : {0.25f, 0.5f, 1.0f}) {
         image->fillAmount(amount);
-        const Sdl::Batch& b = Draw();
+        const Brimly::Sdl::Batch& b = Draw();
         float lo = 1e9f, hi = -1e9f;
         for (const auto& v : b.vertices()) {
             lo = std::min(lo, v.x);
@@ -99,7 +99,7 @@ TEST_F(SceneDrawerTest, ASlicedImageKeepsItsBordersAtTheirSize) {
     image->type(Image::Type::Sliced);
     image->sprite(Sprite::Create(std::make_shared<Texture2D>(96, 96), Rect(0, 0, 96, 96), {0.5f, 0.5f},
                                  100.0f, "panel", {40, 40, 40, 40}));
-    const Sdl::Batch& b = Draw();
+    const Brimly::Sdl::Batch& b = Draw();
     std::set<int> xs;
     for (const auto& v : b.vertices()) xs.insert(static_cast<int>(std::lround(v.x)));
     const int left = static_cast<int>(std::lround(200.0f - 200.0f));  // the canvas is the screen
@@ -110,7 +110,7 @@ TEST_F(SceneDrawerTest, CanvasGroupAlphaReachesTheVertices) {
     Image* image = UiImage(Vector2(50, 50));
     image->color(Color(1, 1, 1, 0.8f));
     canvas->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
-    const Sdl::Batch& b = Draw();
+    const Brimly::Sdl::Batch& b = Draw();
     int solid = 0;
     for (const auto& v : b.vertices())
         if (v.a > 0) {
@@ -129,7 +129,7 @@ TEST_F(SceneDrawerTest, TheRendererMakesOneCallPerRunAndUploadsOnlyChangedPictur
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(r, nullptr) << SDL_GetError();
     {
-        Sdl::SdlRenderer renderer(r, nullptr);
+        Brimly::Sdl::SdlRenderer renderer(r, nullptr);
         EXPECT_EQ(renderer.DrawFrame(), 2);
         EXPECT_EQ(renderer.DrawFrame(), 2);
         EXPECT_EQ(renderer.uploads(), 1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Sdl::SdlAudio;
+using Brimly::Sdl::SdlAudio;
 
 std::shared_ptr<AudioClip> Tone() {
     auto clip = AudioClip::Create("tone", 4800, 1, 48000);
@@ -31,12 +31,12 @@ std::shared_ptr<AudioClip> Tone() {
 class SdlAudioTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SdlAudioTest, RunsWithoutASoundCardAfterOneLogLine) {
-    Support::EnvGuard driver("SDL_AUDIODRIVER", GetParam());
+    Brimly::Support::EnvGuard driver("SDL_AUDIODRIVER", GetParam());
     Debug::Capture log(true);
     {
         SdlAudio audio;
         EXPECT_GT(audio.frequency(), 0);
-        Sdl::Voice v;
+        Brimly::Sdl::Voice v;
         v.id = 1;
         v.playCount = 1;
         v.clip = Tone();
@@ -82,7 +82,7 @@ std::string StderrOf(Fn fn) {
 // ALSA's library looking for a card that is not there says so in a dozen lines of its own; the
 // game says "no sound device" once. (With a card, ALSA opens it without a word.)
 TEST(SdlAudioAlsa, SaysNothingButTheGamesOwnLine) {
-    Support::EnvGuard driver("SDL_AUDIODRIVER", "alsa");
+    Brimly::Support::EnvGuard driver("SDL_AUDIODRIVER", "alsa");
     Debug::Capture log(true);  // the game's own lines stay off stderr
     const std::string written = StderrOf([] { SdlAudio audio; });
     EXPECT_EQ(written, "");
@@ -103,7 +103,7 @@ TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {
     a->Play();
     engine.Step(1.0 / 60);
     engine.Step(1.0 / 60);
-    auto voices = Sdl::CollectVoices(engine);
+    auto voices = Brimly::Sdl::CollectVoices(engine);
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].id, static_cast<std::uint64_t>(a->GetInstanceID()));
     EXPECT_EQ(voices[0].clip, a->clip());
@@ -116,12 +116,12 @@ TEST(CollectVoices, ListsThePlayingAudibleSourcesWithTheirState) {
     const auto count = voices[0].playCount;
     a->Play();  // again while playing: the mixer sees a new count and restarts
     b->Play();
-    voices = Sdl::CollectVoices(engine);
+    voices = Brimly::Sdl::CollectVoices(engine);
     ASSERT_EQ(voices.size(), 2u);
     EXPECT_EQ(voices[0].playCount, count + 1);
 
     AudioListener::pause(true);  // paused: the mixer plays nothing and forgets the places
-    EXPECT_TRUE(Sdl::CollectVoices(engine).empty());
+    EXPECT_TRUE(Brimly::Sdl::CollectVoices(engine).empty());
     AudioListener::pause(false);
 }
 
@@ -144,11 +144,11 @@ TEST(CollectVoices, MakesAPlayingClipThatIsMadeOnFirstUse) {
     sources[0]->Play();
     engine.Step(1.0 / 60);
     EXPECT_EQ(made[0], 0);
-    auto voices = Sdl::CollectVoices(engine);
+    auto voices = Brimly::Sdl::CollectVoices(engine);
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(made[0], 1);
     EXPECT_EQ(made[1], 0);
-    Sdl::Mixer mixer(8000);
+    Brimly::Sdl::Mixer mixer(8000);
     mixer.SetVoices(voices);
     std::vector<float> out(2 * 16);
     mixer.Mix(out.data(), 16);

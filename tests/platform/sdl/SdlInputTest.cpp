@@ -13,7 +13,7 @@
 
 namespace {
 
-using Sdl::SdlInput;
+using Brimly::Sdl::SdlInput;
 
 class SdlInputTest : public ::testing::Test {
   protected:
@@ -55,7 +55,7 @@ class SdlInputTest : public ::testing::Test {
 
     Engine engine;
     SdlInput input;
-    Sdl::PointerMapping mapping;
+    Brimly::Sdl::PointerMapping mapping;
 };
 
 TEST_F(SdlInputTest, TheMouseIsPointerMinusOneInScreenPixelsFromTheBottomLeft) {

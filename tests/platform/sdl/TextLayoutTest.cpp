@@ -10,9 +10,9 @@
 
 namespace {
 
-using Sdl::FontLibrary;
-using Sdl::TextLayoutResult;
-using Sdl::TextSettings;
+using Brimly::Sdl::FontLibrary;
+using Brimly::Sdl::TextLayoutResult;
+using Brimly::Sdl::TextSettings;
 
 struct Ink {
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
@@ -142,7 +142,7 @@ TEST_F(TextLayoutTest, PagesConvertToWhitePixelsWithCoverageAsAlpha) {
     const auto r = fonts->Layout("W", settings, box, 1.0f);
     const auto& page = fonts->Page(r.quads[0].page);
     std::vector<std::uint32_t> argb;
-    Sdl::ToArgb8888(page, argb);
+    Brimly::Sdl::ToArgb8888(page, argb);
     ASSERT_EQ(argb.size(), static_cast<size_t>(page.width * page.height));
     for (size_t i = 0; i < argb.size(); i += 97) {
         EXPECT_EQ(argb[i] >> 24, page.alpha[i]);
@@ -263,7 +263,7 @@ TEST(FontLibraryOpen, AMissingFontGivesOneLineNamingTheFile) {
 }
 
 TEST(FontLibraryOpen, TheFontFolderComesFromTheEnvironmentWhenSet) {
-    Support::EnvGuard fonts("BRIMLY_FONT_DIR", "/opt/fonts");
+    Brimly::Support::EnvGuard fonts("BRIMLY_FONT_DIR", "/opt/fonts");
     EXPECT_EQ(FontLibrary::DefaultDirectory(), "/opt/fonts");
     fonts.Set("");
     EXPECT_EQ(FontLibrary::DefaultDirectory(), "/usr/share/fonts/truetype/dejavu");

@@ -26,7 +26,7 @@ TEST(Window, SoundsAreMadeOneATurnAfterTheFirstFrame) {
     Engine engine;
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     std::string error;
-    auto window = Sdl::Window::Open({}, error);
+    auto window = Brimly::Sdl::Window::Open({}, error);
     ASSERT_NE(window, nullptr) << error;
     int made = 0;
     std::vector<std::shared_ptr<AudioClip>> clips;

@@ -16,13 +16,13 @@ namespace {
 
 class AtomicReplace : public ::testing::Test {
   protected:
-    static std::string Read(const fs::path& p) { return Support::ScratchFolder::Read(p); }
+    static std::string Read(const fs::path& p) { return Brimly::Support::ScratchFolder::Read(p); }
     int Entries() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
         return n;
     }
-    Support::ScratchFolder scratch_{"brimly-atomic"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-atomic"};
     const fs::path dir = scratch_.path();
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 class FolderLock : public ::testing::Test {
   protected:
-    Support::ScratchFolder root_{"brimly-lock"};
+    Brimly::Support::ScratchFolder root_{"brimly-lock"};
     const fs::path dir_ = root_.path() / "data";  // made by the lock
 };
 

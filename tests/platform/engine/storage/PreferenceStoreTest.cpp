@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Support::ScratchFolder;
+using Brimly::Support::ScratchFolder;
 
 std::vector<fs::path> Entries(const fs::path& dir, const std::string& prefix) {
     std::vector<fs::path> out;
@@ -318,7 +318,7 @@ TEST(PreferenceStore, CurrentDefaultsToMemoryAndCanBeReplaced) {
     PreferenceStore::SetCurrent(previous);
 }
 
-using Support::EnvGuard;
+using Brimly::Support::EnvGuard;
 
 TEST(DataFolder, ResolutionOrder) {
     struct Case {

@@ -17,7 +17,7 @@ namespace {
 
 class SmallFileRead : public ::testing::Test {
   protected:
-    Support::ScratchFolder scratch_{"brimly-small"};
+    Brimly::Support::ScratchFolder scratch_{"brimly-small"};
     const fs::path dir_ = scratch_.path();
 };
 

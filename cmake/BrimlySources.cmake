@@ -65,6 +65,14 @@ function(brimly_include_root name public)
   endforeach()
   target_include_directories(${name} PUBLIC ${root} PRIVATE ${private_root})
   set_property(GLOBAL PROPERTY BRIMLY_PRIVATE_ROOT_${name} ${private_root})
+  # For the Layers test, which also catches a relative include of another library's private
+  # header: each private header with the folders that may include it.
+  foreach(path IN LISTS all)
+    if(NOT path IN_LIST published)
+      list(JOIN rels "," owners)
+      set_property(GLOBAL APPEND PROPERTY BRIMLY_PRIVATE_HEADERS "${path}=${owners}")
+    endif()
+  endforeach()
 endfunction()
 
 # Lets `target` (a test program or a benchmark) see the private headers of `libraries`.

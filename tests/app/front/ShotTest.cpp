@@ -30,6 +30,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 #include "screens/GameplayUI.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -283,26 +284,7 @@ TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
     EXPECT_NE(answers.str().find("\"drawCalls\""), std::string::npos);
 }
 
-// Lowers the file-size limit for as long as it lives, as a nearly full disk would: a write past
-// it is cut short (EFBIG) instead of killing the program.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = old_;
-        now.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
+using Brimly::Support::FileSizeLimit;
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;

@@ -16,6 +16,7 @@
 #include "platform/engine/base/LocalClock.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/FileAnalytics.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -53,26 +54,7 @@ TEST(EventLog, AFolderThatCannotBeWrittenLogsOnceAndKeepsTheEvents) {
     EXPECT_EQ(events.lines().size(), 2u);
 }
 
-// The file system refuses to let the file grow past `bytes` while it lives, as a full disk
-// would (the write that crosses it lands in part, the next fails).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using Brimly::Support::FileSizeLimit;
 
 TEST(EventLog, AFullDiskLeavesOnlyWholeLinesAndSaysSoOnce) {
     ScratchFolder dir;

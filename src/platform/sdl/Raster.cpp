@@ -48,13 +48,13 @@ bool UprightPair(const std::vector<Vertex>& v, const int* a, const int* b, float
 
 }  // namespace
 
-std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h) {
+std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h, bool likeSoftware) {
     std::vector<float> acc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0.0f);
     const auto& v = batch.vertices();
     const auto& idx = batch.indices();
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         float rx = 0, ry = 0, rw = 0, rh = 0;
-        if (t + 5 < idx.size() && UprightPair(v, &idx[t], &idx[t + 3], rx, ry, rw, rh)) {
+        if (likeSoftware && t + 5 < idx.size() && UprightPair(v, &idx[t], &idx[t + 3], rx, ry, rw, rh)) {
             const Vertex& c = v[static_cast<std::size_t>(idx[t])];
             const int fx = static_cast<int>(std::floor(rx)), fy = static_cast<int>(std::floor(ry));
             const int fw = std::max(static_cast<int>(rw), 1), fh = std::max(static_cast<int>(rh), 1);
@@ -68,10 +68,11 @@ std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, i
         // Corners cut to whole pixels, as SDL's software renderer cuts them.
         Vertex q[3] = {v[static_cast<std::size_t>(idx[t])], v[static_cast<std::size_t>(idx[t + 1])],
                        v[static_cast<std::size_t>(idx[t + 2])]};
-        for (Vertex& c : q) {
-            c.x = std::floor(c.x);
-            c.y = std::floor(c.y);
-        }
+        if (likeSoftware)
+            for (Vertex& c : q) {
+                c.x = std::floor(c.x);
+                c.y = std::floor(c.y);
+            }
         const Vertex* p[3] = {&q[0], &q[1], &q[2]};
         const float area = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
         if (std::abs(area) < 1e-12f) continue;

@@ -12,7 +12,9 @@
 namespace Brimly::Sdl {
 
 // The triangles of `batch` laid over transparent pixels [x0, x0 + w) x [y0, y0 + h) of the
-// target: straight (not premultiplied) RGBA, top row first.
-std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h);
+// target: straight (not premultiplied) RGBA, top row first. `likeSoftware`: as SDL's software
+// renderer draws them (corners cut to whole pixels, an upright rectangle of two triangles
+// filled as one); otherwise as a GPU does, at the corners as they are.
+std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h, bool likeSoftware = true);
 
 }  // namespace Brimly::Sdl

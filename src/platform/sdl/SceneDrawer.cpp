@@ -207,7 +207,7 @@ void SceneDrawer::DrawTube(const WorldDrawItem& item) {
             GlassShapes(item, m);
             return;
         }
-        const std::vector<std::uint8_t> top = Composite(scratch_, ix, iy, w, h);
+        const std::vector<std::uint8_t> top = Composite(scratch_, ix, iy, w, h, softwareRaster_);
         // A Texture2D's rows go up.
         std::vector<std::uint8_t> rows(top.size());
         const std::size_t row = static_cast<std::size_t>(w) * 4;

@@ -34,6 +34,11 @@ class SceneDrawer {
     const std::vector<std::shared_ptr<const Texture2D>>& pictures() const { return pictures_; }
     // Upright glass as a picture drawn once (the default), or always as its shapes.
     void pictureGlass(bool on) { pictureGlass_ = on; }
+    // The glass pictures are made as SDL's software renderer draws (the default) or as a GPU does.
+    void softwareRaster(bool on) {
+        if (on != softwareRaster_) glass_.clear();
+        softwareRaster_ = on;
+    }
 
   private:
     void DrawItem(const WorldDrawItem& item, const CameraDrawList& view);
@@ -76,6 +81,7 @@ class SceneDrawer {
     std::uint64_t frame_ = 0;
     Batch scratch_;
     bool pictureGlass_ = true;
+    bool softwareRaster_ = true;
 };
 
 }  // namespace Brimly::Sdl

@@ -98,6 +98,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        drawer_.softwareRaster(software_);
         if (software_) keep_ = Keep::Output;
         else if (info.flags & SDL_RENDERER_TARGETTEXTURE) keep_ = Keep::Target;
         scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;

@@ -4,6 +4,7 @@
 // level 1 (the tutorial hand pulsing) and on level 3. Prints one line per figure, for
 // bench/README.md.
 // Usage: scripts/web && tests/web/run (once, for playwright-core) && node bench/web_bench.mjs
+//        [--gpu-compositing]
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -85,13 +86,21 @@ async function idle(browser, url, level) {
   await page.context().close();
 }
 
-bundle();
+// Without a GPU, Chromium composites the page on the processor and reads every changed WebGL
+// frame back whole, on the page's main thread. --gpu-compositing composites through
+// SwiftShader's Vulkan instead, as a browser with a GPU does (the canvas handed over, not read
+// back), and measures only the idle tabs.
+const gpu = process.argv.includes("--gpu-compositing");
+const gpuArgs = ["--enable-gpu-compositing", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
+if (!gpu) bundle();
 const server = await h.serve();
-const browser = await h.launch();
+const browser = await h.launch(gpu ? gpuArgs : []);
 try {
   const url = server.url;
-  await firstFrame(browser, url);
-  await pour(browser, url);
+  if (!gpu) {
+    await firstFrame(browser, url);
+    await pour(browser, url);
+  }
   await idle(browser, url, 1);
   await idle(browser, url, 3);
 } finally {

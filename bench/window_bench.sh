@@ -9,12 +9,17 @@ build=${1:-build/release}
 span=${2:-10}
 brimly="$build/src/app/brimly"
 [ -x "$brimly" ] || { echo "window_bench: no $brimly (build the release preset)" >&2; exit 2; }
-display=":$((200 + $$ % 500))"
+# A display no other X server holds (on a shared machine a taken one would put the game on
+# someone else's screen).
+n=$((200 + $$ % 500))
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+display=":$n"
 Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
+kill -0 $xvfb 2>/dev/null || { echo "window_bench: Xvfb did not start on $display" >&2; exit 2; }
 hz=$(getconf CLK_TCK)
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -54,12 +54,14 @@ function(brimly_web_program)
   endforeach()
   # storage.js keeps the data folder in localStorage; the page calls brimly_sim through ccall.
   set(storage ${CMAKE_CURRENT_SOURCE_DIR}/app/web/storage.js)
+  # canvas.js asks for a WebGL canvas that keeps its pixels between frames.
+  set(canvas ${CMAKE_CURRENT_SOURCE_DIR}/app/web/canvas.js)
   target_link_options(brimly-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 ${preload}
-    "SHELL:--pre-js ${storage}" -sEXPORTED_RUNTIME_METHODS=ccall
+    "SHELL:--pre-js ${storage}" "SHELL:--pre-js ${canvas}" -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL 2.26's audio calls helpers of emscripten's library that 3.1.6 leaves out unless asked
     # for; the list is in a file, as their names start with a "$" the shell would take.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json")
-  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${storage}
+  set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${storage} ${canvas}
     ${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json)
   # The page around it (cmake/web/Bundle.cmake): icons, manifest, the service worker and
   # index.html with the build's version; made again whenever the program or a page file changes.

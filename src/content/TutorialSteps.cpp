@@ -11,6 +11,7 @@
 #include "core/Gameplay.h"
 #include "core/water/Collections.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
@@ -25,14 +26,20 @@ using namespace UiKit;
 
 void TutorialPointer::OnEnable() {
     Follow();
+    if (hook_ < 0)
+        hook_ = Engine::Current().AddPhaseHook(Phase::Tweens, [this] {
+            if (tutorials && !tutorials->HasTutorial()) {
+                gameObject()->SetActive(false);
+                return;
+            }
+            Follow();
+        });
 }
 
-void TutorialPointer::LateUpdate() {
-    if (tutorials && !tutorials->HasTutorial()) {
-        gameObject()->SetActive(false);
-        return;
-    }
-    Follow();
+void TutorialPointer::OnDisable() {
+    if (hook_ < 0) return;
+    if (Engine* e = Engine::TryCurrent()) e->RemovePhaseHook(hook_);
+    hook_ = -1;
 }
 
 void TutorialPointer::Follow() {

@@ -25,10 +25,13 @@ class TutorialPointer : public Component {
 
   protected:
     void OnEnable() override;
-    void LateUpdate() override;
+    void OnDisable() override;
 
   private:
     void Follow();
+    // It follows in every frame the engine steps, from a hook rather than a tick of its own: a
+    // tick would make every frame due, and the resting tutorial screen would never rest.
+    int hook_ = -1;
 };
 
 class TutorialSteps {

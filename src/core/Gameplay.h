@@ -1,6 +1,8 @@
-// The puzzle controller of the game scene: builds the current level's tubes, turns taps into
-// selecting and pouring, keeps the undo history and the stuck-detection map, checks for a win
-// after every pour, adds the extra tube and replaces the level on next and reset.
+// The puzzle controller of the game scene: owns the board (a Rules::Board the tubes show) and
+// the pours under way, builds the current level's tubes, turns taps into selecting and
+// pouring, keeps the undo history (boards) and the stuck-detection map, checks for a win after
+// every pour, adds the extra tube, replaces the level on next and reset, and answers why a
+// help is refused now.
 #pragma once
 
 #include <string>

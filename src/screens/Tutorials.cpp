@@ -29,12 +29,12 @@ void Tutorials::Start() {
     Check();
 }
 
-// Ticks only while steps remain, and once more to hide the cover when they run out: every call
-// that can change the step switches the tick back on.
+// Ticks once after each call that can change the step (each switches the tick back on), which
+// is when the cover can change: a tick in every frame would keep the resting tutorial screen
+// stepping for nothing.
 void Tutorials::Update() {
     CheckDontClick();
-    if (HasTutorial()) return;
-    StopHands();
+    if (!HasTutorial()) StopHands();
     tickEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 // engine has nothing due, and the first tap ends the idle run.
 #include "core/PlayFixture.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "screens/Tutorials.h"
 
 namespace {
@@ -86,6 +87,28 @@ TEST_F(RestTest, TheLevelAfterTheTutorialRestsToo) {
     ASSERT_TRUE(StepUntilRest());
     EXPECT_EQ(IdleFrames(60), 60);
     EXPECT_FALSE(tut.dontClick->activeSelf());
+}
+
+// The tutorial's level at rest: its hands' endless pulse is all that moves, so with a pace set
+// for endless tweens (the window's) the engine has nothing due before it; the cover still
+// shows, and a tap on the step's tube has the next frame due at once.
+TEST_F(RestTest, OnTheTutorialsLevelOnlyThePulseIsDueAtItsPace) {
+    tutorialsIndex = 0;
+    Play({{{1, 1, 1}, {1}}, kBoard});
+    Tutorials& tut = *ui().tutorials;
+    ASSERT_TRUE(tut.HasTutorial());
+    TweenEngine::Instance().endlessFramePeriod(1.0 / 30.0);
+    host->Advance(1.0);
+    EXPECT_DOUBLE_EQ(engine().SecondsUntilDue(), 1.0 / 30.0);
+    EXPECT_FALSE(tut.tickEnabled());
+    EXPECT_TRUE(tut.dontClick->activeSelf());
+    TweenEngine::Instance().endlessFramePeriod(0.0);
+    EXPECT_EQ(engine().SecondsUntilDue(), 0.0) << "unpaced, the pulse wants every frame";
+
+    TweenEngine::Instance().endlessFramePeriod(1.0 / 30.0);
+    TapTube(1);
+    EXPECT_EQ(engine().SecondsUntilDue(), 0.0);
+    EXPECT_TRUE(tube(1).busy());
 }
 
 }  // namespace

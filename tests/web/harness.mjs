@@ -61,10 +61,10 @@ export function serveFolder(dir) {
   });
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const executablePath = process.env.BRIMLY_CHROMIUM || "/usr/bin/chromium";
   // As root Chromium refuses its sandbox; the page is our own.
-  return chromium.launch({ executablePath, headless: true, args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"] });
+  return chromium.launch({ executablePath, headless: true, args: ["--no-sandbox", "--autoplay-policy=user-gesture-required", ...extraArgs] });
 }
 
 // A page of a new context (own storage) with the page's errors collected.

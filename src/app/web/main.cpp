@@ -158,6 +158,7 @@ int Start() {
     InstallServices();
     Brimly::Sdl::WindowOptions options;
     options.pauseOnFocusLoss = false;
+    options.outputLasts = true;  // canvas.js
     std::string error;
     auto window = Brimly::Sdl::Window::Open(options, error);
     if (!window) {

@@ -1,4 +1,4 @@
-// The liquid tube: stack queries and instant set-up on the rules value, and the timed pour
+// The liquid tube: stack queries and instant set-up on its seat of the board, and the timed pour
 // (lift, approach, layer-by-layer drain and fill, return) with tweens and frame tasks.
 #include "core/water/Collections.h"
 

@@ -1,6 +1,6 @@
-// One glass tube of the playfield: its stack of colour layers on the shared rules value, the
-// instant operations that build, place, reset and recycle it, and the timed side (lift, pour,
-// fill, return) that the gameplay controller drives.
+// One glass tube of the playfield: it shows its seat of the controller's board (its layers),
+// with the instant operations that build, place, reset and recycle it, and the timed side
+// (lift, pour, fill, return) that the gameplay controller drives.
 #pragma once
 
 #include <deque>

@@ -206,12 +206,22 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
         for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
     };
     std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
-    if (clip_.width > 0.0f && clip_.height > 0.0f) poly = clipTo(std::move(poly), clip_);
-    if (poly.size() < 3) return;
-    float x0 = poly[0].p.x, x1 = x0, y0 = poly[0].p.y, y1 = y0;
-    for (const P& q : poly) {
-        x0 = std::min(x0, q.p.x), x1 = std::max(x1, q.p.x);
-        y0 = std::min(y0, q.p.y), y1 = std::max(y1, q.p.y);
+    const auto bounds = [&](float& x0, float& y0, float& x1, float& y1) {
+        x0 = x1 = poly[0].p.x;
+        y0 = y1 = poly[0].p.y;
+        for (const P& q : poly) {
+            x0 = std::min(x0, q.p.x), x1 = std::max(x1, q.p.x);
+            y0 = std::min(y0, q.p.y), y1 = std::max(y1, q.p.y);
+        }
+    };
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bounds(x0, y0, x1, y1);
+    // Most quads lie inside the clip: cutting them would only cost.
+    if (clip_.width > 0.0f && clip_.height > 0.0f &&
+        !(x0 >= clip_.xMin() && x1 <= clip_.xMax() && y0 >= clip_.yMin() && y1 <= clip_.yMax())) {
+        poly = clipTo(std::move(poly), clip_);
+        if (poly.size() < 3) return;
+        bounds(x0, y0, x1, y1);
     }
     if (x1 - x0 <= kTile && y1 - y0 <= kTile) {
         fan(poly);

@@ -97,7 +97,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     // accelerated one keeps the picture in a target texture (its back buffer does not last).
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        if (info.flags & SDL_RENDERER_SOFTWARE) keep_ = Keep::Output;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (software_) keep_ = Keep::Output;
         else if (info.flags & SDL_RENDERER_TARGETTEXTURE) keep_ = Keep::Target;
         scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
@@ -120,7 +121,7 @@ int SdlRenderer::DrawFrame() {
 int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
     Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
-    FindPlainPictures();
+    FindPlainPictures(nullptr);
     drawCalls_ = 0;
     DrawWhole();
     // What the kept picture holds is no longer known.
@@ -146,7 +147,6 @@ bool SdlRenderer::Update(const DrawList& list) {
     const Color bg = drawer_.clearColor();
     const int w = std::max(list.screenWidth, 0), h = std::max(list.screenHeight, 0);
     Describe(now_, w, h);
-    FindPlainPictures();
     bool whole = whole_ || w != width_ || h != height_ || !(bg == background_);
     if (keep_ == Keep::Target && (!target_ || whole)) {
         whole = true;
@@ -166,9 +166,10 @@ bool SdlRenderer::Update(const DrawList& list) {
         // Without a kept picture, or when most of it changed, the whole frame is cheaper.
         whole = keep_ == Keep::Nothing || 2 * pixels >= static_cast<long long>(w) * h;
     }
+    if (whole) redrawn_.assign(1, Area{0, 0, w, h});
+    FindPlainPictures(whole ? nullptr : &redrawn_);
     if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, target_);
     if (whole) {
-        redrawn_.assign(1, Area{0, 0, w, h});
         DrawWhole();
     } else {
         for (const Area& a : redrawn_) DrawClipped(a);
@@ -180,6 +181,13 @@ bool SdlRenderer::Update(const DrawList& list) {
     whole_ = false;
     std::swap(last_, now_);
     return true;
+}
+
+void SdlRenderer::KeepOutput() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    keep_ = Keep::Output;
+    whole_ = true;
 }
 
 void SdlRenderer::TargetsLost() {
@@ -241,6 +249,7 @@ std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
 
 void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
     out.clear();
+    screenPixels_ = static_cast<float>(width) * static_cast<float>(height);
     if (identities_.size() > 256)
         std::erase_if(identities_, [](const auto& e) { return e.second.source.expired(); });
     const auto& vertices = batch_.vertices();
@@ -354,7 +363,7 @@ void SdlRenderer::Submit(const Area* area) {
         right = static_cast<float>(area->x + area->w) + 1.0f;
         bottom = static_cast<float>(area->y + area->h) + 1.0f;
     }
-    std::size_t run = 0, plain = 0;
+    std::size_t run = 0, plain = 0, copy = 0;
     for (const Drawn& d : now_) {
         if (area && !Overlap(d.box, *area)) continue;
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
@@ -370,27 +379,35 @@ void SdlRenderer::Submit(const Area* area) {
                 ops_.push_back(op);
                 continue;
             }
-            if (ops_.empty() || ops_.back().copy || !(ops_.back().key == runs[r].texture)) {
-                Op op;
-                op.key = runs[r].texture;
-                op.first = static_cast<int>(clippedIndices_.size());
-                ops_.push_back(op);
-            }
-            const std::size_t before = clippedIndices_.size();
-            if (!area) {
-                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + from, indices.begin() + to);
-            } else {
-                for (int i = from; i + 2 < to; i += 3) {
-                    const Vertex& a = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-                    const Vertex& b = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
-                    const Vertex& c = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
-                    if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
-                        std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
-                        continue;
-                    clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+            for (int i = from; i + 2 < to; i += 3) {
+                while (copy < copies_.size() && copies_[copy].from < i) ++copy;
+                if (copy < copies_.size() && copies_[copy].from == i && i + kCopyIndices <= to) {
+                    const Copy& c = copies_[copy];
+                    if (!area || Overlap(c.dst, *area)) {
+                        Op op;
+                        op.copy = c.texture;
+                        op.dst = c.dst;
+                        std::copy(std::begin(c.tint), std::end(c.tint), op.tint);
+                        ops_.push_back(op);
+                    }
+                    i += kCopyIndices - 3;
+                    continue;
                 }
+                const Vertex& a = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                const Vertex& b = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
+                const Vertex& c = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
+                if (area && (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
+                             std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom))
+                    continue;
+                if (ops_.empty() || ops_.back().copy || !(ops_.back().key == runs[r].texture)) {
+                    Op op;
+                    op.key = runs[r].texture;
+                    op.first = static_cast<int>(clippedIndices_.size());
+                    ops_.push_back(op);
+                }
+                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+                ops_.back().count += 3;
             }
-            ops_.back().count += static_cast<int>(clippedIndices_.size() - before);
         }
     }
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
@@ -398,6 +415,8 @@ void SdlRenderer::Submit(const Area* area) {
     for (const Op& op : ops_) {
         if (op.copy) {
             const SDL_Rect dst{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+            SDL_SetTextureColorMod(op.copy, op.tint[0], op.tint[1], op.tint[2]);
+            SDL_SetTextureAlphaMod(op.copy, op.tint[3]);
             SDL_RenderCopy(renderer_, op.copy, nullptr, &dst);
             ++drawCalls_;
             continue;
@@ -413,70 +432,29 @@ void SdlRenderer::Submit(const Area* area) {
 // Finds the plain picture rectangles of the batch (an opaque picture on an axis-aligned
 // rectangle of whole pixels, uncoloured, its picture coordinates following the rectangle) and
 // gives each a copy of its picture scaled to its size, made once: a full-screen backdrop is
-// then a plain copy of pixels, and a part of it the same pixels as the whole.
-void SdlRenderer::FindPlainPictures() {
+// then a plain copy of pixels, and a part of it the same pixels as the whole. Only the drawn
+// things that reach into `areas` (all when none) are looked at: the rest is not drawn.
+void SdlRenderer::FindPlainPictures(const std::vector<Area>* areas) {
     plains_.clear();
+    copies_.clear();
     ++frame_;
-    const auto& indices = batch_.indices();
     const auto& runs = batch_.runs();
-    const auto& vertices = batch_.vertices();
     std::size_t run = 0;
     for (const Drawn& d : now_) {
+        if (areas && std::none_of(areas->begin(), areas->end(), [&](const Area& a) { return Overlap(a, d.box); }))
+            continue;
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
             if (runs[r].texture.kind != TextureKey::Kind::Picture) continue;
             const int from = std::max(runs[r].firstIndex, d.firstIndex);
             const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
             if (to - from < 6) continue;
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            bool white = true;
-            for (int i = from; i < to; ++i) {
-                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-                x0 = std::min(x0, v.x);
-                y0 = std::min(y0, v.y);
-                x1 = std::max(x1, v.x);
-                y1 = std::max(y1, v.y);
-                white = white && v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
-            }
-            auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
-            if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 || y1 - y0 < 64)
-                continue;
-            // The picture coordinates as a straight function of the position, and triangles that
-            // cover the rectangle exactly.
-            const Vertex* lo = nullptr;
-            const Vertex* hi = nullptr;
-            double covered = 0.0;
-            for (int i = from; i < to; ++i) {
-                const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-                if (v.x == x0 && v.y == y0) lo = &v;
-                if (v.x == x1 && v.y == y1) hi = &v;
-            }
-            if (!lo || !hi) continue;
-            const float su = (hi->u - lo->u) / (x1 - x0), sv = (hi->v - lo->v) / (y1 - y0);
-            bool straight = su > 0.0f && sv > 0.0f;
-            for (int i = from; i + 2 < to && straight; i += 3) {
-                const Vertex* t[3];
-                for (int k = 0; k < 3; ++k) {
-                    t[k] = &vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + k)])];
-                    straight = straight && std::abs(lo->u + (t[k]->x - x0) * su - t[k]->u) < 1e-4f &&
-                               std::abs(lo->v + (t[k]->y - y0) * sv - t[k]->v) < 1e-4f;
-                }
-                covered += std::abs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
-                                    (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) * 0.5;
-            }
-            const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
-            if (!straight || std::abs(covered - area) > 1e-3 * area) continue;
             std::shared_ptr<const Texture2D> picture;
             for (const auto& p : drawer_.pictures())
                 if (p.get() == runs[r].texture.picture) picture = p;
             if (!picture) continue;
-            Plain p;
-            p.from = from;
-            p.to = to;
-            p.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-                     static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
-            p.texture = Scaled(picture, runs[r].texture, from, to, p.dst);
-            if (p.texture) plains_.push_back(p);
+            if (!PlainAt(from, to, picture, runs[r].texture) && software_ && scalable_)
+                FindCopies(from, to, picture, runs[r].texture);
         }
     }
     // Copies not used for a while go.
@@ -485,6 +463,150 @@ void SdlRenderer::FindPlainPictures() {
         SDL_DestroyTexture(e.second.texture);
         return true;
     });
+}
+
+// Whether batch indices [from, to) of one picture are a plain picture rectangle; if so it is
+// added to plains_.
+bool SdlRenderer::PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key) {
+    const auto& indices = batch_.indices();
+    const auto& vertices = batch_.vertices();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool white = true;
+    for (int i = from; i < to; ++i) {
+        const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+        white = white && v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+    }
+    auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
+    if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 || y1 - y0 < 64)
+        return false;
+    // The picture coordinates as a straight function of the position, and triangles that
+    // cover the rectangle exactly.
+    const Vertex* lo = nullptr;
+    const Vertex* hi = nullptr;
+    double covered = 0.0;
+    for (int i = from; i < to; ++i) {
+        const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+        if (v.x == x0 && v.y == y0) lo = &v;
+        if (v.x == x1 && v.y == y1) hi = &v;
+    }
+    if (!lo || !hi) return false;
+    const float su = (hi->u - lo->u) / (x1 - x0), sv = (hi->v - lo->v) / (y1 - y0);
+    bool straight = su > 0.0f && sv > 0.0f;
+    for (int i = from; i + 2 < to && straight; i += 3) {
+        const Vertex* t[3];
+        for (int k = 0; k < 3; ++k) {
+            t[k] = &vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + k)])];
+            straight = straight && std::abs(lo->u + (t[k]->x - x0) * su - t[k]->u) < 1e-4f &&
+                       std::abs(lo->v + (t[k]->y - y0) * sv - t[k]->v) < 1e-4f;
+        }
+        covered += std::abs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                            (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) * 0.5;
+    }
+    const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+    if (!straight || std::abs(covered - area) > 1e-3 * area) return false;
+    Plain p;
+    p.from = from;
+    p.to = to;
+    p.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+             static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+    p.texture = Scaled(picture, key, from, to, p.dst);
+    if (!p.texture) return false;
+    plains_.push_back(p);
+    return true;
+}
+
+// The fans of four triangles in batch indices [from, to) of one picture that cover an
+// axis-aligned rectangle in one colour, the picture's whole texels following it unturned and
+// unmirrored: each becomes a copy of that part of the picture at the rectangle's size.
+void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Texture2D>& picture,
+                             const TextureKey& key) {
+    const auto& indices = batch_.indices();
+    const auto& vertices = batch_.vertices();
+    const float tw = static_cast<float>(picture->width()), th = static_cast<float>(picture->height());
+    auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    auto whole = [&](float f) { return near(f, std::round(f)); };
+    for (int i = from; i + kCopyIndices <= to; i += 3) {
+        const int* k = &indices[static_cast<std::size_t>(i)];
+        // centre, a, b | centre, b, c | centre, c, d | centre, d, a
+        if (k[3] != k[0] || k[6] != k[0] || k[9] != k[0] || k[4] != k[2] || k[7] != k[5] || k[10] != k[8] ||
+            k[11] != k[1])
+            continue;
+        const Vertex* c[4] = {&vertices[static_cast<std::size_t>(k[1])], &vertices[static_cast<std::size_t>(k[2])],
+                              &vertices[static_cast<std::size_t>(k[5])], &vertices[static_cast<std::size_t>(k[8])]};
+        const Vertex& centre = vertices[static_cast<std::size_t>(k[0])];
+        const Vertex* lo = c[0];
+        const Vertex* hi = c[0];
+        for (const Vertex* v : c) {
+            if (v->x + v->y < lo->x + lo->y) lo = v;
+            if (v->x + v->y > hi->x + hi->y) hi = v;
+        }
+        // Small ones (icons, the pieces of a panel) cost little either way, and each copy is a
+        // call of its own.
+        bool ok = (hi->x - lo->x) * (hi->y - lo->y) >= kCopyShare * screenPixels_ && hi->u > lo->u && hi->v > lo->v;
+        for (const Vertex* v : c) {
+            const bool left = near(v->x, lo->x), top = near(v->y, lo->y);
+            ok = ok && (left || near(v->x, hi->x)) && (top || near(v->y, hi->y)) &&
+                 v->u == (left ? lo->u : hi->u) && v->v == (top ? lo->v : hi->v) && v->r == centre.r &&
+                 v->g == centre.g && v->b == centre.b && v->a == centre.a;
+        }
+        ok = ok && whole(lo->u * tw) && whole(lo->v * th) && whole(hi->u * tw) && whole(hi->v * th);
+        if (!ok) continue;
+        const int sx = static_cast<int>(std::lround(lo->u * tw)), sy = static_cast<int>(std::lround(lo->v * th));
+        const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx, static_cast<int>(std::lround(hi->v * th)) - sy};
+        const int x = static_cast<int>(std::lround(lo->x)), y = static_cast<int>(std::lround(lo->y));
+        const Area dst{x, y, static_cast<int>(std::lround(hi->x)) - x, static_cast<int>(std::lround(hi->y)) - y};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        Copy copy;
+        copy.from = i;
+        copy.dst = dst;
+        copy.texture = Part(picture, key, src, dst);
+        if (!copy.texture) continue;
+        copy.tint[0] = centre.r;
+        copy.tint[1] = centre.g;
+        copy.tint[2] = centre.b;
+        copy.tint[3] = centre.a;
+        copies_.push_back(copy);
+        i += kCopyIndices - 3;
+    }
+}
+
+// The texels `src` of a picture scaled (by SDL's linear stretch, once, unclipped) to the size
+// of `dst`, kept like the scaled backdrops.
+SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key,
+                               const Area& src, const Area& dst) {
+    SDL_Texture* source = PictureTexture(picture);
+    if (!source) return nullptr;
+    std::uint64_t id = Mix(Mix(TextureId(key), 0x70617274ull), static_cast<std::uint64_t>(src.x) << 32 | static_cast<std::uint32_t>(src.y));
+    id = Mix(id, static_cast<std::uint64_t>(src.w) << 32 | static_cast<std::uint32_t>(src.h));
+    id = Mix(id, static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
+    auto found = scaled_.find(id);
+    if (found != scaled_.end()) {
+        found->second.used = frame_;
+        return found->second.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const SDL_Rect from{src.x, src.y, src.w, src.h};
+    SDL_RenderCopy(renderer_, source, &from, nullptr);
+    SDL_SetTextureBlendMode(source, mode);
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    scaled_[id] = {t, frame_};
+    return t;
 }
 
 // The rectangle's own triangles drawn once into a texture of its size: the same pixels as

@@ -50,8 +50,12 @@ class SdlRenderer {
     // Puts the kept picture on the renderer's output (a copy from the target texture where
     // there is one); the caller presents.
     void Show();
-    // The kept picture is the renderer's output itself (the software renderer's surface).
+    // The kept picture is the renderer's output itself (the software renderer's surface, or a
+    // back buffer that is never swapped).
     bool keepsOutput() const { return keep_ == Keep::Output; }
+    // The caller shows the output without losing it (it copies the back buffer's redrawn
+    // rectangles to the window instead of swapping): the picture is kept there.
+    void KeepOutput();
     // The next Update redraws everything (the output was lost or resized).
     void Invalidate() { whole_ = true; }
     // The renderer lost what its target textures held (a device reset): the scaled copies are
@@ -85,7 +89,11 @@ class SdlRenderer {
     void DrawWhole();
     void DrawClipped(const Area& area);
     void Submit(const Area* area);
-    void FindPlainPictures();
+    void FindPlainPictures(const std::vector<Area>* areas);
+    bool PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key);
+    void FindCopies(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key);
+    SDL_Texture* Part(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, const Area& src,
+                      const Area& dst);
     SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from, int to,
                         const Area& dst);
     bool KeepTarget(int w, int h);
@@ -131,6 +139,7 @@ class SdlRenderer {
         int first = 0, count = 0;
         SDL_Texture* copy = nullptr;
         Area dst;
+        std::uint8_t tint[4] = {255, 255, 255, 255};
     };
     std::vector<Op> ops_;
     // Plain picture rectangles of this frame (batch indices from, to) and their scaled copies.
@@ -140,6 +149,21 @@ class SdlRenderer {
         SDL_Texture* texture = nullptr;
     };
     std::vector<Plain> plains_;
+    // The software renderer sets up and samples a textured triangle a pixel at a time, so a
+    // picture on an axis-aligned rectangle (the four triangles round its centre Batch::Quad
+    // makes, from batch index `from`) is drawn as a copy of the picture scaled once to its
+    // size, tinted by its colour.
+    struct Copy {
+        int from = 0;
+        Area dst;
+        SDL_Texture* texture = nullptr;
+        std::uint8_t tint[4] = {255, 255, 255, 255};
+    };
+    static constexpr int kCopyIndices = 12;
+    static constexpr float kCopyShare = 0.01f;  // of the screen, at least
+    std::vector<Copy> copies_;
+    float screenPixels_ = 0.0f;  // of the frame being drawn
+    bool software_ = false;
     std::vector<Vertex> scratch_;
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;

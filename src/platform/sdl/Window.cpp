@@ -14,6 +14,7 @@
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/tween/TweenEngine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -25,6 +26,13 @@ struct Window::Sdl {
     SDL_Window* window = nullptr;
     std::vector<SDL_Rect> rects;
     SDL_Renderer* renderer = nullptr;
+    // GLX's copy of a back buffer's rectangle to the window (GLX_MESA_copy_sub_buffer), where
+    // the renderer draws with GLX: the back buffer, never swapped, keeps the picture.
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+    CopySubBuffer copySubBuffer = nullptr;
+    void* glxDisplay = nullptr;
+    unsigned long glxDrawable = 0;
+    bool software = false;  // the renderer draws into the window's own pixels
     SdlInput input;
     PointerMapping mapping;
     ~Sdl() {
@@ -64,6 +72,37 @@ bool Asked(const char* driver) {
         at = end + 1;
     }
     return false;
+}
+
+// The renderer's GLX context, when it has one that copies rectangles of its back buffer to the
+// window. Without it every present swaps, and the back buffer's pixels are lost each time.
+struct CopySubBufferFound {
+    void* copy = nullptr;
+    void* display = nullptr;
+    unsigned long drawable = 0;
+};
+
+void FindCopySubBuffer(SDL_Renderer* renderer, CopySubBufferFound& found) {
+    // SDL's desktop GL renderer on X11 draws with GLX unless told to take EGL; elsewhere the
+    // glX names would resolve to whatever the GL loader hands out for unknown names.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strcmp(info.name, "opengl") != 0) return;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void* display, int screen);
+    SDL_RenderFlush(renderer);  // makes the renderer's context current
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!display || !drawable || !extensions || !display() || !drawable()) return;
+    const char* list = extensions(display(), 0);
+    if (!list || !SDL_strstr(list, "GLX_MESA_copy_sub_buffer")) return;
+    found.copy = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    found.display = display();
+    found.drawable = drawable();
 }
 
 bool ShowsNothing(const char* driver) {
@@ -168,6 +207,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->fonts_ = FontLibrary::Open(FontLibrary::DefaultDirectory(), fontError);
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
+    SDL_RendererInfo info{};
+    w->sdl_->software =
+        SDL_GetRendererInfo(w->sdl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (options.outputLasts && !w->sdl_->software) {
+        w->renderer_->KeepOutput();
+    } else if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
+        CopySubBufferFound found;
+        FindCopySubBuffer(w->sdl_->renderer, found);
+        if (found.copy) {
+            w->sdl_->copySubBuffer = reinterpret_cast<Sdl::CopySubBuffer>(found.copy);
+            w->sdl_->glxDisplay = found.display;
+            w->sdl_->glxDrawable = found.drawable;
+            w->renderer_->KeepOutput();
+        }
+    }
     return w;
 }
 
@@ -208,10 +262,21 @@ bool Window::DrawIfNeeded(Engine& engine) {
     return true;
 }
 
-// The software renderer draws into the window's own pixels, which last: only the rectangles
-// redrawn go to the display. Other renderers present their whole back buffer.
+// The software renderer draws into the window's own pixels, which last, and a GLX renderer
+// into a back buffer it never swaps: only the rectangles redrawn go to the display. Other
+// renderers present their whole back buffer (a page's canvas that keeps its pixels, only
+// redrawn where it changed).
 void Window::Present() {
-    if (!renderer_->keepsOutput() || !SDL_GetWindowSurface(sdl_->window)) {
+    if (sdl_->copySubBuffer) {
+        SDL_RenderFlush(sdl_->renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+        // GLX counts rows from the bottom.
+        for (const SdlRenderer::Area& a : renderer_->redrawn())
+            sdl_->copySubBuffer(sdl_->glxDisplay, sdl_->glxDrawable, a.x, h - a.y - a.h, a.w, a.h);
+        return;
+    }
+    if (!sdl_->software || !SDL_GetWindowSurface(sdl_->window)) {
         SDL_RenderPresent(sdl_->renderer);
         return;
     }
@@ -238,6 +303,7 @@ void Window::Begin(Engine& engine) {
             Debug::LogError("could not open " + url + ": " + SDL_GetError());
     });
     engine.maximumDeltaTime(options_.maxFrameStep);
+    engine.GetSubsystem<TweenEngine>().endlessFramePeriod(options_.endlessFramePeriod);
     last_ = Now();
     busy_ = true;
 }
@@ -314,8 +380,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
         have = SDL_PollEvent(&e) != 0;
     }
     if (!running) return false;
-    // A turn the caller could not sleep through, with nothing to do: no step, nothing drawn.
-    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > 0.0) return true;
+    // A turn the caller could not sleep through, with nothing to do yet (the engine counts its
+    // due time from its last frame): no step, nothing drawn.
+    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > Now() - last_) return true;
     // The engine cuts a long frame itself and passes over time in which nothing was due.
     const double now = Now();
     const double dt = std::max(0.0, now - last_);
@@ -337,7 +404,9 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     // a device (ALSA reads its configuration) would only hold the picture back.
     if (!audio_ && framesDrawn_ > 0) audio_ = std::make_unique<SdlAudio>();
     if (audio_) audio_->Update(engine);
-    busy_ = engine.lastFrameActive() || input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    // The engine's due time says when it next has work (an endless pulse alone, only at its
+    // pace); a frame that did something but left nothing due is followed by rest.
+    busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;
     return !engine.quitRequested();
 }
 

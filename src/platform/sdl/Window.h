@@ -32,6 +32,13 @@ struct WindowOptions {
     // coming back from a pause opens the settings popup, which a click on another window and
     // back should not do, and a puzzle at rest costs nothing while it waits.
     bool pauseOnFocusLoss = false;
+    // The output keeps its pixels between presents (a page's WebGL canvas made with
+    // preserveDrawingBuffer): the picture is kept there, not in a texture copied whole to it.
+    bool outputLasts = false;
+    // While only endless tweens run (the tutorial hand's pulse) and nothing else moves, a frame
+    // every this many seconds rather than every refresh: the pulse reads as smooth and the
+    // resting screen costs a fraction. 0: every refresh.
+    double endlessFramePeriod = 1.0 / 30.0;
 };
 
 class Window {

@@ -112,6 +112,8 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes{
         {"a sprite moves", [&] { sprites[1]->transform()->position(Vector3(0.5f, 0.9f, 0)); }},
         {"a sprite turns", [&] { sprites[0]->transform()->localEulerAngles(Vector3(0, 0, 30)); }},
+        {"a sprite grows by a fraction of a pixel", [&] { sprites[1]->transform()->localScale(Vector3(0.806f, 0.803f, 1)); }},
+        {"a sprite pulses", [&] { sprites[1]->transform()->localScale(Vector3(0.93f, 0.87f, 1)); }},
         {"a colour changes", [&] { sprites[2]->color(Color(0.2f, 0.4f, 1.0f, 0.9f)); }},
         {"a picture's pixels change", [&] { picture->SetPixel(3, 3, Color::red()); }},
         {"the backdrop's pixels change", [&] { backdrop->SetPixel(10, 10, Color::white()); }},

@@ -68,13 +68,17 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(g_nextSerial
         const TimeState& t = engine_.time();
         Step(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
     });
-    // A delay counts down frame by frame like the tween itself, so any live tween wants frames.
+    // A delay counts down frame by frame like the tween itself, so any live tween wants frames;
+    // endless ones alone, at their own pace when one is set.
     dueQuery_ = engine_.AddDueQuery([this] {
+        double due = Engine::kNever;
         for (std::uint32_t index : active_) {
             const Slot& s = slots_[index];
-            if (s.state == State::Live && !s.paused && s.target.Get()) return 0.0;
+            if (s.state != State::Live || s.paused || !s.target.Get()) continue;
+            if (s.loops >= 0 || endlessPeriod_ <= 0.0) return 0.0;
+            due = endlessPeriod_;
         }
-        return Engine::kNever;
+        return due;
     });
 }
 

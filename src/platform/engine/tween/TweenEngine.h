@@ -106,7 +106,14 @@ class TweenEngine final : public Engine::Subsystem {
     // Tween slots held, in use or waiting to be reused: what the engine's memory grows with.
     std::size_t StoredCount() const { return slots_.size(); }
 
+    // While only endless tweens run (a pulse that loops for ever) and nothing else moves, they
+    // want a frame only every `seconds` (SecondsUntilDue answers that), not every frame: a
+    // front end on a battery sets it. 0, the default, asks for every frame.
+    void endlessFramePeriod(double seconds) { endlessPeriod_ = seconds > 0.0 ? seconds : 0.0; }
+    double endlessFramePeriod() const { return endlessPeriod_; }
+
   private:
+    double endlessPeriod_ = 0.0;
     // The tween phase of one frame: frame number, scaled and real deltas of the frame.
     void Step(std::int64_t frame, double dt, double unscaledDt);
 

@@ -32,6 +32,10 @@ std::shared_ptr<Sprite> PaintBackdrop(const char* name, Palette p, std::vector<R
         const float t = y / static_cast<float>(h);  // 0 bottom, 1 top
         Color c = Color::Lerp(p.bottom, p.top, t);
         for (const Round& r : rounds) {
+            // Past its edge a round adds nothing: no root for it (with a margin, so every pixel
+            // it reaches is worked out as it always was).
+            const float ox = x - r.x, oy = y - r.y;
+            if (ox * ox + oy * oy > r.r * r.r * 1.0201f) continue;
             const float d = std::hypot(x - r.x, y - r.y) / r.r;
             const float glow = r.a * std::clamp(1.0f - d, 0.0f, 1.0f);
             c = Color::Lerp(c, p.glow, glow * glow * (3 - 2 * glow));

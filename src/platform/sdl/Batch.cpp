@@ -231,6 +231,25 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
         for (float x = std::floor(x0 / kTile) * kTile; x < x1; x += kTile) fan(clipTo(poly, Rect(x, y, kTile, kTile)));
 }
 
+void Batch::UprightRect(float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color color) {
+    const bool inside = clip_.width <= 0.0f || clip_.height <= 0.0f ||
+                        (x0 >= clip_.xMin() && y0 >= clip_.yMin() && x1 <= clip_.xMax() && y1 <= clip_.yMax());
+    // Texel for pixel, whole corners: the software renderer's triangle path maps it exactly too
+    // (a clipped redraw may keep one triangle of the two), below the size where it overflows.
+    if (!inside || x1 - x0 > 2 * kTile || y1 - y0 > 2 * kTile) {
+        const Vector2 cs[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+        Quad(cs, uv, color);
+        return;
+    }
+    const int a = AddVertex({x0, y0}, color, uv0);
+    const int b = AddVertex({x1, y0}, color, {uv1.x, uv0.y});
+    const int c = AddVertex({x1, y1}, color, uv1);
+    const int d = AddVertex({x0, y1}, color, {uv0.x, uv1.y});
+    AddTriangle(a, b, c);
+    AddTriangle(a, c, d);
+}
+
 namespace Poly {
 
 void Arc(std::vector<Vector2>& out, Vector2 centre, float radius, float a0, float a1, int steps) {

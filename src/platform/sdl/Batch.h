@@ -23,9 +23,10 @@ struct Vertex {
     float u = 0.0f, v = 0.0f;
 };
 
-// What a run samples: nothing (plain colour), a picture of the engine, or a glyph atlas page.
+// What a run samples: nothing (plain colour), a picture of the engine, a glyph atlas page, or
+// the renderer's atlas that holds all three (Atlas.h).
 struct TextureKey {
-    enum class Kind { None, Picture, Glyphs };
+    enum class Kind { None, Picture, Glyphs, Atlas };
     Kind kind = Kind::None;
     const Texture2D* picture = nullptr;
     int page = 0;
@@ -77,11 +78,18 @@ class Batch {
     static constexpr float kTile = 256.0f;
     // A textured quad: corners and texture coordinates in the same order (a fan).
     void Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color);
+    // A picture drawn texel for pixel on an upright rectangle of whole pixels inside the clip (a
+    // glyph, a glass): two triangles, which SDL's software renderer copies as a rectangle,
+    // exactly; a fan of Quad's otherwise.
+    void UprightRect(float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color color);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Run>& runs() const { return runs_; }
     const std::vector<ItemStart>& items() const { return items_; }
+    // For the atlas, which moves runs onto its texture.
+    std::vector<Vertex>& mutableVertices() { return vertices_; }
+    std::vector<Run>& mutableRuns() { return runs_; }
 
   private:
     std::vector<Vertex> vertices_;

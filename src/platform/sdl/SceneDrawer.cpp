@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
@@ -17,7 +18,9 @@
 #include "platform/engine/render/ParticleSystemRenderer.h"
 #include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/sdl/Raster.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace Brimly::Sdl {
@@ -119,6 +122,15 @@ void SceneDrawer::Build(const DrawList& list, Batch& batch) {
         DrawGraphic(*ui.graphic);
     }
     batch_ = nullptr;
+    ++frame_;
+    std::erase_if(glass_, [&](const auto& e) { return frame_ - e.second.used > 120; });
+    // A glass that changes size every frame (a pulse) leaves a picture a frame: the oldest go.
+    while (glass_.size() > 48) {
+        auto oldest = glass_.begin();
+        for (auto it = glass_.begin(); it != glass_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        glass_.erase(oldest);
+    }
 }
 
 void SceneDrawer::DrawItem(const WorldDrawItem& item, const CameraDrawList& view) {
@@ -152,11 +164,70 @@ void SceneDrawer::DrawItem(const WorldDrawItem& item, const CameraDrawList& view
     }
 }
 
+// An upright glass is a picture of its shapes, drawn once and then copied (some seven hundred
+// triangles a glass otherwise); a tilted one is drawn as shapes. Its place is kept to half a
+// pixel, which no eye tells from the exact one.
+void SceneDrawer::DrawTube(const WorldDrawItem& item) {
+    const Affine2D& m = item.toScreen;
+    const bool upright = m.x.y == 0.0f && m.y.x == 0.0f && m.x.x > 0.0f && m.y.y > 0.0f;
+    if (!upright || item.color.a <= 0.0f || !pictureGlass_) {
+        batch_->Use({});
+        GlassShapes(item, m);
+        return;
+    }
+    const Vector2 at = Target(m.origin);
+    const float px = std::floor(at.x), py = std::floor(at.y);
+    const float qx = at.x - px, qy = at.y - py;
+    const Vector2 size = item.mesh()->size();
+    std::uint64_t key = 0;
+    for (float f : {size.x, size.y, m.x.x, m.y.y, qx, qy, item.color.r, item.color.g, item.color.b, item.color.a}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        key = (key ^ bits) * 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+    }
+    auto found = glass_.find(key);
+    if (found == glass_.end()) {
+        // The shapes where they are (the same numbers as drawn in place, so they fall on the
+        // same pixels), then laid into a picture.
+        Batch* target = batch_;
+        scratch_.Clear();
+        batch_ = &scratch_;
+        GlassShapes(item, m);
+        batch_ = target;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const Vertex& v : scratch_.vertices()) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+        const int w = static_cast<int>(std::ceil(x1)) - ix, h = static_cast<int>(std::ceil(y1)) - iy;
+        if (w < 1 || h < 1 || w > 1024 || h > 1024) {
+            batch_->Use({});
+            GlassShapes(item, m);
+            return;
+        }
+        const std::vector<std::uint8_t> top = Composite(scratch_, ix, iy, w, h);
+        // A Texture2D's rows go up.
+        std::vector<std::uint8_t> rows(top.size());
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&rows[static_cast<std::size_t>(h - 1 - y) * row], &top[static_cast<std::size_t>(y) * row], row);
+        auto picture = std::make_shared<Texture2D>(w, h, "Glass");
+        picture->SetRgba(std::move(rows));
+        found = glass_.emplace(key, Glass{std::move(picture), ix - static_cast<int>(px), iy - static_cast<int>(py), frame_}).first;
+    }
+    Glass& g = found->second;
+    g.used = frame_;
+    Picture(g.picture);
+    const float x = px + static_cast<float>(g.x), y = py + static_cast<float>(g.y);
+    batch_->UprightRect(x, y, x + static_cast<float>(g.picture->width()), y + static_cast<float>(g.picture->height()),
+                        {0.0f, 0.0f}, {1.0f, 1.0f}, Color::white());
+}
+
 // Glass drawn over its liquid: a faint tint, a dark outer line and a bright wall, a rim round
 // the mouth, a highlight down the left wall and a shade down the right.
-void SceneDrawer::DrawTube(const WorldDrawItem& item) {
-    batch_->Use({});
-    const Affine2D& m = item.toScreen;
+void SceneDrawer::GlassShapes(const WorldDrawItem& item, const Affine2D& m) {
     const Vector2 size = item.mesh()->size();
     const float px = Scale(m);
     const float w = size.x, h = size.y;
@@ -574,10 +645,7 @@ void SceneDrawer::DrawText(const Text& text) {
     for (const GlyphQuad& q : laid.quads) {
         batch_->Use({TextureKey::Kind::Glyphs, nullptr, q.page});
         const Rect d = q.dest;
-        const Vector2 cs[4] = {{d.x, d.y}, {d.x + d.width, d.y}, {d.x + d.width, d.y + d.height},
-                               {d.x, d.y + d.height}};
-        const Vector2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-        batch_->Quad(cs, uv, q.color);
+        batch_->UprightRect(d.x, d.y, d.x + d.width, d.y + d.height, {q.u0, q.v0}, {q.u1, q.v1}, q.color);
     }
 }
 

@@ -4,7 +4,9 @@
 // geometry is built, measured and tested without SDL; SdlRenderer submits the batch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
@@ -30,10 +32,13 @@ class SceneDrawer {
     Color clearColor() const { return clear_; }
     // The pictures the batch samples, alive until the next Build.
     const std::vector<std::shared_ptr<const Texture2D>>& pictures() const { return pictures_; }
+    // Upright glass as a picture drawn once (the default), or always as its shapes.
+    void pictureGlass(bool on) { pictureGlass_ = on; }
 
   private:
     void DrawItem(const WorldDrawItem& item, const CameraDrawList& view);
     void DrawTube(const WorldDrawItem& item);
+    void GlassShapes(const WorldDrawItem& item, const Affine2D& m);
     void DrawBox(const WorldDrawItem& item, bool rounded);
     void DrawLiquid(const WorldDrawItem& item);
     void DrawParticles(const WorldDrawItem& item);
@@ -60,6 +65,17 @@ class SceneDrawer {
     float height_ = 0.0f;
     Color clear_ = Color::black();
     std::vector<std::shared_ptr<const Texture2D>> pictures_;
+    // Upright glass drawn once into a picture, by its size, scale, colour and where it falls
+    // between pixels (to half a pixel), kept while in use.
+    struct Glass {
+        std::shared_ptr<const Texture2D> picture;
+        int x = 0, y = 0;  // its top left from the pixel its origin falls in
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::uint64_t, Glass> glass_;
+    std::uint64_t frame_ = 0;
+    Batch scratch_;
+    bool pictureGlass_ = true;
 };
 
 }  // namespace Brimly::Sdl

@@ -110,6 +110,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : glyphs_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     if (target_) SDL_DestroyTexture(target_);
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
 }
 
@@ -122,6 +123,7 @@ int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
     Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
     FindPlainPictures(nullptr);
+    GatherAtlas();
     drawCalls_ = 0;
     DrawWhole();
     // What the kept picture holds is no longer known.
@@ -168,6 +170,7 @@ bool SdlRenderer::Update(const DrawList& list) {
     }
     if (whole) redrawn_.assign(1, Area{0, 0, w, h});
     FindPlainPictures(whole ? nullptr : &redrawn_);
+    GatherAtlas();
     if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, target_);
     if (whole) {
         DrawWhole();
@@ -226,6 +229,7 @@ bool SdlRenderer::KeepTarget(int w, int h) {
 std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
     switch (key.kind) {
         case TextureKey::Kind::None:
+        case TextureKey::Kind::Atlas:  // only after the things are described
             return 0;
         case TextureKey::Kind::Glyphs: {
             const std::uint64_t version =
@@ -651,10 +655,49 @@ SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture
     return t;
 }
 
+// Onto the atlas goes everything but the plain picture rectangles, which are copies of their
+// own. The frame is described first, by what it shows, so where the atlas put a picture does
+// not count as a change.
+void SdlRenderer::GatherAtlas() {
+    keepOwn_.assign(batch_.runs().size(), 0);
+    const auto& runs = batch_.runs();
+    std::size_t r = 0;
+    for (const Plain& p : plains_) {
+        while (r < runs.size() && runs[r].firstIndex + runs[r].indexCount <= p.from) ++r;
+        if (r < runs.size()) keepOwn_[r] = 1;
+    }
+    atlas_.Gather(batch_, drawer_.pictures(), fonts_, keepOwn_);
+}
+
+SDL_Texture* SdlRenderer::AtlasTexture() {
+    if (atlasTexture_ && atlasHeight_ != atlas_.height()) {
+        SDL_DestroyTexture(atlasTexture_);
+        atlasTexture_ = nullptr;
+    }
+    int from = 0, to = 0;
+    const bool changed = atlas_.TakeChanged(from, to);
+    if (!atlasTexture_) {
+        atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
+        if (!atlasTexture_) return nullptr;
+        atlasHeight_ = atlas_.height();
+        from = 0;
+        to = atlas_.height();
+    } else if (!changed) {
+        return atlasTexture_;
+    }
+    const SDL_Rect rows{0, from, atlas_.width(), to - from};
+    SDL_UpdateTexture(atlasTexture_, &rows, &atlas_.rgba()[static_cast<std::size_t>(from) * atlas_.width() * 4],
+                      atlas_.width() * 4);
+    ++uploads_;
+    return atlasTexture_;
+}
+
 SDL_Texture* SdlRenderer::Texture(const TextureKey& key) {
     switch (key.kind) {
         case TextureKey::Kind::None:
             return nullptr;
+        case TextureKey::Kind::Atlas:
+            return AtlasTexture();
         case TextureKey::Kind::Glyphs:
             return GlyphTexture(key.page);
         case TextureKey::Kind::Picture:

@@ -1,7 +1,9 @@
 // SdlRenderer: draws a frame's draw list with an SDL_Renderer (accelerated in the window, the
 // software renderer for screenshots): clears to the first camera's background, then submits
-// the SceneDrawer's batch, one SDL_RenderGeometry call per run of one texture. Pictures and
-// glyph pages become SDL textures, uploaded again only when their version changes.
+// the SceneDrawer's batch, one SDL_RenderGeometry call per run of one texture. The small
+// pictures, the glyph pages and the white that plain shapes sample share one atlas texture, so
+// a whole frame is a few calls; a picture too large for it (the backdrop) has a texture of its
+// own. Textures are uploaded again only when what they hold changes.
 //
 // In a window it keeps the picture between frames (in a target texture, or in the software
 // renderer's own surface, which lasts) and redraws only where the frame changed: each drawn
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
+#include "platform/sdl/Atlas.h"
 #include "platform/sdl/Batch.h"
 #include "platform/sdl/SceneDrawer.h"
 
@@ -74,6 +77,7 @@ class SdlRenderer {
     // Texture uploads so far (pictures and glyph pages).
     int uploads() const { return uploads_; }
     const Batch& batch() const { return batch_; }
+    SceneDrawer& drawer() { return drawer_; }
 
   private:
     // One drawn thing of a frame: what it looks like and where.
@@ -99,6 +103,8 @@ class SdlRenderer {
     bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);
+    void GatherAtlas();
+    SDL_Texture* AtlasTexture();
 
     struct Cached {
         std::weak_ptr<const Texture2D> source;
@@ -113,6 +119,10 @@ class SdlRenderer {
     DrawList list_;
     std::unordered_map<const Texture2D*, Cached> pictures_;
     std::unordered_map<int, Cached> glyphs_;
+    Atlas atlas_;
+    SDL_Texture* atlasTexture_ = nullptr;
+    int atlasHeight_ = 0;
+    std::vector<char> keepOwn_;
     // A picture's identity for the hashes: a new picture at a freed one's address is another.
     struct Identity {
         std::weak_ptr<const Texture2D> source;

@@ -77,19 +77,12 @@ struct Atlas {
     int pixelSize = 0;
     float scale = 0.0f;
     float ascent = 0.0f, descent = 0.0f, lineHeight = 0.0f;
-    int side = 0;
-    std::vector<int> pages;
-    int penX = 0, penY = 0, rowHeight = 0;  // shelf packer in the last page
     std::unordered_map<char32_t, Glyph> glyphs;
 };
 
-int PageSide(int pixelSize) {
-    int side = 256;
-    // A page of the largest sizes holds a hundred glyphs: a title needs a few of them, and a
-    // larger page only costs memory and its upload.
-    while (side < pixelSize * 16 && side < 1024) side *= 2;
-    return side;
-}
+// Every face and size shares the pages, so a screen's text usually sits in one page, which
+// the renderer's atlas holds beside the pictures.
+constexpr int kPageSide = 1024;
 
 // One character after markup: what it is and how it is drawn.
 struct StyledChar {
@@ -189,10 +182,11 @@ struct FontLibrary::Impl {
     Face faces[2];
     std::deque<AtlasPage> pages;  // deque: references handed out stay valid as pages are added
     std::map<std::pair<int, int>, Atlas> atlases;
+    int penX = 0, penY = 0, rowHeight = 0;  // shelf packer in the last page
 
     Atlas& AtlasFor(int face, int pixelSize);
     const Glyph& GlyphFor(Atlas& a, char32_t cp);
-    void Place(Atlas& a, Glyph& g, int w, int h);
+    void Place(Glyph& g, int w, int h);
 };
 
 Atlas& FontLibrary::Impl::AtlasFor(int face, int pixelSize) {
@@ -208,35 +202,33 @@ Atlas& FontLibrary::Impl::AtlasFor(int face, int pixelSize) {
     a.ascent = static_cast<float>(ascent) * a.scale;
     a.descent = static_cast<float>(descent) * a.scale;
     a.lineHeight = static_cast<float>(ascent - descent + gap) * a.scale;
-    a.side = PageSide(pixelSize);
     return a;
 }
 
 // Finds room for a w x h bitmap: next on the shelf, else a new shelf, else a new page.
-void FontLibrary::Impl::Place(Atlas& a, Glyph& g, int w, int h) {
+void FontLibrary::Impl::Place(Glyph& g, int w, int h) {
     const int need = w + kPadding;
-    if (!a.pages.empty() && a.penX + need > a.side) {
-        a.penX = kPadding;
-        a.penY += a.rowHeight;
-        a.rowHeight = 0;
+    if (!pages.empty() && penX + need > kPageSide) {
+        penX = kPadding;
+        penY += rowHeight;
+        rowHeight = 0;
     }
-    if (a.pages.empty() || a.penY + h + kPadding > a.side) {
+    if (pages.empty() || penY + h + kPadding > kPageSide) {
         AtlasPage& p = pages.emplace_back();
-        p.width = p.height = a.side;
-        p.alpha.assign(static_cast<size_t>(a.side) * static_cast<size_t>(a.side), 0);
+        p.width = p.height = kPageSide;
+        p.alpha.assign(static_cast<size_t>(kPageSide) * static_cast<size_t>(kPageSide), 0);
         p.version = 1;
-        a.pages.push_back(static_cast<int>(pages.size()) - 1);
-        a.penX = a.penY = kPadding;
-        a.rowHeight = 0;
+        penX = penY = kPadding;
+        rowHeight = 0;
     }
-    g.page = a.pages.back();
-    g.x = a.penX;
-    g.y = a.penY;
-    a.penX += need;
-    a.rowHeight = std::max(a.rowHeight, h + kPadding);
-    AtlasPage& p = pages[static_cast<size_t>(g.page)];
-    p.top = a.penY;
-    p.bottom = std::max(p.bottom, std::min(a.side, a.penY + a.rowHeight));
+    g.page = static_cast<int>(pages.size()) - 1;
+    g.x = penX;
+    g.y = penY;
+    penX += need;
+    rowHeight = std::max(rowHeight, h + kPadding);
+    AtlasPage& p = pages.back();
+    p.top = penY;
+    p.bottom = std::max(p.bottom, std::min(kPageSide, penY + rowHeight));
 }
 
 const Glyph& FontLibrary::Impl::GlyphFor(Atlas& a, char32_t cp) {
@@ -251,8 +243,8 @@ const Glyph& FontLibrary::Impl::GlyphFor(Atlas& a, char32_t cp) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info, g.index, a.scale, a.scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w + 2 * kPadding <= a.side && h + 2 * kPadding <= a.side) {
-        Place(a, g, w, h);
+    if (w > 0 && h > 0 && w + 2 * kPadding <= kPageSide && h + 2 * kPadding <= kPageSide) {
+        Place(g, w, h);
         AtlasPage& p = pages[static_cast<size_t>(g.page)];
         stbtt_MakeGlyphBitmap(&info, &p.alpha[static_cast<size_t>(g.y * p.width + g.x)], w, h,
                               p.width, a.scale, a.scale, g.index);

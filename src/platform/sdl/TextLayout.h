@@ -103,12 +103,12 @@ class FontLibrary {
                             float scale);
 
     // Pages by the index a GlyphQuad carries; valid until the library is destroyed. Indices
-    // only grow, one page per (face, pixel size) plus more when one fills up.
+    // only grow: every face and size shares a page until it fills up.
     int PageCount() const;
     const AtlasPage& Page(int index) const;
 
     // Pixel sizes are clamped to this, so one glyph always fits a page. Pages are square,
-    // from 256 to 2048 pixels wide depending on the pixel size.
+    // 1024 pixels a side.
     static constexpr int kMaxPixelSize = 256;
 
   private:

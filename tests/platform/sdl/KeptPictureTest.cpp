@@ -80,9 +80,10 @@ class KeptPictureTest : public ::testing::Test {
     }
 
     // Pixels of the whole frame drawn afresh.
-    std::vector<std::uint8_t> Whole() {
+    std::vector<std::uint8_t> Whole(bool pictureGlass = true) {
         Surface s;
         Brimly::Sdl::SdlRenderer r(s.renderer, nullptr);
+        r.drawer().pictureGlass(pictureGlass);
         r.DrawFrame();
         return s.Pixels();
     }
@@ -138,6 +139,27 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
         EXPECT_EQ(Differences(kept.Pixels(), Whole()), "") << what;
         EXPECT_FALSE(renderer.Update()) << what << ": nothing changed since";
     }
+}
+
+// An upright glass is drawn once into a picture and copied; wherever it falls between pixels
+// and at any size, that is the glass its shapes draw in place, within a few steps of 255 (but
+// for a pixel here and there where SDL breaks a tie on an edge otherwise).
+TEST_F(KeptPictureTest, AGlassDrawnAsAPictureIsTheGlassDrawnAsShapes) {
+    for (float x : {0.4f, 0.4037f, 0.4261f, 0.415f})
+        for (float scale : {1.0f, 1.37f}) {
+            glass->transform()->position(Vector3(x, -0.6f + 0.3f * (x - 0.4f), 0));
+            glass->transform()->localScale(Vector3(scale, scale, 1));
+            engine.Step(0.01);
+            const auto shapes = Whole(false), picture = Whole(true);
+            int off = 0, worst = 0;
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                const int d = std::abs(int(shapes[i]) - int(picture[i]));
+                worst = std::max(worst, d);
+                off += d > 4;
+            }
+            // A pixel at most where an edge of two shapes runs through its centre.
+            EXPECT_LE(off, 4) << "x " << x << " scale " << scale << ": worst " << worst;
+        }
 }
 
 TEST_F(KeptPictureTest, NothingChangedDrawsNothingAndASmallChangeASmallRectangle) {

@@ -1,6 +1,7 @@
 // The scene drawer's geometry: a tilted liquid's surface is level on screen, filled images
 // stop at their amount, sliced images keep their borders, alpha groups reach the vertices;
-// the SDL renderer submits one call per run and uploads a picture again only when it changed.
+// the SDL renderer puts pictures and plain shapes on one atlas (one call) and uploads a picture
+// again only when it changed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -120,23 +121,30 @@ TEST_F(SceneDrawerTest, CanvasGroupAlphaReachesTheVertices) {
     EXPECT_EQ(solid, 4);
 }
 
-TEST_F(SceneDrawerTest, TheRendererMakesOneCallPerRunAndUploadsOnlyChangedPictures) {
+TEST_F(SceneDrawerTest, PicturesAndPlainShapesShareOneCallAndChangedPicturesAloneUploadAgain) {
     auto texture = std::make_shared<Texture2D>(4, 4);
     auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
     sprite->sprite(Sprite::Create(texture));
-    UiImage(Vector2(30, 30));  // a plain rectangle: another run
+    UiImage(Vector2(30, 30));  // a plain rectangle: the atlas's white
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 800, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(r, nullptr) << SDL_GetError();
     {
         Brimly::Sdl::SdlRenderer renderer(r, nullptr);
-        EXPECT_EQ(renderer.DrawFrame(), 2);
-        EXPECT_EQ(renderer.DrawFrame(), 2);
+        EXPECT_EQ(renderer.DrawFrame(), 1);
+        EXPECT_EQ(renderer.DrawFrame(), 1);
         EXPECT_EQ(renderer.uploads(), 1);
         texture->SetPixel(0, 0, Color::red());
         renderer.DrawFrame();
         EXPECT_EQ(renderer.uploads(), 2);
-        EXPECT_EQ(static_cast<int>(renderer.batch().runs().size()), renderer.drawCalls());
+        // A picture too large for the atlas keeps its own texture: drawn between the two, it
+        // splits the frame into three calls.
+        auto* big = GameObject::Create("big")->AddComponent<SpriteRenderer>();
+        big->sprite(Sprite::Create(std::make_shared<Texture2D>(1100, 8)));
+        big->sortingOrder(1);
+        sprite->sortingOrder(0);
+        EXPECT_EQ(renderer.DrawFrame(), 3);
+        EXPECT_EQ(renderer.uploads(), 3);
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);

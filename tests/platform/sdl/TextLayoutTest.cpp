@@ -172,7 +172,9 @@ TEST_F(TextLayoutTest, ColorTagsTintTheirRunAndBoldUsesTheBoldFace) {
     }
     const TextLayoutResult bold = fonts->Layout("x<b>x</b>", settings, box, 1.0f);
     ASSERT_EQ(bold.quads.size(), 2u);
-    EXPECT_NE(bold.quads[0].page, bold.quads[1].page);
+    // Another face is another bitmap, wider in its stems.
+    EXPECT_NE(bold.quads[0].u0, bold.quads[1].u0);
+    EXPECT_GT(bold.quads[1].dest.width, bold.quads[0].dest.width);
 }
 
 TEST_F(TextLayoutTest, ItalicSlantsTheGlyphsItCovers) {
@@ -213,11 +215,22 @@ TEST_F(TextLayoutTest, AtlasVersionMovesOnlyWhenNewGlyphsAreRasterised) {
     const auto again = fonts->Layout("xyz", settings, box, 1.0f);
     EXPECT_EQ(again.quads[0].page, page);
     EXPECT_GT(fonts->Page(page).version, v1);
-    // Another size is another page; the first one is left alone.
+    // Another size shares the page in places of its own: the glyphs already there stay put.
     const auto v2 = fonts->Page(page).version;
     const auto big = fonts->Layout("abc", Settings(48), box, 1.0f);
-    EXPECT_NE(big.quads[0].page, page);
-    EXPECT_EQ(fonts->Page(page).version, v2);
+    EXPECT_EQ(big.quads[0].page, page);
+    EXPECT_GT(fonts->Page(page).version, v2);
+    const auto still = fonts->Layout("abc", settings, box, 1.0f);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(still.quads[i].u0, first.quads[i].u0) << i;
+        EXPECT_FLOAT_EQ(still.quads[i].v0, first.quads[i].v0) << i;
+        for (size_t j = 0; j < 3; ++j) {
+            const auto& a = big.quads[i];
+            const auto& b = first.quads[j];
+            const bool apart = a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0;
+            EXPECT_TRUE(apart) << i << " " << j;
+        }
+    }
 }
 
 // An upload carries only the rows from `top` to `bottom`: glyphs added later never touch the

@@ -15,6 +15,12 @@
 namespace {
 Engine* g_current = nullptr;
 
+// Makes `e` (or none) the current engine, whose clocks Time and the frame tasks read.
+void MakeCurrent(Engine* e, TimeState* clock, const double* fixedDeltaTime) {
+    g_current = e;
+    Time::Use({clock, fixedDeltaTime});
+}
+
 // Every live engine, oldest first: the newest is current, so destroying them in any order
 // leaves a live one current (or none).
 std::vector<Engine*>& LiveEngines() {
@@ -121,7 +127,7 @@ void Engine::TickList::Compact() {
 
 Engine::Engine() {
     LiveEngines().push_back(this);
-    g_current = this;
+    MakeCurrent(this, &time_, &fixedDeltaTime_);
     scenes_.push_back({kDontDestroyOnLoadScene, "DontDestroyOnLoad", true});
     activeScene_ = nextSceneHandle_++;
     scenes_.push_back({activeScene_, "", true});
@@ -129,7 +135,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     tearingDown_ = true;
-    g_current = this;  // OnDestroy and the subsystems' teardown reach this engine's statics
+    MakeCurrent(this, &time_, &fixedDeltaTime_);  // OnDestroy and the subsystems' teardown reach this engine's statics
     // OnDestroy may make new objects; they go in the next round.
     for (int round = 0; round < 16 && !objects_.empty(); ++round) {
         for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -142,7 +148,8 @@ Engine::~Engine() {
     while (!subsystems_.empty()) subsystems_.pop_back();
     auto& live = LiveEngines();
     std::erase(live, this);
-    g_current = live.empty() ? nullptr : live.back();
+    Engine* next = live.empty() ? nullptr : live.back();
+    MakeCurrent(next, next ? &next->time_ : nullptr, next ? &next->fixedDeltaTime_ : nullptr);
 }
 
 void Engine::CompactObjects() {
@@ -232,9 +239,7 @@ void Engine::Discard(std::vector<Built>& built) {
 // ---- the frame ---------------------------------------------------------------------------
 
 void Engine::timeScale(float scale) {
-    if (!(scale >= 0.0f) || !std::isfinite(scale))
-        throw std::invalid_argument("Time::timeScale must be finite and >= 0");
-    time_.timeScale = scale;
+    Time::timeScale(time_, scale);
 }
 
 void Engine::Step(double dt) {

@@ -1,7 +1,7 @@
 // FrameTask resumption and the clock reads its waits use.
 #include "platform/engine/tasks/FrameTask.h"
 
-#include "platform/engine/scene/Engine.h"
+#include "platform/engine/tasks/Time.h"
 
 void FrameTask::Resume() {
     promise_type& p = handle_.promise();
@@ -15,11 +15,11 @@ std::exception_ptr FrameTask::error() const {
 }
 
 std::int64_t FrameTask::CurrentFrame() {
-    return Engine::Current().time().frameCount;
+    return Time::State().frameCount;
 }
 double FrameTask::ScaledNow() {
-    return Engine::Current().time().time;
+    return Time::State().time;
 }
 double FrameTask::RealtimeNow() {
-    return Engine::Current().time().unscaledTime;
+    return Time::State().unscaledTime;
 }

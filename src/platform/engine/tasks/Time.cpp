@@ -1,13 +1,29 @@
 // Time statics: reads of the current engine's clocks.
 #include "platform/engine/tasks/Time.h"
 
-#include "platform/engine/scene/Engine.h"
+#include <cmath>
+#include <stdexcept>
 
 namespace {
+Time::Clocks g_clocks;
+
 const TimeState& T() {
-    return Engine::Current().time();
+    return Time::State();
 }
 }  // namespace
+
+void Time::Use(Clocks clocks) {
+    g_clocks = clocks;
+}
+TimeState& Time::State() {
+    if (!g_clocks.state) throw std::logic_error("no Engine exists: create one (or a Host) first");
+    return *g_clocks.state;
+}
+void Time::timeScale(TimeState& clock, float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale))
+        throw std::invalid_argument("Time::timeScale must be finite and >= 0");
+    clock.timeScale = scale;
+}
 
 float Time::deltaTime() {
     return static_cast<float>(T().deltaTime);
@@ -31,10 +47,11 @@ float Time::timeScale() {
     return T().timeScale;
 }
 void Time::timeScale(float scale) {
-    Engine::Current().timeScale(scale);
+    timeScale(State(), scale);
 }
 float Time::fixedDeltaTime() {
-    return static_cast<float>(Engine::Current().fixedDeltaTime());
+    State();
+    return static_cast<float>(*g_clocks.fixedDeltaTime);
 }
 int Time::frameCount() {
     return static_cast<int>(T().frameCount);

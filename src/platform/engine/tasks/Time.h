@@ -37,4 +37,16 @@ class Time {
     // The host's real clock: the sum of the steps' unscaled deltas (deterministic under a
     // fixed-step host; the game's host passes display frame times).
     static float realtimeSinceStartup();
+
+    // The clocks read here and by the frame tasks' waits: the current engine's, which names
+    // them as it becomes current, or none.
+    struct Clocks {
+        TimeState* state = nullptr;
+        const double* fixedDeltaTime = nullptr;
+    };
+    static void Use(Clocks clocks);
+    // The current clocks; throws std::logic_error while no engine exists.
+    static TimeState& State();
+    // Sets `clock`'s scale; throws std::invalid_argument for a negative or non-finite one.
+    static void timeScale(TimeState& clock, float scale);
 };

@@ -13,7 +13,8 @@
 inline std::unique_ptr<Brimly::Sim::Simulator> StartBenchSim(const char* bench,
                                                              const Brimly::Support::Level& level) {
     std::string error;
-    auto sim = Brimly::Support::StartSim(Brimly::Support::kFirstFreeLevel, Brimly::Support::FreeLevel(level), 1, error);
+    auto sim = Brimly::Support::StartSim(Brimly::Support::kFirstFreeLevel,
+                                         Brimly::Support::FreeLevel(level), 1, error);
     if (!sim) Debug::LogError(std::string(bench) + ": " + error);
     return sim;
 }

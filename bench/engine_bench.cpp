@@ -8,8 +8,8 @@
 #include <new>
 
 #include "BenchScene.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tasks/FrameTask.h"
 #include "platform/engine/tween/TweenEngine.h"
 

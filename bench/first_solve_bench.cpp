@@ -11,8 +11,8 @@
 // peak counts what its parent held when it forked and this program is the larger. The
 // environment variable BRIMLY_LEVELS names another build's tool to measure.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/Solver.h"
 #include "rules/RandomDeal.h"
+#include "solver/Solver.h"
 #include "support/RandomBoards.h"
 
 extern char** environ;
@@ -92,18 +92,23 @@ bool RunChild(int colours, int empty, unsigned seed, int mode, Figures& out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::array<std::string, 6> args{"--child", std::to_string(colours),
-                                          std::to_string(empty), std::to_string(seed),
-                                          std::to_string(mode), ""};
+    const std::array<std::string, 6> args{"--child",
+                                          std::to_string(colours),
+                                          std::to_string(empty),
+                                          std::to_string(seed),
+                                          std::to_string(mode),
+                                          ""};
     std::array<char*, 7> argv{const_cast<char*>(self.c_str())};
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) argv[i + 1] = const_cast<char*>(args[i].c_str());
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        argv[i + 1] = const_cast<char*>(args[i].c_str());
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     if (spawned != 0) return false;
     int status = 0;
@@ -186,10 +191,11 @@ void BM_ToolProcess(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kDeals; ++i) {
             {
-                const std::string text = DealLine(
-                    Brimly::Support::RandomBoard(colours, 2, kFirstSeed + static_cast<unsigned>(i)));
+                const std::string text = DealLine(Brimly::Support::RandomBoard(
+                    colours, 2, kFirstSeed + static_cast<unsigned>(i)));
                 const int fd = open(dealPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+                if (fd < 0 ||
+                    write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
                     state.SkipWithError("cannot write the deal");
                     return;
                 }

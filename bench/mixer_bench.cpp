@@ -19,8 +19,9 @@ constexpr int kBufferFrames = kDeviceRate / 100;  // 10 ms
 std::vector<Brimly::Sdl::Voice> EightVoices() {
     using Brimly::Content::ProceduralSounds;
     const std::shared_ptr<AudioClip> clips[] = {
-        ProceduralSounds::Pour(),    ProceduralSounds::Pour(),  ProceduralSounds::Pour(),
-        ProceduralSounds::Completed(), ProceduralSounds::Chime(), ProceduralSounds::Click(),
+        ProceduralSounds::Pour(),          ProceduralSounds::Pour(),
+        ProceduralSounds::Pour(),          ProceduralSounds::Completed(),
+        ProceduralSounds::Chime(),         ProceduralSounds::Click(),
         ProceduralSounds::WinJingles()[0], ProceduralSounds::WinJingles()[1]};
     std::vector<Brimly::Sdl::Voice> voices;
     for (int k = 0; k < 8; ++k) {
@@ -67,7 +68,8 @@ BENCHMARK(BM_SetVoices8)->Unit(benchmark::kMicrosecond);
 // the first).
 void BM_LayoutLabel(benchmark::State& state) {
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     if (!fonts) {
         state.SkipWithError(error.c_str());
         return;
@@ -75,7 +77,8 @@ void BM_LayoutLabel(benchmark::State& state) {
     Brimly::Sdl::TextSettings s;
     s.fontSize = 48;
     s.alignment = TextAnchor::MiddleCenter;
-    const std::string text = state.range(0) == 0 ? "Level: 128" : "Tap a tube, then tap where to pour. Thừa màu!";
+    const std::string text =
+        state.range(0) == 0 ? "Level: 128" : "Tap a tube, then tap where to pour. Thừa màu!";
     const Rect box(0, 0, 600, 240);
     fonts->Layout(text, s, box, 1.0f);
     for (auto _ : state) benchmark::DoNotOptimize(fonts->Layout(text, s, box, 1.0f).quads.data());

@@ -5,9 +5,8 @@
 // another, and level 1 at rest with the tutorial hand pulsing); and the draw calls per frame.
 // Start-up to the first frame in a real window and the idle window's CPU are measured under
 // Xvfb (bench/window_bench.sh).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "app/sim/Simulator.h"
 #include "platform/engine/render/DrawList.h"
@@ -34,7 +33,8 @@ std::unique_ptr<Brimly::Sim::Simulator> MidPour(int width, int height) {
         for (int to = 0; to < sim->TubeCount(); ++to) {
             const auto& a = tubes[static_cast<std::size_t>(from)];
             const auto& b = tubes[static_cast<std::size_t>(to)];
-            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back())) continue;
+            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back()))
+                continue;
             sim->Tap(from);
             sim->Tap(to);
             sim->Wait(0.35);
@@ -63,7 +63,8 @@ bool StartPour(Brimly::Sim::Simulator& sim) {
         for (int to = 0; to < sim.TubeCount(); ++to) {
             const auto& a = tubes[static_cast<std::size_t>(from)];
             const auto& b = tubes[static_cast<std::size_t>(to)];
-            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back())) continue;
+            if (from == to || a.empty() || b.size() >= 4 || (!b.empty() && b.back() != a.back()))
+                continue;
             sim.Tap(from);
             sim.Tap(to);
             return true;
@@ -82,7 +83,8 @@ void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
     options.level = pouring ? kFourteenTubes : 0;
     std::string error;
     auto sim = Brimly::Sim::Simulator::Create(options, error);
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(w, h);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");
@@ -117,17 +119,24 @@ void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
 void BM_SoftwarePourFrames(benchmark::State& state) {
     SoftwareFramesAsTheyCome(state, true);
 }
-BENCHMARK(BM_SoftwarePourFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwarePourFrames)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareHandPulseFrames(benchmark::State& state) {
     SoftwareFramesAsTheyCome(state, false);
 }
-BENCHMARK(BM_SoftwareHandPulseFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareHandPulseFrames)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SoftwareFrame14TubesMidPour540x960(benchmark::State& state) {
     auto sim = MidPour(540, 960);
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(540, 960);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");
@@ -147,7 +156,8 @@ BENCHMARK(BM_SoftwareFrame14TubesMidPour540x960)->Unit(benchmark::kMillisecond);
 void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
     auto sim = MidPour(1080, 1920);
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     if (!sim) {
         state.SkipWithError("no sim");
         return;
@@ -170,7 +180,8 @@ BENCHMARK(BM_DrawListAndBatch1080x1920)->Unit(benchmark::kMicrosecond);
 void BM_FrameSubmission1080x1920(benchmark::State& state) {
     auto sim = MidPour(1080, 1920);
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     Target target(1080, 1920);
     if (!sim || !target.renderer) {
         state.SkipWithError("no sim or no software renderer");

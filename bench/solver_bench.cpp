@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -43,12 +43,24 @@ void Release(void* p) noexcept {
 }
 }  // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -63,7 +75,8 @@ constexpr unsigned kFirstSeed = 1000;
 std::vector<Board> RandomLevels(int colors, int empty) {
     std::vector<Board> v;
     for (int i = 0; i < kRandomLevels; ++i)
-        v.push_back(Brimly::Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
+        v.push_back(
+            Brimly::Support::RandomBoard(colors, empty, kFirstSeed + static_cast<unsigned>(i)));
     return v;
 }
 

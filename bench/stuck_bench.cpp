@@ -19,7 +19,8 @@ constexpr int kEmpty = 2;
 constexpr unsigned kSeed = 12345;
 
 std::unique_ptr<Simulator> Start() {
-    return StartBenchSim("stuck_bench", Brimly::Support::RandomBoard(kColours, kEmpty, kSeed).ColorLists());
+    return StartBenchSim("stuck_bench",
+                         Brimly::Support::RandomBoard(kColours, kEmpty, kSeed).ColorLists());
 }
 
 void BM_StuckCheckNewState(benchmark::State& state) {

@@ -8,11 +8,11 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

@@ -15,11 +15,11 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/TweenEngine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "ui/CanvasScalerProfile.h"
 #include "ui/SafeAreaController.h"
 
@@ -82,7 +82,8 @@ Rect BoardView::Extent(const std::vector<Vector2>& places) const {
     if (setting)
         for (float d : setting->popDegrees) {
             // The glass sweeps through every angle on its way to the steepest.
-            for (float a = 0.0f; std::abs(a) < std::abs(d); a += (d < 0 ? -5.0f : 5.0f)) tilts.push_back(a);
+            for (float a = 0.0f; std::abs(a) < std::abs(d); a += (d < 0 ? -5.0f : 5.0f))
+                tilts.push_back(a);
             tilts.push_back(d);
         }
     for (Vector2 p : places) {
@@ -105,8 +106,11 @@ BoardView::Layout BoardView::Choose(int count, Vector2 area, float largest) cons
         const std::vector<int> counts = RowCounts(count, rows);
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < counts[static_cast<std::size_t>(r)]; ++k)
-                l.places.emplace_back(slotSpacing * (static_cast<float>(k) - 0.5f * static_cast<float>(counts[static_cast<std::size_t>(r)] - 1)),
-                                      -rowSpacing * (static_cast<float>(r) - 0.5f * static_cast<float>(rows - 1)));
+                l.places.emplace_back(
+                    slotSpacing *
+                        (static_cast<float>(k) -
+                         0.5f * static_cast<float>(counts[static_cast<std::size_t>(r)] - 1)),
+                    -rowSpacing * (static_cast<float>(r) - 0.5f * static_cast<float>(rows - 1)));
         l.extent = Extent(l.places);
         l.unitsPerPixel = std::max({l.extent.width / std::max(area.x, 1.0f),
                                     l.extent.height / std::max(area.y, 1.0f), largest});
@@ -175,7 +179,8 @@ void BoardView::Arrange() {
     const int shown = ShownCount(&slots, &active);
     // A screen change also refits what is fitted only at start: the safe-area canvases and
     // the canvas's aspect profile.
-    if (last_.width != Screen::width() || last_.height != Screen::height() || !(last_.safe == Screen::safeArea())) {
+    if (last_.width != Screen::width() || last_.height != Screen::height() ||
+        !(last_.safe == Screen::safeArea())) {
         for (auto* c : GameObject::FindObjectsOfType<SafeAreaController>()) c->UpdateSafeArea();
         for (auto* p : GameObject::FindObjectsOfType<Framework::UI::CanvasScalerProfile>())
             if (!p->profiles.empty()) p->Fix();
@@ -184,8 +189,9 @@ void BoardView::Arrange() {
     // A level being built has no tubes yet while its slots are shown.
     auto* controller = GetComponent<Colvane::Gameplay::Gameplay>();
     const Key now = Current(shown);
-    const bool glide = last_.width == now.width && last_.height == now.height && last_.safe == now.safe &&
-                       controller && !controller->collections.empty() && shown > last_.shown;
+    const bool glide = last_.width == now.width && last_.height == now.height &&
+                       last_.safe == now.safe && controller && !controller->collections.empty() &&
+                       shown > last_.shown;
     last_ = now;
 
     float canvasScale = 1.0f;
@@ -203,7 +209,8 @@ void BoardView::Arrange() {
     auto* game = GetComponent<Colvane::Gameplay::Gameplay>();
     std::vector<Vector3> before;
     if (game)
-        for (const auto& c : game->collections) before.push_back(c ? c->transform()->position() : Vector3());
+        for (const auto& c : game->collections)
+            before.push_back(c ? c->transform()->position() : Vector3());
     int placed = 0;
     bool nextDone = false;
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -248,7 +255,9 @@ void BoardView::Arrange() {
     const float fromSize = camera->orthographicSize();
     tweens.To(
         this, [] { return 0.0f; },
-        [this, from, fromSize, to, toSize](float t) { Frame(from + (to - from) * t, fromSize + (toSize - fromSize) * t); },
+        [this, from, fromSize, to, toSize](float t) {
+            Frame(from + (to - from) * t, fromSize + (toSize - fromSize) * t);
+        },
         1.0f, kGlideTime);
 }
 
@@ -264,16 +273,21 @@ void BoardView::Frame(Vector3 at, float size) {
         // than authored.
         const float cover = std::max(viewH / ProceduralPictures::kBackdropHeight,
                                      viewW / ProceduralPictures::kBackdropWidth);
-        const float s = std::max(ProceduralPictures::kBackdropScale, std::exp2(std::ceil(std::log2(cover))));
+        const float s =
+            std::max(ProceduralPictures::kBackdropScale, std::exp2(std::ceil(std::log2(cover))));
         b->position(Vector3(at.x, at.y, b->position().z));
         b->localScale(Vector3(s, s, 1));
     }
     for (const auto& e : topEffects)
-        if (Transform* t = e.Get()) t->position(Vector3(at.x, at.y + viewH / 2.0f + 0.6f, t->position().z));
+        if (Transform* t = e.Get())
+            t->position(Vector3(at.x, at.y + viewH / 2.0f + 0.6f, t->position().z));
     for (const auto& e : bottomEffects)
-        if (Transform* t = e.Get()) t->position(Vector3(at.x, at.y - viewH / 2.0f - 0.6f, t->position().z));
+        if (Transform* t = e.Get())
+            t->position(Vector3(at.x, at.y - viewH / 2.0f - 0.6f, t->position().z));
     for (const auto& e : boardEffects)
-        if (Transform* t = e.Get()) t->position(Vector3(transform()->position().x, transform()->position().y, t->position().z));
+        if (Transform* t = e.Get())
+            t->position(
+                Vector3(transform()->position().x, transform()->position().y, t->position().z));
 }
 
 // Tubes at rest glide from where they stood to their slot; a tube lifted meanwhile (or busy

@@ -41,7 +41,8 @@ class BoardView : public Component {
     float largestScale = 16.0f / 1920.0f;
 
     Ref<Camera> view;
-    std::shared_ptr<Colvane::Gameplay::GameSetting> setting;  // the tubes' tilt angles and pour offset
+    std::shared_ptr<Colvane::Gameplay::GameSetting>
+        setting;                            // the tubes' tilt angles and pour offset
     std::vector<Ref<RectTransform>> above;  // the board stays below these (label, gear)
     std::vector<Ref<RectTransform>> below;  // and above these (the button row)
     Ref<Transform> backdrop;
@@ -67,7 +68,7 @@ class BoardView : public Component {
     struct Layout {
         int rows = 0;
         std::vector<Vector2> places;
-        Rect extent;           // everything a tube can cover, in the playfield's units
+        Rect extent;  // everything a tube can cover, in the playfield's units
         float unitsPerPixel = 0;
     };
     // The best layout of `count` tubes for a free area of `area` (width, height) pixels, with
@@ -84,7 +85,8 @@ class BoardView : public Component {
         bool operator==(const Key&) const = default;
     };
     Key Current(int shown) const;
-    int ShownCount(std::vector<Transform*>* slots = nullptr, std::vector<bool>* active = nullptr) const;
+    int ShownCount(std::vector<Transform*>* slots = nullptr,
+                   std::vector<bool>* active = nullptr) const;
     // The free area of the screen in pixels.
     Rect FreeArea(float& canvasScale) const;
     void Glide(const std::vector<Vector3>& before);

@@ -33,10 +33,14 @@ float Encoded(float c) {
 
 std::string_view ColourVision::Name(Vision v) {
     switch (v) {
-        case Vision::Normal: return "normal";
-        case Vision::Deuteranopia: return "deuteranopia";
-        case Vision::Protanopia: return "protanopia";
-        case Vision::Tritanopia: return "tritanopia";
+        case Vision::Normal:
+            return "normal";
+        case Vision::Deuteranopia:
+            return "deuteranopia";
+        case Vision::Protanopia:
+            return "protanopia";
+        case Vision::Tritanopia:
+            return "tritanopia";
     }
     return "?";
 }
@@ -66,10 +70,12 @@ ColourVision::Lab ColourVision::ToLab(Color c) {
 
 float ColourVision::DeltaE(Color x, Color y) {
     const Lab p = ToLab(x), q = ToLab(y);
-    return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+    return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) +
+                     (p.b - q.b) * (p.b - q.b));
 }
 
-std::vector<ColourVision::Pair> ColourVision::Pairs(const std::vector<Color>& palette, Vision vision) {
+std::vector<ColourVision::Pair> ColourVision::Pairs(const std::vector<Color>& palette,
+                                                    Vision vision) {
     std::vector<Color> seen;
     seen.reserve(palette.size());
     for (const Color& c : palette) seen.push_back(Simulate(c, vision));

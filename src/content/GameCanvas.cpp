@@ -14,14 +14,14 @@
 #include "content/WinEffects.h"
 #include "core/HintKey.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
-#include "platform/engine/render/ParticleSystem.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
 #include "ui/CanvasPropertyOverrider.h"
@@ -41,7 +41,8 @@ AudioSource* Speaker(GameObject* go, std::shared_ptr<AudioClip> clip) {
     return source;
 }
 
-CanvasScalerProfile::AspectProfile Profile(const char* name, float w, float h, int mode, float match) {
+CanvasScalerProfile::AspectProfile Profile(const char* name, float w, float h, int mode,
+                                           float match) {
     CanvasScalerProfile::AspectProfile p;
     p.name = name;
     p.screenSize = Vector2(w, h);
@@ -63,8 +64,9 @@ GameObject* BuildCanvasRoot() {
     scaler->referenceResolution(Vector2(GameCanvas::kReferenceWidth, GameCanvas::kReferenceHeight));
     scaler->matchWidthOrHeight(0.5f);
     auto* profiles = root->AddComponent<CanvasScalerProfile>();
-    profiles->profiles = {Profile("phone 9:16", 1080, 1920, 1, 0.5f), Profile("tall phone", 1080, 2340, 0, 0),
-                          Profile("tablet", 1536, 2048, 0, 1), Profile("desktop", 1920, 1080, 0, 1)};
+    profiles->profiles = {
+        Profile("phone 9:16", 1080, 1920, 1, 0.5f), Profile("tall phone", 1080, 2340, 0, 0),
+        Profile("tablet", 1536, 2048, 0, 1), Profile("desktop", 1920, 1080, 0, 1)};
     auto* safe = root->AddComponent<SafeAreaController>();
     safe->UpdateTimming = AtCreation | AtStart;
     return root;

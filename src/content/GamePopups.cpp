@@ -6,10 +6,10 @@
 #include "content/ProceduralPictures.h"
 #include "content/UiKit.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/PopupManager.h"
 
@@ -54,8 +54,9 @@ void Title(Transform* card, float y, const std::string& text, Color color = Colo
 }
 
 void Body(Transform* card, float y, const std::string& text, float height = 150) {
-    Text* body = Label("Text", card, Vector2(0.5f, 1), Vector2(0, y), text, 42, Vector2(700, height),
-                       Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.8f), false);
+    Text* body =
+        Label("Text", card, Vector2(0.5f, 1), Vector2(0, y), text, 42, Vector2(700, height),
+              Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.8f), false);
     body->lineSpacing(1.1f);
 }
 
@@ -83,20 +84,22 @@ UIButton* SwitchTile(const char* name, Transform* card, float x, const char* onN
 }
 
 void BuildSettings(Transform* parent, PopupParts& p) {
-    Transform* card = PopupWithCard("PopupSeting", parent, Vector2(820, 760), p.settings)->transform();
+    Transform* card =
+        PopupWithCard("PopupSeting", parent, Vector2(820, 760), p.settings)->transform();
     Title(card, -90, "Settings");
     p.sound = SwitchTile("BtnSound", card, -260, "OnSound", "OffSound", ProceduralIcons::SoundOn(),
                          ProceduralIcons::SoundOff(), p.onSound, p.offSound);
-    p.vibrate = SwitchTile("BtnVibrate", card, 0, "OnVibrate", "OffVibrate",
-                           ProceduralIcons::VibrateOn(), ProceduralIcons::VibrateOff(), p.onVibrate,
-                           p.offVibrate);
-    p.symbols = SwitchTile("BtnSymbols", card, 260, "OnSymbols", "OffSymbols",
-                           ProceduralIcons::SymbolsOn(), ProceduralIcons::SymbolsOff(), p.onSymbols,
-                           p.offSymbols);
+    p.vibrate =
+        SwitchTile("BtnVibrate", card, 0, "OnVibrate", "OffVibrate", ProceduralIcons::VibrateOn(),
+                   ProceduralIcons::VibrateOff(), p.onVibrate, p.offVibrate);
+    p.symbols =
+        SwitchTile("BtnSymbols", card, 260, "OnSymbols", "OffSymbols", ProceduralIcons::SymbolsOn(),
+                   ProceduralIcons::SymbolsOff(), p.onSymbols, p.offSymbols);
     // Symbols start off, unlike the other two.
     p.onSymbols->SetActive(false);
     p.offSymbols->SetActive(true);
-    Label("SoundLabel", card, kMiddle, Vector2(-260, -125), "Sound", 40, Vector2(260, 70), Colors::kInk);
+    Label("SoundLabel", card, kMiddle, Vector2(-260, -125), "Sound", 40, Vector2(260, 70),
+          Colors::kInk);
     Label("VibrateLabel", card, kMiddle, Vector2(0, -125), "Vibration", 40, Vector2(260, 70),
           Colors::kInk);
     Label("SymbolsLabel", card, kMiddle, Vector2(260, -125), "Symbols", 40, Vector2(260, 70),
@@ -110,7 +113,8 @@ void BuildRate(Transform* parent, PopupParts& p) {
     Title(card, -90, "Enjoying Brimly?");
     for (int k = 0; k < 5; ++k)
         Decoration("Star", card, ProceduralIcons::Star(), Vector2(0.5f, 1),
-                   Vector2(static_cast<float>(k - 2) * 120.0f, -230), Vector2(110, 110), Colors::kGold);
+                   Vector2(static_cast<float>(k - 2) * 120.0f, -230), Vector2(110, 110),
+                   Colors::kGold);
     Body(card, -400, "Like the game? Please rate it!");
     p.rateLater = TextButton("BtnRateLater", card, Vector2(0.5f, 0), Vector2(-190, 110),
                              Vector2(320, 130), Colors::kGrey, "Later");
@@ -129,7 +133,8 @@ void BuildQuit(Transform* parent, PopupParts& p) {
 }
 
 void BuildAdsMissing(Transform* parent, PopupParts& p) {
-    Transform* card = PopupWithCard("AdsMissingPopup", parent, Vector2(820, 720), p.adsMissing)->transform();
+    Transform* card =
+        PopupWithCard("AdsMissingPopup", parent, Vector2(820, 720), p.adsMissing)->transform();
     Image* disc = Decoration("VideoDisc", card, ProceduralPictures::Disc(), Vector2(0.5f, 1),
                              Vector2(0, -120), Vector2(150, 150), Colors::kOrange);
     Decoration("Icon", disc->transform(), ProceduralIcons::Video(), kMiddle, Vector2(0, 0),
@@ -155,9 +160,8 @@ void GamePopup::OnEnable() {
 }
 
 void GamePopups::Register() {
-    Resources::Register("Popups/Mask", [](Transform* parent) {
-        return MaskObject("Mask", parent, kMaskColor);
-    });
+    Resources::Register("Popups/Mask",
+                        [](Transform* parent) { return MaskObject("Mask", parent, kMaskColor); });
     Resources::Register("Popups/MaskClose", [](Transform* parent) {
         return MaskObject("MaskClose", parent, Color::clear());
     });

@@ -23,10 +23,10 @@ constexpr Color kPink{0.95f, 0.42f, 0.62f, 1};
 
 UIButton* BarButton(const char* name, Transform* parent, float x, Color color,
                     std::shared_ptr<Sprite> icon, const char* caption) {
-    UIButton* button = IconButton(name, parent, kBottom, Vector2(x, GameScreen::kBarY), kButton, color,
-                                  std::move(icon));
-    Label(std::string(name) + "Caption", parent, kBottom, Vector2(x, GameScreen::kBarY - 128), caption,
-          38, Vector2(240, 60), Color(1, 1, 1, 0.85f));
+    UIButton* button = IconButton(name, parent, kBottom, Vector2(x, GameScreen::kBarY), kButton,
+                                  color, std::move(icon));
+    Label(std::string(name) + "Caption", parent, kBottom, Vector2(x, GameScreen::kBarY - 128),
+          caption, 38, Vector2(240, 60), Color(1, 1, 1, 0.85f));
     return button;
 }
 
@@ -55,17 +55,20 @@ void BuildButtonBar(Transform* main, ScreenObjects& s) {
     s.addReturnStep = Badge("AddReturnStep", undo, Colors::kOrange, ProceduralIcons::Video(), 84);
     s.addReturnStep->SetActive(false);
 
-    s.reset = BarButton("BtnReset", main, -115, Colors::kViolet, ProceduralIcons::Reset(), "Restart");
+    s.reset =
+        BarButton("BtnReset", main, -115, Colors::kViolet, ProceduralIcons::Reset(), "Restart");
 
     // The hint glows round the extra-tube button: made just before it at the same place, so
     // the button is drawn over it rather than tinted by it.
     Image* halo = Decoration("AddCollectionTut", main, ProceduralPictures::Glow(), kBottom,
-                             Vector2(115, GameScreen::kBarY), Vector2(330, 330), Color(1, 0.93f, 0.45f, 0.9f));
+                             Vector2(115, GameScreen::kBarY), Vector2(330, 330),
+                             Color(1, 0.93f, 0.45f, 0.9f));
     s.addCollectionTut = halo->gameObject();
     s.addCollectionTut->SetActive(false);
-    s.addCollection = BarButton("BtnAddCollection", main, 115, Colors::kGreen, ProceduralIcons::Plus(),
-                                "Add tube");
-    Badge("VideoBadge", s.addCollection->transform(), Colors::kOrange, ProceduralIcons::Video(), 70);
+    s.addCollection = BarButton("BtnAddCollection", main, 115, Colors::kGreen,
+                                ProceduralIcons::Plus(), "Add tube");
+    Badge("VideoBadge", s.addCollection->transform(), Colors::kOrange, ProceduralIcons::Video(),
+          70);
 
     s.skip = BarButton("BtnSkip", main, 345, kPink, ProceduralIcons::Skip(), "Skip");
     Badge("VideoBadge", s.skip->transform(), Colors::kOrange, ProceduralIcons::Video(), 70);
@@ -98,12 +101,14 @@ void GameScreen::BuildWin(Transform* root, ScreenObjects& s) {
                                         Colors::kGold)
                                  ->gameObject());
     }
-    Label("TxtWell", card, kTop, Vector2(0, -200), "Well poured!", 84, Vector2(780, 120), Colors::kViolet);
-    s.txtLevelWin = Label("TxtLevelWin", card, kTop, Vector2(0, -320), "Level: 1", 60, Vector2(700, 100),
-                          Colors::kInk);
+    Label("TxtWell", card, kTop, Vector2(0, -200), "Well poured!", 84, Vector2(780, 120),
+          Colors::kViolet);
+    s.txtLevelWin = Label("TxtLevelWin", card, kTop, Vector2(0, -320), "Level: 1", 60,
+                          Vector2(700, 100), Colors::kInk);
     s.txtPours = Label("TxtPours", card, kTop, Vector2(0, -400), "", 44, Vector2(700, 70),
                        Color(Colors::kInk.r, Colors::kInk.g, Colors::kInk.b, 0.7f), false);
-    s.next = TextButton("BtnNext", card, kBottom, Vector2(0, 120), Vector2(460, 150), Colors::kGreen, "Next", 66);
+    s.next = TextButton("BtnNext", card, kBottom, Vector2(0, 120), Vector2(460, 150),
+                        Colors::kGreen, "Next", 66);
     s.winScreen->SetActive(false);
 
     // Holds every tap while the win plays out, drawing nothing.

@@ -1,5 +1,5 @@
-// The game screen's two screens: the playing screen (hint bulb, level label, settings, the button bar
-// with the undo counter and its "more undos" mark, the extra-tube hint) and the win screen (the
+// The game screen's two screens: the playing screen (hint bulb, level label, settings, the button
+// bar with the undo counter and its "more undos" mark, the extra-tube hint) and the win screen (the
 // won level and the next button), plus the cover that holds taps while the win plays.
 #pragma once
 

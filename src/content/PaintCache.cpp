@@ -4,14 +4,14 @@
 // beside and renamed over, so a reader meets a whole file or none.
 #include "content/PaintCache.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "platform/engine/base/Debug.h"
 
@@ -39,7 +39,8 @@ struct Header {
 std::uint64_t Checksum(const void* data, std::size_t n) {
     constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
+    std::uint64_t lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0xc2b2ae3d27d4eb4full,
+                             0x165667b19e3779f9ull};
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32)
         for (std::size_t k = 0; k < 4; ++k) {
@@ -75,7 +76,8 @@ void FillHeader(Header& h, std::uint64_t a, std::uint64_t b, const void* data, s
 }
 
 // The payload of a file made by this painter for a thing of this size, or false.
-bool Read(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, void* out, std::size_t n) {
+bool Read(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, void* out,
+          std::size_t n) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     Header h{};
@@ -83,14 +85,16 @@ bool Read(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, v
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
     FillHeader(want, a, b, out, 0);
     if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 ||
-        std::memcmp(h.version, want.version, sizeof h.version) != 0 || h.a != a || h.b != b || h.bytes != n)
+        std::memcmp(h.version, want.version, sizeof h.version) != 0 || h.a != a || h.b != b ||
+        h.bytes != n)
         return false;
     if (!in.read(static_cast<char*>(out), static_cast<std::streamsize>(n))) return false;
     if (in.peek() != std::char_traits<char>::eof()) return false;
     return Checksum(out, n) == h.checksum;
 }
 
-void Write(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, const void* data, std::size_t n) {
+void Write(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, const void* data,
+           std::size_t n) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path part = file.string() + ".part-" + std::to_string(::getpid());
@@ -108,7 +112,9 @@ void Write(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, 
     if (!ok || ec) {
         std::filesystem::remove(part, ec);
         // A cache that cannot be written costs a repaint next time, nothing more.
-        if (!warned) Debug::LogError("paint cache: cannot write " + file.string() + "; pictures are painted at every start");
+        if (!warned)
+            Debug::LogError("paint cache: cannot write " + file.string() +
+                            "; pictures are painted at every start");
         warned = true;
     }
 }
@@ -136,9 +142,12 @@ std::vector<std::uint8_t> Picture(const std::string& name, int width, int height
     std::vector<std::uint8_t> px(n);
     const bool cached = !Folder().empty();
     const auto file = cached ? FileOf("picture", key) : std::filesystem::path();
-    if (!cached || !Read(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), px.data(), n)) {
+    if (!cached || !Read(file, static_cast<std::uint64_t>(width),
+                         static_cast<std::uint64_t>(height), px.data(), n)) {
         px = paint();
-        if (cached && px.size() == n) Write(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), px.data(), n);
+        if (cached && px.size() == n)
+            Write(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                  px.data(), n);
     }
     return px;
 }

@@ -82,24 +82,32 @@ Color Over(Color below, Color top) {
     return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), a};
 }
 
-std::shared_ptr<Texture2D> Paint(int w, int h, const char* name, std::function<Color(float, float)> at) {
+std::shared_ptr<Texture2D> Paint(int w, int h, const char* name,
+                                 std::function<Color(float, float)> at) {
     auto t = std::make_shared<Texture2D>(w, h, name);
     // Painted when first drawn, from the cache when it is there.
     t->PaintLater([w, h, key = std::string(name), at = std::move(at)] {
         return PaintCache::Picture(key, w, h, [&] {
-            std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                         4);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    Texture2D::Encode(at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
-                                      &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]);
+                    Texture2D::Encode(
+                        at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                        &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(x)) *
+                            4]);
             return px;
         });
     });
     return t;
 }
 
-std::shared_ptr<Sprite> WhiteShape(int size, const char* name, std::function<float(float, float)> distance) {
-    auto tex = Paint(size, size, name, [distance = std::move(distance)](float x, float y) { return White(Cover(distance(x, y))); });
+std::shared_ptr<Sprite> WhiteShape(int size, const char* name,
+                                   std::function<float(float, float)> distance) {
+    auto tex = Paint(size, size, name, [distance = std::move(distance)](float x, float y) {
+        return White(Cover(distance(x, y)));
+    });
     return Sprite::Create(tex, name);
 }
 

@@ -34,8 +34,10 @@ Color Over(Color below, Color top);
 
 // The texture is painted when first read (see Texture2D::PaintLater), so `at` is kept until
 // then and must own what it reads.
-std::shared_ptr<Texture2D> Paint(int w, int h, const char* name, std::function<Color(float, float)> at);
+std::shared_ptr<Texture2D> Paint(int w, int h, const char* name,
+                                 std::function<Color(float, float)> at);
 // A white picture whose alpha is the coverage of the shape `distance` describes.
-std::shared_ptr<Sprite> WhiteShape(int size, const char* name, std::function<float(float, float)> distance);
+std::shared_ptr<Sprite> WhiteShape(int size, const char* name,
+                                   std::function<float(float, float)> distance);
 
 }  // namespace Brimly::Content::PictureKit

@@ -25,8 +25,9 @@ float Line(float x, float y, float ax, float ay, float bx, float by) {
 float Head(float x, float y, float tipX, float tipY, float angle, float length) {
     const float spread = 0.75f;
     const float a = angle + spread, b = angle - spread;
-    return std::min(Line(x, y, tipX, tipY, tipX + length * std::cos(a), tipY + length * std::sin(a)),
-                    Line(x, y, tipX, tipY, tipX + length * std::cos(b), tipY + length * std::sin(b)));
+    return std::min(
+        Line(x, y, tipX, tipY, tipX + length * std::cos(a), tipY + length * std::sin(a)),
+        Line(x, y, tipX, tipY, tipX + length * std::cos(b), tipY + length * std::sin(b)));
 }
 
 float Speaker(float x, float y) {
@@ -91,7 +92,8 @@ std::shared_ptr<Sprite> ProceduralIcons::Reset() {
         constexpr float cx = 64, cy = 60, r = 32, end = 1.2f, gap = 1.3f;
         const float ring = ArcDistance(x, y, cx, cy, r, kStroke, end + gap - 2 * kPi, end);
         const float dirX = -std::sin(end), dirY = std::cos(end);
-        const float tipX = cx + r * std::cos(end) + 8 * dirX, tipY = cy + r * std::sin(end) + 8 * dirY;
+        const float tipX = cx + r * std::cos(end) + 8 * dirX,
+                    tipY = cy + r * std::sin(end) + 8 * dirY;
         return std::min(ring, Head(x, y, tipX, tipY, std::atan2(-dirY, -dirX), 24));
     });
     return s;
@@ -102,8 +104,8 @@ std::shared_ptr<Sprite> ProceduralIcons::Gear() {
         float d = CircleDistance(x, y, 64, 64, 34);
         for (int k = 0; k < 8; ++k) {
             const float a = static_cast<float>(k) * kPi / 4;
-            d = std::min(d, TurnedBoxDistance(x, y, 64 + 38 * std::cos(a), 64 + 38 * std::sin(a), 10,
-                                              11, 3, a));
+            d = std::min(d, TurnedBoxDistance(x, y, 64 + 38 * std::cos(a), 64 + 38 * std::sin(a),
+                                              10, 11, 3, a));
         }
         return std::max(d, -CircleDistance(x, y, 64, 64, 14));
     });
@@ -166,7 +168,8 @@ std::shared_ptr<Sprite> ProceduralIcons::Bulb() {
         float d = std::min(lit, screw);
         for (float a : {0.5f * kPi, 0.22f * kPi, 0.78f * kPi, -0.04f * kPi, 1.04f * kPi}) {
             const float c = std::cos(a), sn = std::sin(a);
-            d = std::min(d, SegmentDistance(x, y, cx + 36 * c, cy + 36 * sn, cx + 46 * c, cy + 46 * sn) - 5);
+            d = std::min(
+                d, SegmentDistance(x, y, cx + 36 * c, cy + 36 * sn, cx + 46 * c, cy + 46 * sn) - 5);
         }
         return d * kGrow;
     });
@@ -205,9 +208,8 @@ std::shared_ptr<Sprite> ProceduralIcons::VibrateOn() {
 }
 
 std::shared_ptr<Sprite> ProceduralIcons::VibrateOff() {
-    static const auto s = Make("IconVibrateOff", [](float x, float y) {
-        return StrikeThrough(Phone(x, y), x, y);
-    });
+    static const auto s =
+        Make("IconVibrateOff", [](float x, float y) { return StrikeThrough(Phone(x, y), x, y); });
     return s;
 }
 
@@ -217,9 +219,8 @@ std::shared_ptr<Sprite> ProceduralIcons::SymbolsOn() {
 }
 
 std::shared_ptr<Sprite> ProceduralIcons::SymbolsOff() {
-    static const auto s = Make("IconSymbolsOff", [](float x, float y) {
-        return StrikeThrough(Shapes(x, y), x, y);
-    });
+    static const auto s =
+        Make("IconSymbolsOff", [](float x, float y) { return StrikeThrough(Shapes(x, y), x, y); });
     return s;
 }
 

@@ -11,12 +11,12 @@ namespace Brimly::Content {
 class ProceduralIcons {
   public:
     static std::shared_ptr<Sprite> Plus();
-    static std::shared_ptr<Sprite> Undo();    // a hooked arrow back
-    static std::shared_ptr<Sprite> Reset();   // a circular arrow
+    static std::shared_ptr<Sprite> Undo();   // a hooked arrow back
+    static std::shared_ptr<Sprite> Reset();  // a circular arrow
     static std::shared_ptr<Sprite> Gear();
-    static std::shared_ptr<Sprite> Skip();    // two heads and a bar: on to the next
-    static std::shared_ptr<Sprite> Video();   // a film camera: this needs a video
-    static std::shared_ptr<Sprite> Close();   // a cross
+    static std::shared_ptr<Sprite> Skip();   // two heads and a bar: on to the next
+    static std::shared_ptr<Sprite> Video();  // a film camera: this needs a video
+    static std::shared_ptr<Sprite> Close();  // a cross
     static std::shared_ptr<Sprite> Star();
     static std::shared_ptr<Sprite> Bulb();        // a light bulb with rays: a hint
     static std::shared_ptr<Sprite> SoundOn();     // a speaker with waves

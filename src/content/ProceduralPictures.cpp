@@ -54,16 +54,19 @@ std::shared_ptr<Sprite> PaintBackdrop(const char* name, Palette p, std::vector<R
 // soft shadow to the lower right. The wrist fades out rather than ending in a cuff.
 Color HandAt(float x, float y, float px) {
     // A capsule whose radius goes from r0 at a to r1 at b.
-    const auto taper = [](float qx, float qy, float ax, float ay, float bx, float by, float r0, float r1) {
+    const auto taper = [](float qx, float qy, float ax, float ay, float bx, float by, float r0,
+                          float r1) {
         const float dx = bx - ax, dy = by - ay;
-        const float t = std::clamp(((qx - ax) * dx + (qy - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const float t =
+            std::clamp(((qx - ax) * dx + (qy - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
         return std::hypot(qx - ax - dx * t, qy - ay - dy * t) - (r0 + (r1 - r0) * t);
     };
     const auto shape = [&](float qx, float qy, float& knuckles, float& thumbEdge) {
         const float index = taper(qx, qy, 62, 20, 62, 104, 12.5f, 15.0f);
         const float palm = RoundedBoxDistance(qx - 92, qy - 130, 38, 32, 24);
         knuckles = 1e9f;
-        for (float fx : {88.0f, 108.0f, 126.0f}) knuckles = std::min(knuckles, taper(qx, qy, fx, 100, fx, 118, 11.5f, 12.5f));
+        for (float fx : {88.0f, 108.0f, 126.0f})
+            knuckles = std::min(knuckles, taper(qx, qy, fx, 100, fx, 118, 11.5f, 12.5f));
         const float thumb = taper(qx, qy, 40, 112, 60, 142, 11.0f, 13.5f);
         thumbEdge = thumb;
         // The wrist, wider than the palm's top, running out of the picture.
@@ -80,7 +83,8 @@ Color HandAt(float x, float y, float px) {
         const float sh = shape(x - 5, y + 6, k2, t2) * px;
         return Color(0.05f, 0.03f, 0.12f, 0.3f * fade * (1.0f - Smooth(-3 * px, 9 * px, sh)));
     }
-    const Color skin(1.0f, 0.86f, 0.74f, 1), shade(0.92f, 0.68f, 0.56f, 1), ink(0.22f, 0.12f, 0.16f, 1);
+    const Color skin(1.0f, 0.86f, 0.74f, 1), shade(0.92f, 0.68f, 0.56f, 1),
+        ink(0.22f, 0.12f, 0.16f, 1);
     // Lit from the upper left.
     Color c = Color::Lerp(skin, shade, std::clamp((x - y + 40) / 200.0f, 0.0f, 0.7f));
     // The nail near the fingertip.
@@ -89,7 +93,8 @@ Color HandAt(float x, float y, float px) {
     // Creases: the curled fingers' edges and the thumb's, where they lie over the palm.
     const bool overPalm = y > 98 && y < 150;
     const float crease = std::min(std::abs(knuckles), std::abs(thumb)) * px;
-    if (d < -line && overPalm) c = Color::Lerp(c, ink, 0.7f * std::clamp(1.0f - crease / (1.4f * px), 0.0f, 1.0f));
+    if (d < -line && overPalm)
+        c = Color::Lerp(c, ink, 0.7f * std::clamp(1.0f - crease / (1.4f * px), 0.0f, 1.0f));
     // The outline: the shape grown by `line`, dark, with the fill inside.
     c = Color::Lerp(c, ink, 1.0f - Cover(d));
     return Color(c.r, c.g, c.b, Cover(d - line) * fade);
@@ -98,7 +103,8 @@ Color HandAt(float x, float y, float px) {
 // One tube of the title picture: a glass with rounded bottom, `fill` of it liquid.
 Color TubeAt(float x, float y, float cx, Color liquid, float fill) {
     constexpr float halfW = 30, bottom = 16, top = 236, wall = 5;
-    const float outer = RoundedBoxDistance(x - cx, y - (bottom + top) / 2, halfW, (top - bottom) / 2, halfW);
+    const float outer =
+        RoundedBoxDistance(x - cx, y - (bottom + top) / 2, halfW, (top - bottom) / 2, halfW);
     if (outer > 1) return Color::clear();
     const float inner = outer + wall;
     const float level = bottom + wall + fill * (top - bottom - 2 * wall);
@@ -116,21 +122,31 @@ Color TubeAt(float x, float y, float cx, Color liquid, float fill) {
 
 const std::vector<std::shared_ptr<Sprite>>& ProceduralPictures::Backdrops() {
     static const std::vector<std::shared_ptr<Sprite>> sprites = {
-        PaintBackdrop("BackdropDusk",
-                      {Color(0.07f, 0.08f, 0.2f), Color(0.2f, 0.17f, 0.38f), Color(0.55f, 0.6f, 0.95f)},
-                      {{40, 400, 120, 0.10f}, {230, 300, 90, 0.07f}, {70, 120, 140, 0.06f},
-                       {250, 40, 110, 0.08f}, {150, 230, 60, 0.04f}},
-                      {{90, 330, 150, 0.08f}, {700, 140, 160, 0.07f}, {760, 400, 100, 0.06f}}),
-        PaintBackdrop("BackdropLagoon",
-                      {Color(0.03f, 0.12f, 0.2f), Color(0.06f, 0.3f, 0.4f), Color(0.45f, 0.9f, 0.9f)},
-                      {{220, 420, 130, 0.10f}, {30, 260, 100, 0.07f}, {200, 110, 120, 0.06f},
-                       {90, 30, 90, 0.07f}},
-                      {{120, 120, 170, 0.07f}, {680, 360, 150, 0.08f}}),
-        PaintBackdrop("BackdropPlum",
-                      {Color(0.12f, 0.05f, 0.16f), Color(0.34f, 0.12f, 0.32f), Color(1.0f, 0.6f, 0.75f)},
-                      {{60, 440, 110, 0.09f}, {250, 250, 120, 0.07f}, {40, 90, 120, 0.06f},
-                       {170, 160, 60, 0.05f}},
-                      {{130, 300, 160, 0.07f}, {720, 100, 140, 0.07f}, {650, 420, 90, 0.05f}}),
+        PaintBackdrop(
+            "BackdropDusk",
+            {Color(0.07f, 0.08f, 0.2f), Color(0.2f, 0.17f, 0.38f), Color(0.55f, 0.6f, 0.95f)},
+            {{40, 400, 120, 0.10f},
+             {230, 300, 90, 0.07f},
+             {70, 120, 140, 0.06f},
+             {250, 40, 110, 0.08f},
+             {150, 230, 60, 0.04f}},
+            {{90, 330, 150, 0.08f}, {700, 140, 160, 0.07f}, {760, 400, 100, 0.06f}}),
+        PaintBackdrop(
+            "BackdropLagoon",
+            {Color(0.03f, 0.12f, 0.2f), Color(0.06f, 0.3f, 0.4f), Color(0.45f, 0.9f, 0.9f)},
+            {{220, 420, 130, 0.10f},
+             {30, 260, 100, 0.07f},
+             {200, 110, 120, 0.06f},
+             {90, 30, 90, 0.07f}},
+            {{120, 120, 170, 0.07f}, {680, 360, 150, 0.08f}}),
+        PaintBackdrop(
+            "BackdropPlum",
+            {Color(0.12f, 0.05f, 0.16f), Color(0.34f, 0.12f, 0.32f), Color(1.0f, 0.6f, 0.75f)},
+            {{60, 440, 110, 0.09f},
+             {250, 250, 120, 0.07f},
+             {40, 90, 120, 0.06f},
+             {170, 160, 60, 0.05f}},
+            {{130, 300, 160, 0.07f}, {720, 100, 140, 0.07f}, {650, 420, 90, 0.05f}}),
     };
     return sprites;
 }
@@ -141,7 +157,8 @@ std::shared_ptr<Sprite> ProceduralPictures::Panel() {
         constexpr float radius = 36.0f;
         auto tex = Paint(size, size, "Panel", [](float x, float y) {
             const float half = size * 0.5f;
-            const float d = RoundedBoxDistance(x - half, y - half, half - 1.0f, half - 1.0f, radius);
+            const float d =
+                RoundedBoxDistance(x - half, y - half, half - 1.0f, half - 1.0f, radius);
             const float shade = 0.84f + 0.16f * (y / size);
             Color c(shade, shade, shade, Cover(d));
             // A thin light line along the top edge, as on a glossy button; it fades out within
@@ -167,7 +184,8 @@ std::shared_ptr<Sprite> ProceduralPictures::Shadow() {
             return Color(0.0f, 0.0f, 0.05f, 0.55f * a * a);
         });
         constexpr float b = 72.0f;
-        return Sprite::Create(tex, Rect(0, 0, size, size), {0.5f, 0.5f}, 100.0f, "Shadow", {b, b, b, b});
+        return Sprite::Create(tex, Rect(0, 0, size, size), {0.5f, 0.5f}, 100.0f, "Shadow",
+                              {b, b, b, b});
     }();
     return sprite;
 }
@@ -205,7 +223,8 @@ std::shared_ptr<Sprite> ProceduralPictures::Hand() {
         auto tex = Paint(w, h, "Hand", [](float x, float y) { return HandAt(x / px, y / px, px); });
         // The fingertip (x 62, y 7 in design units) is the pivot, so the hand is placed by
         // where it points.
-        return Sprite::Create(tex, Rect(0, 0, w, h), {62.0f / 150.0f, 7.0f / 192.0f}, 100.0f * px, "Hand");
+        return Sprite::Create(tex, Rect(0, 0, w, h), {62.0f / 150.0f, 7.0f / 192.0f}, 100.0f * px,
+                              "Hand");
     }();
     return sprite;
 }
@@ -214,7 +233,8 @@ std::shared_ptr<Sprite> ProceduralPictures::Bar() {
     static const std::shared_ptr<Sprite> sprite = [] {
         constexpr int w = 640, h = 48;
         auto tex = Paint(w, h, "Bar", [](float x, float y) {
-            const float d = RoundedBoxDistance(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 1, h / 2.0f - 1, h / 2.0f - 1);
+            const float d = RoundedBoxDistance(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 1,
+                                               h / 2.0f - 1, h / 2.0f - 1);
             const float gloss = 0.82f + 0.18f * Smooth(h * 0.2f, h * 0.9f, y);
             return Color(gloss, gloss, gloss, Cover(d));
         });

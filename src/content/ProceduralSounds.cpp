@@ -37,10 +37,12 @@ constexpr int Frames(float seconds) {
 }
 
 // The clips' lengths, known before they are made.
-constexpr float kPourSeconds = 1.2f, kPopSeconds = 0.14f, kChimeSeconds = 0.9f, kChimeAfterPop = 0.07f,
-                kClickSeconds = 0.05f, kLiftSeconds = 0.09f, kPutDownSeconds = 0.12f, kRefuseSeconds = 0.24f,
-                kRiseSeconds = 1.4f, kSkipSeconds = 1.6f;
-constexpr int kCompletedFrames = std::max(Frames(kPopSeconds), Frames(kChimeAfterPop) + Frames(kChimeSeconds));
+constexpr float kPourSeconds = 1.2f, kPopSeconds = 0.14f, kChimeSeconds = 0.9f,
+                kChimeAfterPop = 0.07f, kClickSeconds = 0.05f, kLiftSeconds = 0.09f,
+                kPutDownSeconds = 0.12f, kRefuseSeconds = 0.24f, kRiseSeconds = 1.4f,
+                kSkipSeconds = 1.6f;
+constexpr int kCompletedFrames =
+    std::max(Frames(kPopSeconds), Frames(kChimeAfterPop) + Frames(kChimeSeconds));
 
 float TimeOf(int i) {
     return static_cast<float>(i) / kRate;
@@ -58,7 +60,8 @@ void FadeOut(std::vector<float>& s, float seconds) {
     const int n = std::min(Frames(seconds), static_cast<int>(s.size()));
     const size_t start = s.size() - static_cast<size_t>(n);
     for (int i = 0; i < n; ++i) {
-        const float g = 0.5f + 0.5f * std::cos(Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(n));
+        const float g =
+            0.5f + 0.5f * std::cos(Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(n));
         s[start + static_cast<size_t>(i)] *= g;
     }
 }
@@ -73,7 +76,8 @@ void Normalise(std::vector<float>& s, float peak) {
 
 // Synthesised once into 16-bit samples (PaintCache), which every run then plays; made when
 // first played, so a program that plays nothing (`brimly sim`, most tests) makes none.
-std::shared_ptr<AudioClip> ClipOf(const char* name, int frames, std::vector<float> (*synthesise)()) {
+std::shared_ptr<AudioClip> ClipOf(const char* name, int frames,
+                                  std::vector<float> (*synthesise)()) {
     auto clip = AudioClip::Create(name, frames, 1, ProceduralSounds::kFrequency);
     clip->FillLater([key = std::string(name), frames, synthesise] {
         const auto count = static_cast<std::size_t>(frames);
@@ -81,7 +85,8 @@ std::shared_ptr<AudioClip> ClipOf(const char* name, int frames, std::vector<floa
             const std::vector<float> s = synthesise();
             std::vector<std::int16_t> out(s.size());
             for (std::size_t i = 0; i < s.size(); ++i)
-                out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+                out[i] = static_cast<std::int16_t>(
+                    std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
             return out;
         });
         std::vector<float> s(pcm.size());
@@ -94,7 +99,8 @@ std::shared_ptr<AudioClip> ClipOf(const char* name, int frames, std::vector<floa
 // A struck bar: a fundamental and a few inharmonic partials that die faster, as a glass or a
 // marimba key sounds.
 float Bell(float freq, float t, float decay) {
-    static constexpr float kPartials[][3] = {{1.0f, 1.0f, 1.0f}, {2.76f, 0.35f, 2.2f}, {5.4f, 0.12f, 3.5f}};
+    static constexpr float kPartials[][3] = {
+        {1.0f, 1.0f, 1.0f}, {2.76f, 0.35f, 2.2f}, {5.4f, 0.12f, 3.5f}};
     float v = 0.0f;
     for (const auto& p : kPartials) {
         if (freq * p[0] >= kRate * 0.45f) continue;  // keep clear of the Nyquist limit
@@ -126,7 +132,8 @@ std::vector<float> PourSamples() {
         }
         const float u = t - bubbleStart;
         if (bubbleStart >= 0.0f && u < 0.06f)
-            v += 0.5f * std::sin(kTwoPi * bubbleFreq * u * (1.0f + 4.0f * u)) * Envelope(u, 0.003f, 60.0f);
+            v += 0.5f * std::sin(kTwoPi * bubbleFreq * u * (1.0f + 4.0f * u)) *
+                 Envelope(u, 0.003f, 60.0f);
         s[i] = v;
     }
     for (int i = 0; i < blend; ++i) {
@@ -149,7 +156,8 @@ std::vector<float> PopSamples() {
         const float freq = 260.0f + 700.0f * std::exp(-40.0f * t);
         phase += kTwoPi * freq / kRate;
         puff += 0.3f * (noise.Next() - puff);
-        s[i] = std::sin(phase) * Envelope(t, 0.002f, 38.0f) + 0.4f * puff * Envelope(t, 0.001f, 70.0f);
+        s[i] =
+            std::sin(phase) * Envelope(t, 0.002f, 38.0f) + 0.4f * puff * Envelope(t, 0.001f, 70.0f);
     }
     FadeOut(s, 0.02f);
     Normalise(s, 0.6f);
@@ -238,7 +246,8 @@ std::vector<float> RefuseSamples() {
             const float u = t - n.start;
             if (u < 0.0f || u > 0.1f) continue;
             // A square-ish tone: the odd partials, each one softer.
-            const float tone = std::sin(kTwoPi * n.freq * u) + 0.33f * std::sin(3.0f * kTwoPi * n.freq * u) +
+            const float tone = std::sin(kTwoPi * n.freq * u) +
+                               0.33f * std::sin(3.0f * kTwoPi * n.freq * u) +
                                0.2f * std::sin(5.0f * kTwoPi * n.freq * u);
             const float gate = std::min(1.0f, (0.1f - u) / 0.015f);
             v += n.gain * tone * Envelope(u, 0.006f, 12.0f) * gate;
@@ -290,48 +299,57 @@ std::vector<float> JingleSkip() {
 }  // namespace
 
 std::shared_ptr<AudioClip> ProceduralSounds::Pour() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Pour", Frames(kPourSeconds), PourSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Pour", Frames(kPourSeconds), PourSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::CorkPop() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("CorkPop", Frames(kPopSeconds), PopSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("CorkPop", Frames(kPopSeconds), PopSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Chime() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Chime", Frames(kChimeSeconds), ChimeSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Chime", Frames(kChimeSeconds), ChimeSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Completed() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Completed", kCompletedFrames, CompletedSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Completed", kCompletedFrames, CompletedSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Click() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Click", Frames(kClickSeconds), ClickSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Click", Frames(kClickSeconds), ClickSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Lift() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Lift", Frames(kLiftSeconds), LiftSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Lift", Frames(kLiftSeconds), LiftSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::PutDown() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("PutDown", Frames(kPutDownSeconds), PutDownSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("PutDown", Frames(kPutDownSeconds), PutDownSamples);
     return clip;
 }
 
 std::shared_ptr<AudioClip> ProceduralSounds::Refuse() {
-    static const std::shared_ptr<AudioClip> clip = ClipOf("Refuse", Frames(kRefuseSeconds), RefuseSamples);
+    static const std::shared_ptr<AudioClip> clip =
+        ClipOf("Refuse", Frames(kRefuseSeconds), RefuseSamples);
     return clip;
 }
 
 std::vector<std::shared_ptr<AudioClip>> ProceduralSounds::WinJingles() {
-    static const std::vector<std::shared_ptr<AudioClip>> clips = {ClipOf("WinRise", Frames(kRiseSeconds), JingleRise),
-                                                                  ClipOf("WinSkip", Frames(kSkipSeconds), JingleSkip)};
+    static const std::vector<std::shared_ptr<AudioClip>> clips = {
+        ClipOf("WinRise", Frames(kRiseSeconds), JingleRise),
+        ClipOf("WinSkip", Frames(kSkipSeconds), JingleSkip)};
     return clips;
 }
 

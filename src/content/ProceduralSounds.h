@@ -1,6 +1,6 @@
 // The game's sounds, made in code: a looping pour, the cork pop and chime of a completed tube, a
-// button click, a tube's lift, landing and refusal, and two win jingles. Every one-shot rises from silence and fades back to it,
-// and the pour's end runs into its start, so nothing clicks.
+// button click, a tube's lift, landing and refusal, and two win jingles. Every one-shot rises from
+// silence and fades back to it, and the pour's end runs into its start, so nothing clicks.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@ class ProceduralSounds {
     static constexpr int kFrequency = 22050;
 
     // Shared clips, made on first use, the same samples every run.
-    static std::shared_ptr<AudioClip> Pour();      // looped while liquid flows
+    static std::shared_ptr<AudioClip> Pour();  // looped while liquid flows
     static std::shared_ptr<AudioClip> CorkPop();
     static std::shared_ptr<AudioClip> Chime();
     static std::shared_ptr<AudioClip> Completed();  // the pop, then the chime: a tube is done

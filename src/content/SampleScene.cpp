@@ -10,8 +10,8 @@
 #include "content/BoardView.h"
 #include "content/GameCanvas.h"
 #include "content/GamePopups.h"
-#include "content/LoadingScene.h"
 #include "content/GameScreen.h"
+#include "content/LoadingScene.h"
 #include "content/ProceduralPictures.h"
 #include "content/ProceduralSounds.h"
 #include "content/SlotLayout.h"
@@ -28,12 +28,12 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "screens/GameplayUI.h"
 #include "screens/Tutorials.h"
 #include "services/InternetConnection.h"
@@ -53,7 +53,8 @@ SpriteRenderer* BuildBackground() {
     GameObject* go = GameObject::Create("Background");
     go->transform()->position(Vector3(0, 0, 5));
     // The picture is wide enough for a landscape window; a portrait one shows its middle.
-    go->transform()->localScale(Vector3(ProceduralPictures::kBackdropScale, ProceduralPictures::kBackdropScale, 1));
+    go->transform()->localScale(
+        Vector3(ProceduralPictures::kBackdropScale, ProceduralPictures::kBackdropScale, 1));
     auto* backdrop = go->AddComponent<SpriteRenderer>();
     backdrop->sprite(ProceduralPictures::Backdrop());
     backdrop->sortingOrder(-100);
@@ -84,7 +85,6 @@ void BuildServices() {
 }
 
 }  // namespace
-
 
 namespace {
 

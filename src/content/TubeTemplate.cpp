@@ -13,9 +13,9 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/ParticleSystemRenderer.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
-#include "platform/engine/render/ParticleSystemRenderer.h"
 
 namespace Brimly::Content {
 
@@ -105,8 +105,8 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     glass->sharedMaterial(Flat("Glass", Color(0.85f, 0.93f, 1.0f, 0.35f)));
     tube->glass = glass;
 
-    GameObject* liquidObject =
-        Child("Liquid", body->transform(), Vector3(0, kLiquidBottom + kLiquidHeight / 2.0f - kPivotY, 0));
+    GameObject* liquidObject = Child("Liquid", body->transform(),
+                                     Vector3(0, kLiquidBottom + kLiquidHeight / 2.0f - kPivotY, 0));
     auto* liquid = liquidObject->AddComponent<LiquidRenderer>();
     liquid->layerCount(LiquidRenderer::kDefaultLayerCount);
     liquid->size(Vector2(kLiquidWidth, kLiquidHeight));
@@ -122,8 +122,7 @@ GameObject* TubeTemplate::Build(const std::shared_ptr<GameSetting>& setting, Tra
     cork->SetActive(false);
     tube->cork = cork;
 
-    GameObject* drops =
-        Child("WaterDrop", body->transform(), Vector3(kGlassWidth / 2.0f, 0, 0));
+    GameObject* drops = Child("WaterDrop", body->transform(), Vector3(kGlassWidth / 2.0f, 0, 0));
     auto* drop = drops->AddComponent<ParticleSystem>();
     drop->main().playOnAwake = false;
     drop->main().loop = true;

@@ -13,10 +13,10 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "screens/Tutorials.h"
 
@@ -48,7 +48,8 @@ void TutorialPointer::Follow() {
     RectTransform* rect = gameObject()->rectTransform();
     Canvas* canvas = rect ? rect->GetComponentInParent<Canvas>() : nullptr;
     if (!game || !camera || !canvas || tube < 0 ||
-        tube >= static_cast<int>(game->collections.size()) || !game->collections[static_cast<std::size_t>(tube)])
+        tube >= static_cast<int>(game->collections.size()) ||
+        !game->collections[static_cast<std::size_t>(tube)])
         return;
     const Vector3 at = game->collections[static_cast<std::size_t>(tube)]->transform()->position() +
                        Vector3(0, above, 0);
@@ -65,16 +66,16 @@ GameObject* Step(int index, int tube, Tutorials* tutorials, Transform* root,
                            Vector2(10, 10));
     step->SetActive(false);
     // First child: the pulse scales it round the fingertip, its pivot.
-    GameObject* hand = Box("Hand", step->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0),
-                           Vector2(170, 218));
+    GameObject* hand =
+        Box("Hand", step->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(170, 218));
     hand->rectTransform()->pivot(Vector2(62.0f / 150.0f, 7.0f / 192.0f));
     auto* picture = hand->AddComponent<Image>();
     picture->sprite(ProceduralPictures::Hand());
     picture->raycastTarget(false);
     // The caption sits above the hand in a dark pill, readable over any backdrop, and wide
     // enough for the longest caption on one line ("Now tap here to pour" wrapped at 540).
-    GameObject* pill = Box("Caption", step->transform(), Vector2(0.5f, 0.5f), Vector2(0, 300),
-                           Vector2(720, 96));
+    GameObject* pill =
+        Box("Caption", step->transform(), Vector2(0.5f, 0.5f), Vector2(0, 300), Vector2(720, 96));
     RoundFace(pill, Color(0.05f, 0.05f, 0.15f, 0.72f))->raycastTarget(false);
     Label("Text", pill->transform(), Vector2(0.5f, 0.5f), Vector2(0, 2), caption, 44,
           Vector2(700, 96));
@@ -89,10 +90,13 @@ GameObject* Step(int index, int tube, Tutorials* tutorials, Transform* root,
 void TutorialSteps::Build(Tutorials* tutorials, Transform* canvasRoot, Transform* mainScreen,
                           Transform* safeArea) {
     GameObject* holder = Stretch("TutorialSteps", canvasRoot);
-    tutorials->tutorials.emplace_back(Step(0, 1, tutorials, holder->transform(), "Tap to lift this tube"));
-    tutorials->tutorials.emplace_back(Step(1, 0, tutorials, holder->transform(), "Now tap here to pour"));
+    tutorials->tutorials.emplace_back(
+        Step(0, 1, tutorials, holder->transform(), "Tap to lift this tube"));
+    tutorials->tutorials.emplace_back(
+        Step(1, 0, tutorials, holder->transform(), "Now tap here to pour"));
 
-    GameObject* tip = Box("TutLv2", mainScreen, Vector2(0.5f, 1), Vector2(0, -290), Vector2(900, 120));
+    GameObject* tip =
+        Box("TutLv2", mainScreen, Vector2(0.5f, 1), Vector2(0, -290), Vector2(900, 120));
     RoundFace(tip, Color(0.05f, 0.05f, 0.15f, 0.6f))->raycastTarget(false);
     Label("Text", tip->transform(), Vector2(0.5f, 0.5f), Vector2(0, 2),
           "Pour onto the same colour, or into an empty tube", 38, Vector2(860, 110));

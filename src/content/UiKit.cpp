@@ -6,10 +6,10 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/base/Action.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace Brimly::Content::UiKit {
@@ -68,8 +68,9 @@ Image* ShadowUnder(Transform* parent, Vector2 anchor, Vector2 position, Vector2 
     // The blur reaches past the box by its spread; it falls a little below, as from a light
     // above the screen.
     const float grow = 2.0f * ProceduralPictures::kShadowSpread;
-    Image* shadow = Decoration("Shadow", parent, ProceduralPictures::Shadow(), anchor,
-                               position + Vector2(0, -14), size + Vector2(grow, grow), Color::white());
+    Image* shadow =
+        Decoration("Shadow", parent, ProceduralPictures::Shadow(), anchor,
+                   position + Vector2(0, -14), size + Vector2(grow, grow), Color::white());
     shadow->type(Image::Type::Sliced);
     return shadow;
 }

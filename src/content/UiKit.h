@@ -20,7 +20,7 @@ namespace Brimly::Content::UiKit {
 
 // The palette the screens share.
 namespace Colors {
-inline constexpr Color kInk{0.16f, 0.17f, 0.33f, 1};        // text on light cards
+inline constexpr Color kInk{0.16f, 0.17f, 0.33f, 1};  // text on light cards
 inline constexpr Color kCard{0.97f, 0.96f, 1.0f, 1};
 inline constexpr Color kGreen{0.27f, 0.76f, 0.45f, 1};
 inline constexpr Color kBlue{0.32f, 0.55f, 0.96f, 1};

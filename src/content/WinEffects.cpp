@@ -57,8 +57,7 @@ ParticleSystem* Effect(const char* name, const Look& look, std::initializer_list
                        std::uint32_t seed) {
     auto it = colors.begin();
     ParticleSystem* root = System(name, nullptr, look, *it, seed);
-    for (++it; it != colors.end(); ++it)
-        System("Colour", root->transform(), look, *it, ++seed);
+    for (++it; it != colors.end(); ++it) System("Colour", root->transform(), look, *it, ++seed);
     return root;
 }
 
@@ -106,8 +105,8 @@ std::vector<Ref<ParticleSystem>> WinEffects::Build(float boardY) {
                 Color(0.4f, 0.88f, 0.55f)},
                101),
         Effect("WinSparkles", sparkles, {Color(1.0f, 0.9f, 0.45f), Color(1, 1, 1, 0.9f)}, 201),
-        Effect("WinBubbles", bubbles, {Color(0.6f, 0.9f, 1.0f, 0.45f), Color(0.85f, 0.75f, 1.0f, 0.4f)},
-               301),
+        Effect("WinBubbles", bubbles,
+               {Color(0.6f, 0.9f, 1.0f, 0.45f), Color(0.85f, 0.75f, 1.0f, 0.4f)}, 301),
     };
 }
 

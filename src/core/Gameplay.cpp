@@ -181,7 +181,8 @@ bool Gameplay::CheckAllCollections() const {
 std::string Gameplay::WhyRefused(Help help) const {
     // A lifted tube is busy, and so is a pour's source until it has landed, which is after the
     // controller is released: a restore or a new tube then would race the pour's return.
-    if (CheckAllCollections() || !canAction || currentCollection) return "a tube is lifted or moving";
+    if (CheckAllCollections() || !canAction || currentCollection)
+        return "a tube is lifted or moving";
     if (help == Help::Reset || help == Help::Settings) return "";
     // Taps are ignored on a won board, so no help may change it.
     if (isWin) return "the level is won";
@@ -230,7 +231,8 @@ void Gameplay::PointerDownFunc() {
     OutHit();
     // A tube in a pour lets rays through (its colliders are triggers until it is back), so a
     // tap on it would pass without a sign.
-    if (Water::Collections* moving = PouringTubeAt(ray)) Signal(IGameScreen::TubeTap::Refused, moving);
+    if (Water::Collections* moving = PouringTubeAt(ray))
+        Signal(IGameScreen::TubeTap::Refused, moving);
 }
 
 Water::Collections* Gameplay::PouringTubeAt(const Ray& ray) const {

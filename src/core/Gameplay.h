@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "rules/Board.h"
-#include "rules/SuccessorMap.h"
 #include "core/IGameScreen.h"
 #include "core/water/Collections.h"
 #include "levels/table/LevelDataSave.h"
@@ -19,6 +17,8 @@
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/Resources.h"
+#include "rules/Board.h"
+#include "rules/SuccessorMap.h"
 
 class FixedTouchField;
 class Transform;
@@ -157,7 +157,7 @@ class Gameplay : public Component {
         Ref<Water::Collections> from;
         Ref<Water::Collections> to;
         int color = Rules::kNoColor;
-        int drained = -1;  // the source's layer count once drained; -1 until it arrives
+        int drained = -1;      // the source's layer count once drained; -1 until it arrives
         bool filling = false;  // the target's fill runs
     };
     Flow* FlowFrom(const Water::Collections* from);

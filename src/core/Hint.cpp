@@ -52,7 +52,8 @@ std::string Hint::WhyUnwinnable(const Rules::Board& board) {
     // A sorted board the game has not called won started so (the win check follows a pour), and
     // its full tubes are corked: nothing can be poured, so nothing can win it.
     for (const Rules::Tube& tube : board.Tubes())
-        if (!tube.IsEmpty()) return "the level starts sorted, so there is no pour to make and it cannot be won";
+        if (!tube.IsEmpty())
+            return "the level starts sorted, so there is no pour to make and it cannot be won";
     return "the level holds no liquid, so there is nothing to pour and it cannot be won";
 }
 

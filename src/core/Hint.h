@@ -3,9 +3,8 @@
 // the budget the first pour of the fast search's way stands in.
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "rules/Board.h"

@@ -1,6 +1,6 @@
 // IGameScreen: what the controller asks of the game screen above it (the win sequence, a fresh
-// level, the extra-tube hint, an answer to a tap) and the screen's tutorial. The screen registers itself when it
-// comes to life, so the controller reaches it without knowing the layer it lives in.
+// level, the extra-tube hint, an answer to a tap) and the screen's tutorial. The screen registers
+// itself when it comes to life, so the controller reaches it without knowing the layer it lives in.
 #pragma once
 
 #include "platform/engine/base/Action.h"

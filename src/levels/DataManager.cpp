@@ -163,8 +163,9 @@ namespace {
 // is not a text of digits 0 to 3: a broken value never stops a level from being rated.
 std::string StoredStars(PreferenceStore& store) {
     std::string text = store.GetString(DataManager::StarsKey, "");
-    const bool digits = text.size() <= 1'000'000 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '3'; });
+    const bool digits =
+        text.size() <= 1'000'000 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '3'; });
     if (digits) return text;
     Debug::LogError("preferences: the best stars under \"" + DataManager::StarsKey +
                     "\" are not digits 0 to 3 (\"" + Shorten(text) + "\"); kept under \"" +
@@ -179,7 +180,9 @@ std::string StoredStars(PreferenceStore& store) {
 int DataManager::BestStars(int level) const {
     if (level < 0) return 0;
     const std::string text = StoredStars(PreferenceStore::Current());
-    return static_cast<std::size_t>(level) < text.size() ? text[static_cast<std::size_t>(level)] - '0' : 0;
+    return static_cast<std::size_t>(level) < text.size()
+               ? text[static_cast<std::size_t>(level)] - '0'
+               : 0;
 }
 
 void DataManager::SaveBestStars(int level, int stars) {

@@ -364,10 +364,12 @@ void GameplayUI::TurnAddCollectionTut(bool turn) {
 
 void GameplayUI::OnTubeTap(TubeTap tap, Transform& body) {
     if (tap == TubeTap::Refused)
-        Game::Common::Shake_1::Shake(body.gameObject(), true, kRefuseShake, kRefuseLeg, kRefuseLegs);
+        Game::Common::Shake_1::Shake(body.gameObject(), true, kRefuseShake, kRefuseLeg,
+                                     kRefuseLegs);
     if (!Data().IsSoundOn()) return;
-    const Ref<AudioSource>& audio =
-        tap == TubeTap::Lifted ? liftAudio : tap == TubeTap::PutDown ? putDownAudio : refuseAudio;
+    const Ref<AudioSource>& audio = tap == TubeTap::Lifted    ? liftAudio
+                                    : tap == TubeTap::PutDown ? putDownAudio
+                                                              : refuseAudio;
     if (audio) audio->Play();
 }
 

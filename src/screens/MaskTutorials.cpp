@@ -3,8 +3,8 @@
 
 #include "common/Events.h"
 #include "common/Server.h"
-#include "platform/engine/tween/TweenEngine.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 void Show(const Ref<GameObject>& object, bool shown) {

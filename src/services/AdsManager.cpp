@@ -40,15 +40,19 @@ void AdsManager::Start() {
 
 void AdsManager::OnEnable() {
     AdNetwork& network = Network();
-    network.onRewardedVideoAdRewarded() += Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
-    network.onInterstitialAdLoadFailed() += Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
+    network.onRewardedVideoAdRewarded() +=
+        Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
+    network.onInterstitialAdLoadFailed() +=
+        Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
     network.onInterstitialAdClosed() += Action<>(this, &AdsManager::InterstitialAdClosedEvent);
 }
 
 void AdsManager::OnDisable() {
     AdNetwork& network = Network();
-    network.onRewardedVideoAdRewarded() -= Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
-    network.onInterstitialAdLoadFailed() -= Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
+    network.onRewardedVideoAdRewarded() -=
+        Action<std::string>(this, &AdsManager::RewardedVideoAdRewardedEvent);
+    network.onInterstitialAdLoadFailed() -=
+        Action<std::string>(this, &AdsManager::InterstitialAdLoadFailedEvent);
     network.onInterstitialAdClosed() -= Action<>(this, &AdsManager::InterstitialAdClosedEvent);
 }
 

@@ -16,8 +16,9 @@ void FirebaseManager::Start() {
     SingletonDontDestroy::Start();
     AnalyticsService::Current().CheckAndFixDependenciesAsync([flag = isLogEvent](int status) {
         if (status != AnalyticsService::Available) {
-            Debug::LogError("analytics: not all of the analytics service's dependencies could be resolved: " +
-                            AnalyticsService::StatusName(status));
+            Debug::LogError(
+                "analytics: not all of the analytics service's dependencies could be resolved: " +
+                AnalyticsService::StatusName(status));
         }
         // Events go to the service even so; it decides what to do with them.
         flag->store(true, std::memory_order_release);

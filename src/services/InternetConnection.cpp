@@ -28,7 +28,8 @@ void InternetConnection::probeAddress(std::string address) {
 
 void InternetConnection::CheckInternetConnection(Action<bool> syncResult) {
     if (!syncResult)
-        throw std::invalid_argument("InternetConnection::CheckInternetConnection: no result handler");
+        throw std::invalid_argument(
+            "InternetConnection::CheckInternetConnection: no result handler");
     StartTask(Check(std::move(syncResult)));
 }
 
@@ -39,8 +40,8 @@ FrameTask InternetConnection::Check(Action<bool> syncResult) {
     HttpRequest* inFlight = request.get();
     co_await WaitUntil{[inFlight] { return inFlight->isDone(); }};
     // Another success code (a redirect to a captive portal's login page, say) is no proof.
-    const bool online = !request->isNetworkError() && !request->isHttpError() &&
-                        request->responseCode() == 200;
+    const bool online =
+        !request->isNetworkError() && !request->isHttpError() && request->responseCode() == 200;
     request.reset();
     syncResult(online);
 }

@@ -331,9 +331,7 @@ class SeenSet {
         for (std::uint64_t key : dead_) Put(key);
     }
     std::size_t Size() const noexcept { return used_.size(); }
-    std::size_t Bytes() const noexcept {
-        return BytesOf(slots_) + BytesOf(used_) + BytesOf(dead_);
-    }
+    std::size_t Bytes() const noexcept { return BytesOf(slots_) + BytesOf(used_) + BytesOf(dead_); }
 
   private:
     // Small at first: in a fresh process each page a solve first writes is a page fault, and
@@ -454,7 +452,7 @@ class FourLayer : TubeState<FourLayer> {
 
     // The current state, beyond what TubeState keeps.
     std::uint64_t roomy_ = 0;  // tubes neither empty nor full
-    int unsettled_ = 0;  // tubes neither empty nor complete
+    int unsettled_ = 0;        // tubes neither empty nor complete
 
     SeenSet seen_;
     std::vector<Frame> frames_;

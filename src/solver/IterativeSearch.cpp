@@ -52,7 +52,6 @@ namespace {
 
 using namespace Tube;
 
-
 // The states one pass entered, each with the fewest pours it was reached by: open addressing
 // on the hash, with the exact tubes (sorted) and the depth kept beside each entry in one block.
 // In a fresh process every page a solve first writes is a page fault, so the block is reserved
@@ -189,8 +188,8 @@ class Deepening : TubeState<Deepening> {
     int finalRuns_ = 0;
 
     std::array<std::uint8_t, kMaskTubes> runsOf_{};  // per tube
-    std::uint64_t mixed_ = 0;                      // tubes holding more than one colour
-    std::uint64_t full_ = 0;                       // tubes of four layers
+    std::uint64_t mixed_ = 0;                        // tubes holding more than one colour
+    std::uint64_t full_ = 0;                         // tubes of four layers
     int runs_ = 0;
     int missing_ = 0;  // complete tubes of the end that lack a bottom of their colour
 
@@ -322,13 +321,14 @@ void Deepening::List(int g) {
                 continue;
             }
             const bool alone = run_[b] == count_[b];
-            const Kind kind = moved < run                          ? kPart
+            const Kind kind = moved < run                             ? kPart
                               : alone && count_[b] + moved == kLayers ? kFills
                               : alone ? (pure ? kPureOnPure : kOnPure)
                                       : (pure ? kPureOnMixed : kOnMixed);
-            pours_.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
-                              static_cast<std::uint8_t>(moved),
-                              static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
+            pours_.push_back(
+                {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j),
+                 static_cast<std::uint8_t>(moved),
+                 static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
         }
         if (firstEmpty >= 0 && !pure) {
             const int d = before < need ? -1 : 0;
@@ -337,9 +337,10 @@ void Deepening::List(int g) {
                 continue;
             }
             const Kind kind = before < need ? kStarts : kIntoEmpty;
-            pours_.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(firstEmpty),
-                              static_cast<std::uint8_t>(run),
-                              static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
+            pours_.push_back(
+                {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(firstEmpty),
+                 static_cast<std::uint8_t>(run),
+                 static_cast<std::uint8_t>((d + 1) << kDeltaShift | kind << 1 | (1 - uncovers))});
         }
     }
 }

@@ -12,8 +12,7 @@ namespace Colvane::Search {
 /// proven lower bound). Takes boards of capacity four with at most 64 tubes and 255 colours,
 /// every colour in fours; answers false, leaving `out` alone, for any other board. Moves are in
 /// the board's own tube order. Its tables are kept per thread between calls.
-bool IterativeSearch(const Rules::Board& board, int upper, const SolveOptions& options,
-                     Phase& out);
+bool IterativeSearch(const Rules::Board& board, int upper, const SolveOptions& options, Phase& out);
 
 /// Frees the tables IterativeSearch keeps on this thread.
 void ReleaseIterativeSearch();

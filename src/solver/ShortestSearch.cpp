@@ -243,7 +243,9 @@ Phase ShortestSearch(PackedBoard<B>& board, const std::uint64_t* start, int uppe
     return out;
 }
 
-void ReleaseShortestSearch() { workspace.reset(); }
+void ReleaseShortestSearch() {
+    workspace.reset();
+}
 
 template Phase ShortestSearch<4>(PackedBoard<4>&, const std::uint64_t*, int, const SolveOptions&);
 template Phase ShortestSearch<8>(PackedBoard<8>&, const std::uint64_t*, int, const SolveOptions&);

@@ -3,8 +3,8 @@
 
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
 
 void CanvasPropertyOverrider::UpdateCanvasProperty(int rootSortingOrder, Rect offset) {
     RectTransform* rt = gameObject()->rectTransform();

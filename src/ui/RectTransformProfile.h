@@ -1,8 +1,8 @@
 // RectTransformProfile: places a UI element by aspect profile.
 #pragma once
 
-#include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/scene/Ref.h"
 #include "ui/BaseCanvasProfile.h"
 
 namespace Framework::UI {

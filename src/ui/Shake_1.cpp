@@ -17,8 +17,9 @@ Vector2 Position(const Shake_1& s) {
 
 Tween MoveTo(Shake_1& s, float target) {
     auto& tweens = TweenEngine::Instance();
-    if (s.rect) return s.moveX ? tweens.AnchorPosX(s.rect.Get(), target, s.duration)
-                               : tweens.AnchorPosY(s.rect.Get(), target, s.duration);
+    if (s.rect)
+        return s.moveX ? tweens.AnchorPosX(s.rect.Get(), target, s.duration)
+                       : tweens.AnchorPosY(s.rect.Get(), target, s.duration);
     return s.moveX ? tweens.LocalMoveX(s.body.Get(), target, s.duration)
                    : tweens.LocalMoveY(s.body.Get(), target, s.duration);
 }

@@ -6,10 +6,10 @@
 
 #include "platform/engine/base/Math.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tween/Tween.h"
-#include "platform/engine/scene/RectTransform.h"
 
 namespace Game::Common {
 

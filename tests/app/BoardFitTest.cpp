@@ -30,7 +30,8 @@ struct ScreenCase {
 };
 
 std::string Name(const ScreenCase& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height) + (s.top + s.left > 0 ? "Notched" : "");
+    return std::to_string(s.width) + "x" + std::to_string(s.height) +
+           (s.top + s.left > 0 ? "Notched" : "");
 }
 
 struct LevelCase {
@@ -79,8 +80,9 @@ class BoardFit : public ::testing::TestWithParam<ScreenCase> {
         ASSERT_EQ(sim_->TubeCount(), level.tubes);
         safe_ = Screen::safeArea();
         margin_ = 0.01f * static_cast<float>(std::min(s.width, s.height));
-        for (const char* name : {"LevelPill", "BtnSetting", "BtnUndo", "BtnReset", "BtnAddCollection", "BtnSkip",
-                                 "BtnUndoCaption", "BtnResetCaption", "BtnAddCollectionCaption", "BtnSkipCaption"}) {
+        for (const char* name :
+             {"LevelPill", "BtnSetting", "BtnUndo", "BtnReset", "BtnAddCollection", "BtnSkip",
+              "BtnUndoCaption", "BtnResetCaption", "BtnAddCollectionCaption", "BtnSkipCaption"}) {
             const Rect r = ScreenRect(name);
             ASSERT_GT(r.width, 0) << name;
             keepOut_.emplace_back(name, r);
@@ -91,14 +93,16 @@ class BoardFit : public ::testing::TestWithParam<ScreenCase> {
     void Check(const std::string& what) {
         for (int i = 0; i < sim_->TubeCount(); ++i) {
             const Rect b = sim_->ScreenBoundsOf(i);
-            const std::string where = Name(GetParam()) + " " + what + ": tube " + std::to_string(i) + " at (" +
-                                      std::to_string(b.xMin()) + ", " + std::to_string(b.yMin()) + ")-(" +
-                                      std::to_string(b.xMax()) + ", " + std::to_string(b.yMax()) + ")";
+            const std::string where =
+                Name(GetParam()) + " " + what + ": tube " + std::to_string(i) + " at (" +
+                std::to_string(b.xMin()) + ", " + std::to_string(b.yMin()) + ")-(" +
+                std::to_string(b.xMax()) + ", " + std::to_string(b.yMax()) + ")";
             ASSERT_GT(b.width, 4) << where;
             ASSERT_TRUE(b.xMin() >= safe_.xMin() + margin_ && b.xMax() <= safe_.xMax() - margin_ &&
                         b.yMin() >= safe_.yMin() + margin_ && b.yMax() <= safe_.yMax() - margin_)
                 << where << " is not inside the safe area with a margin";
-            for (const auto& [name, r] : keepOut_) ASSERT_FALSE(b.Overlaps(r)) << where << " touches " << name;
+            for (const auto& [name, r] : keepOut_)
+                ASSERT_FALSE(b.Overlaps(r)) << where << " touches " << name;
         }
     }
 
@@ -125,12 +129,14 @@ class BoardFit : public ::testing::TestWithParam<ScreenCase> {
         std::vector<std::vector<int>> rows;
         std::sort(order.begin(), order.end());
         for (const auto& [y, i] : order) {
-            if (rows.empty() || std::abs(y - sim_->ScreenPointOf(rows.back().front()).y) > 2) rows.emplace_back();
+            if (rows.empty() || std::abs(y - sim_->ScreenPointOf(rows.back().front()).y) > 2)
+                rows.emplace_back();
             rows.back().push_back(i);
         }
         for (auto& row : rows) {
-            std::sort(row.begin(), row.end(),
-                      [&](int a, int b) { return sim_->ScreenPointOf(a).x < sim_->ScreenPointOf(b).x; });
+            std::sort(row.begin(), row.end(), [&](int a, int b) {
+                return sim_->ScreenPointOf(a).x < sim_->ScreenPointOf(b).x;
+            });
             targets.push_back(row.front());
             if (row.size() > 1) targets.push_back(row.back());
         }
@@ -146,8 +152,9 @@ class BoardFit : public ::testing::TestWithParam<ScreenCase> {
             sim_->Tap(to);
             for (int frame = 0; frame < 400 && !sim_->Settled(); ++frame) {
                 sim_->StepFrame();
-                if (frame % 2 == 0) Check("pour " + std::to_string(from) + " into " + std::to_string(to) +
-                                          ", frame " + std::to_string(frame));
+                if (frame % 2 == 0)
+                    Check("pour " + std::to_string(from) + " into " + std::to_string(to) +
+                          ", frame " + std::to_string(frame));
                 if (HasFatalFailure()) return;
             }
             ASSERT_TRUE(sim_->Settle());
@@ -202,9 +209,10 @@ TEST(BoardRows, AnAddedTubeKeepsTheRowsEvenAndTheTubesGlideThere) {
         std::vector<float> ys;
         for (const Vector2& p : end) ys.push_back(p.y);
         std::sort(ys.begin(), ys.end());
-        const auto rows = static_cast<int>(std::unique(ys.begin(), ys.end(), [](float a, float b) {
-                                               return std::abs(a - b) < 2;
-                                           }) - ys.begin());
+        const auto rows =
+            static_cast<int>(std::unique(ys.begin(), ys.end(),
+                                         [](float a, float b) { return std::abs(a - b) < 2; }) -
+                             ys.begin());
         const bool portrait = s.height > s.width;
         EXPECT_EQ(rows, portrait ? 2 : 1) << Name(s);
         if (portrait) {
@@ -224,12 +232,13 @@ TEST(BoardRows, AnAddedTubeKeepsTheRowsEvenAndTheTubesGlideThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, BoardFit,
-    ::testing::Values(ScreenCase{320, 568}, ScreenCase{360, 640}, ScreenCase{540, 960}, ScreenCase{720, 1280},
-                      ScreenCase{1080, 1920}, ScreenCase{390, 844, 0, 47, 0, 34},
-                      ScreenCase{1080, 2340, 0, 90, 0, 0}, ScreenCase{1080, 2400},
-                      ScreenCase{1170, 2532, 0, 141, 0, 102}, ScreenCase{1440, 3200},
-                      ScreenCase{1440, 3200, 0, 120, 0, 60}, ScreenCase{1080, 2520},
-                      ScreenCase{844, 390, 47, 0, 47, 21}, ScreenCase{1280, 720}, ScreenCase{1920, 1080}),
+    ::testing::Values(ScreenCase{320, 568}, ScreenCase{360, 640}, ScreenCase{540, 960},
+                      ScreenCase{720, 1280}, ScreenCase{1080, 1920},
+                      ScreenCase{390, 844, 0, 47, 0, 34}, ScreenCase{1080, 2340, 0, 90, 0, 0},
+                      ScreenCase{1080, 2400}, ScreenCase{1170, 2532, 0, 141, 0, 102},
+                      ScreenCase{1440, 3200}, ScreenCase{1440, 3200, 0, 120, 0, 60},
+                      ScreenCase{1080, 2520}, ScreenCase{844, 390, 47, 0, 47, 21},
+                      ScreenCase{1280, 720}, ScreenCase{1920, 1080}),
     [](const ::testing::TestParamInfo<ScreenCase>& p) { return Name(p.param); });
 
 }  // namespace

@@ -25,7 +25,9 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path) { return Brimly::Support::ScratchFolder::Read(path); }
+std::string Slurp(const fs::path& path) {
+    return Brimly::Support::ScratchFolder::Read(path);
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,7 +38,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class LevelTool : public ::testing::Test {
   protected:
-    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        return scratch_.WriteFile(name, text);
+    }
 
     Outcome Tool(const std::string& args) {
         const fs::path out = dir_ / "stdout";

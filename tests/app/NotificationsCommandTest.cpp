@@ -15,19 +15,22 @@ TEST_F(NotificationsCommand, ListsEachRecordWithItsNextFireTime) {
     const std::int64_t past = LocalClock::Now() - 86400 - 60;
     {
         FileNotificationService service(dir_ / "data");
-        service.SendNotification({"Brimly Viduzo 3R", "Comeback !", "app_icon", soon, 86400}, "channel_id_10");
-        service.SendNotification({"Brimly Viduzo 3R", "Enjoy", "app_icon", past, 86400}, "channel_id_8");
+        service.SendNotification({"Brimly Viduzo 3R", "Comeback !", "app_icon", soon, 86400},
+                                 "channel_id_10");
+        service.SendNotification({"Brimly Viduzo 3R", "Enjoy", "app_icon", past, 86400},
+                                 "channel_id_8");
     }
     const auto run = Run("brimly", "notifications --data-dir " + (dir_ / "data").string());
     ASSERT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.empty());
-    EXPECT_EQ(run.out, (std::vector<std::string>{
-                           "notifications in " + (dir_ / "data" / "notifications.json").string() +
-                               " (next fire times in local time):",
-                           "channel_id_10 next " + LocalClock::Text(LocalClock::Local(soon)) +
-                               " every 86400 s: \"Brimly Viduzo 3R\" - \"Comeback !\"",
-                           "channel_id_8 next " + LocalClock::Text(LocalClock::Local(past + 2 * 86400)) +
-                               " every 86400 s: \"Brimly Viduzo 3R\" - \"Enjoy\""}));
+    EXPECT_EQ(run.out,
+              (std::vector<std::string>{
+                  "notifications in " + (dir_ / "data" / "notifications.json").string() +
+                      " (next fire times in local time):",
+                  "channel_id_10 next " + LocalClock::Text(LocalClock::Local(soon)) +
+                      " every 86400 s: \"Brimly Viduzo 3R\" - \"Comeback !\"",
+                  "channel_id_8 next " + LocalClock::Text(LocalClock::Local(past + 2 * 86400)) +
+                      " every 86400 s: \"Brimly Viduzo 3R\" - \"Enjoy\""}));
 }
 
 TEST_F(NotificationsCommand, AnEmptyFolderHasNoneScheduled) {
@@ -41,8 +44,10 @@ TEST_F(NotificationsCommand, AnUnreadableFileIsOneLineAndExitOne) {
     const auto run = Run("brimly", "notifications --data-dir " + dir_.string());
     EXPECT_EQ(run.code, 1);
     ASSERT_EQ(run.err.size(), 1u);
-    EXPECT_NE(run.err[0].find("notifications.json is not valid JSON"), std::string::npos) << run.err[0];
-    EXPECT_EQ(Brimly::Programs::Slurp(dir_ / "notifications.json"), "{ not json") << "the file is left alone";
+    EXPECT_NE(run.err[0].find("notifications.json is not valid JSON"), std::string::npos)
+        << run.err[0];
+    EXPECT_EQ(Brimly::Programs::Slurp(dir_ / "notifications.json"), "{ not json")
+        << "the file is left alone";
 }
 
 TEST_F(NotificationsCommand, BadArgumentsExitTwoWithUsage) {
@@ -50,7 +55,8 @@ TEST_F(NotificationsCommand, BadArgumentsExitTwoWithUsage) {
         const auto run = Run("brimly", args);
         EXPECT_EQ(run.code, 2) << args;
         ASSERT_EQ(run.err.size(), 1u) << args;
-        EXPECT_NE(run.err[0].find("usage: brimly notifications [--data-dir DIR]"), std::string::npos);
+        EXPECT_NE(run.err[0].find("usage: brimly notifications [--data-dir DIR]"),
+                  std::string::npos);
     }
 }
 

@@ -61,9 +61,9 @@ class PeerDeals : public Brimly::Programs::ProgramTest {
 
 TEST_F(PeerDeals, DealsAreTheSeededBoardsOfTheBenchmark) {
     for (const auto& [colours, empty] : {std::pair{6, 2}, {13, 2}, {12, 1}}) {
-        const Outcome run = Run("brimly-levels", "deals --colours " + std::to_string(colours) +
-                                                     " --empty " + std::to_string(empty) +
-                                                     " --count 4 --seed 1000");
+        const Outcome run =
+            Run("brimly-levels", "deals --colours " + std::to_string(colours) + " --empty " +
+                                     std::to_string(empty) + " --count 4 --seed 1000");
         ASSERT_EQ(run.code, 0) << colours;
         ASSERT_EQ(run.out.size(), 4u);
         for (unsigned i = 0; i < 4; ++i)
@@ -125,7 +125,8 @@ TEST_F(PeerDeals, WrongAndUnreadableAnswersAreToldApart) {
         {"unsolvable\n", 1, "says unsolvable, but "},
         {"0>99\n", 2, "pour 1 (0>99): no tube 99 (the deal has 8, counted from 0)"},
         {"0>6\n\n0->1\n", 2, "line 3: '0->1' is not a pour (FROM>TO, tubes counted from 0)"},
-        {"time_ms fast\n", 2, "line 1: 'time_ms fast' is not \"time_ms X\" (X ms, a number from 0)"},
+        {"time_ms fast\n", 2,
+         "line 1: 'time_ms fast' is not \"time_ms X\" (X ms, a number from 0)"},
         {"time_ms 1\ntime_ms 2\n", 2, "line 2: a second time_ms line"},
         {"unsolvable\n0>6\n", 2, "line 1: \"unsolvable\" beside pours"},
     };
@@ -139,7 +140,8 @@ TEST_F(PeerDeals, WrongAndUnreadableAnswersAreToldApart) {
             EXPECT_TRUE(line["why"].get<std::string>().starts_with(c.says)) << line.dump();
         } else {
             EXPECT_TRUE(run.out.empty()) << c.answer;
-            EXPECT_EQ(run.err, std::vector<std::string>{std::string("error: verify: standard input: ") + c.says});
+            EXPECT_EQ(run.err, std::vector<std::string>{
+                                   std::string("error: verify: standard input: ") + c.says});
         }
     }
     const Outcome none = Verify(deal, "\n");
@@ -161,7 +163,8 @@ TEST_F(PeerDeals, AnUnreadableDealIsOneLineAndExitTwo) {
         const Outcome solved = Run("brimly-levels", "solve-stdin --fast", std::string(deal) + "\n");
         EXPECT_EQ(solved.code, 2) << deal;
         EXPECT_TRUE(solved.out.empty()) << deal;
-        EXPECT_EQ(solved.err, std::vector<std::string>{std::string("error: solve-stdin: standard input: ") + says});
+        EXPECT_EQ(solved.err, std::vector<std::string>{
+                                  std::string("error: solve-stdin: standard input: ") + says});
         const std::string path = Write("bad.txt", std::string(deal) + "\n").string();
         const Outcome verified = Run("brimly-levels", "verify " + path + " -", "0>1\n");
         EXPECT_EQ(verified.code, 2) << deal;

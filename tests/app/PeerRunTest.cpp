@@ -40,15 +40,17 @@ class PeerRun : public Brimly::Programs::ProgramTest {
 };
 
 // Column names, in the table's order.
-const std::vector<std::string> kColumns{"solver",     "median ms", "timed",     "start-up ms",
-                                        "solved",     "unsolvable", "no answer", "invalid",
+const std::vector<std::string> kColumns{"solver",     "median ms",    "timed",     "start-up ms",
+                                        "solved",     "unsolvable",   "no answer", "invalid",
                                         "mean pours", "over shortest"};
 
 TEST_F(PeerRun, EveryDealIsVerifiedAndEveryKindOfAnswerCounted) {
     const std::string tool = BRIMLY_BINARY_DIR "/src/app/brimly-levels";
     const Outcome run = Runner(
         "--classes 4,6 --count 2 --empty-runs 1 "
-        "'self=" + tool + " solve-stdin --fast | grep -v time_ms' "
+        "'self=" +
+        tool +
+        " solve-stdin --fast | grep -v time_ms' "
         "'refused=cat >/dev/null; echo \"0>0\"' "
         "'garbled=cat >/dev/null; echo \"0-1\"' "
         "'pessimist=cat >/dev/null; echo unsolvable' "

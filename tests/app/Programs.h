@@ -25,7 +25,9 @@ struct Outcome {
     std::vector<std::string> err;
 };
 
-inline std::string Slurp(const fs::path& path) { return Support::ScratchFolder::Read(path); }
+inline std::string Slurp(const fs::path& path) {
+    return Support::ScratchFolder::Read(path);
+}
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,7 +38,9 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 class ProgramTest : public testing::Test {
   protected:
-    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        return scratch_.WriteFile(name, text);
+    }
 
     // `program` is "brimly" or "brimly-levels"; `args` go through the shell as written.
     Outcome Run(const std::string& program, const std::string& args,

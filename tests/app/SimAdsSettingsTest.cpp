@@ -18,8 +18,10 @@ class SimAdsSettings : public Brimly::Programs::ProgramTest {
         const fs::path data = dir_ / "data";
         fs::create_directories(data);
         std::ofstream(data / "ads.json", std::ios::binary) << adsJson;
-        const fs::path table = Write("table.json", Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
-        return Run("brimly", "sim --seed 1 --levels " + table.string() + " --data-dir " + data.string(),
+        const fs::path table =
+            Write("table.json", Brimly::SimTables::FreeLevel({{1, 1, 1}, {1}, {}}));
+        return Run("brimly",
+                   "sim --seed 1 --levels " + table.string() + " --data-dir " + data.string(),
                    "state\n");
     }
 };

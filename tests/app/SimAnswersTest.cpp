@@ -32,7 +32,8 @@ struct Refusal {
     std::string error;  // the whole error text answered
 };
 
-class SimRefusal : public Brimly::Programs::ProgramTest, public testing::WithParamInterface<Refusal> {};
+class SimRefusal : public Brimly::Programs::ProgramTest,
+                   public testing::WithParamInterface<Refusal> {};
 
 // Fourteen tubes: one added tube takes the last of the fifteen slots.
 const std::string kFourteenTubes = [] {
@@ -97,7 +98,8 @@ struct BadTable {
     std::string says;  // the one line's end, after "error: --levels PATH"
 };
 
-class SimBadTable : public Brimly::Programs::ProgramTest, public testing::WithParamInterface<BadTable> {};
+class SimBadTable : public Brimly::Programs::ProgramTest,
+                    public testing::WithParamInterface<BadTable> {};
 
 TEST_P(SimBadTable, ExitsTwoWithOneLineSayingWhat) {
     const BadTable& c = GetParam();

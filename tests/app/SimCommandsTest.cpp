@@ -40,8 +40,9 @@ std::string Error(const Json& answer) {
 // The game screen brings the ads facade to life at its start; it starts the network in its
 // own start step, and the first ads load in the frame after.
 std::unique_ptr<Simulator> Start() {
-    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
-                                Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour)));
+    auto sim = Brimly::SimTables::Start(
+        Brimly::SimTables::kFirstFreeLevel,
+        Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour)));
     if (sim) {
         Game::Common::AdsManager::Instance();
         sim->Wait(0.05);
@@ -85,7 +86,8 @@ TEST(SimButtons, AButtonThatIsNotInteractableIsRefused) {
     ASSERT_TRUE(sim);
     GameplayUI::Instance()->btnAddCollection->interactable(false);
     const Json before = Line(*sim, "state");
-    EXPECT_EQ(Error(Line(*sim, "press add-tube")), "add-tube: BtnAddCollection is not interactable");
+    EXPECT_EQ(Error(Line(*sim, "press add-tube")),
+              "add-tube: BtnAddCollection is not interactable");
     EXPECT_EQ(Line(*sim, "state").Get("tubes").Dump(), before.Get("tubes").Dump());
     GameplayUI::Instance()->btnAddCollection->interactable(true);
     EXPECT_EQ(Line(*sim, "press add-tube").Dump(), R"({"ok":true})");
@@ -104,7 +106,8 @@ TEST(SimStart, TheLoadingSceneOpensTheGameSceneAtTheGivenLevel) {
     Brimly::Sim::SimOptions options;
     options.seed = 1;
     options.start = Brimly::Sim::SimOptions::Start::Loading;
-    options.levelTable = Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour));
+    options.levelTable =
+        Brimly::SimTables::Table(std::vector<Brimly::SimTables::Level>(4, kOnePour));
     options.level = 4;
     std::string error;
     EXPECT_FALSE(Simulator::Create(options, error));
@@ -153,7 +156,8 @@ TEST_P(SimAds, AnswerAsTheNetworkStands) {
     sim->Wait(1.5);  // loads take a second of real time
     std::vector<bool> answers;
     Game::Common::AdsManager::Instance()->ShowRewardedAd(
-        Game::Common::VideoKeys::add_collection, Action<bool>([&](bool ok) { answers.push_back(ok); }));
+        Game::Common::VideoKeys::add_collection,
+        Action<bool>([&](bool ok) { answers.push_back(ok); }));
     const Json ad = Line(*sim, "state").Get("ad");
     EXPECT_EQ(ad.GetBool("showing", false), std::string(row.shown) != "");
     EXPECT_EQ(ad.Get("kind").IsNull() ? "" : ad.GetString("kind", "?"), std::string(row.shown));
@@ -173,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SimAds,
     testing::Values(AdRow{"VideoWatched", {}, "video", "ads finish", {true}},
                     AdRow{"VideoClosedEarly", {}, "video", "ads close", {}},
-                    AdRow{"OnlyInterstitial", {"ads video off"}, "interstitial", "ads close", {true}},
+                    AdRow{
+                        "OnlyInterstitial", {"ads video off"}, "interstitial", "ads close", {true}},
                     AdRow{"Neither", {"ads video off", "ads interstitial off"}, "", "", {false}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -208,11 +213,12 @@ TEST_P(SimAdButton, GivesTheTubeOrSaysNoVideoCame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SimAdButton,
-    testing::Values(ButtonAdRow{"VideoWatched", {}, "ads finish", 4, {}},
-                    ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {}},
-                    ButtonAdRow{"OnlyInterstitial", {"ads video off"}, "ads close", 4, {}},
-                    ButtonAdRow{"Neither", {"ads video off", "ads interstitial off"}, "", 3,
-                                {"AdsMissingPopup"}}),
+    testing::Values(
+        ButtonAdRow{"VideoWatched", {}, "ads finish", 4, {}},
+        ButtonAdRow{"VideoClosedEarly", {}, "ads close", 3, {}},
+        ButtonAdRow{"OnlyInterstitial", {"ads video off"}, "ads close", 4, {}},
+        ButtonAdRow{
+            "Neither", {"ads video off", "ads interstitial off"}, "", 3, {"AdsMissingPopup"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SimAds, InAutoModeEveryAdFinishesAtOnce) {

@@ -177,20 +177,22 @@ TEST_P(BadReminderFile, CostsOneLineNeverTheStart) {
 std::string Reminders(const std::string& badFire, const std::string& pattern) {
     std::string bad;
     if (!badFire.empty())
-        bad = R"(,{"id":2,"channel":"channel_id_10","title":"bad","text":"t","smallIcon":"app_icon","fireTimeUnix":)" +
-              badFire + R"(,"repeatInterval":1})";
+        bad =
+            R"(,{"id":2,"channel":"channel_id_10","title":"bad","text":"t","smallIcon":"app_icon","fireTimeUnix":)" +
+            badFire + R"(,"repeatInterval":1})";
     return R"({"channels":[{"id":"channel_id_10","name":"Brimly","description":"d","importance":4,"vibrationPattern":[)" +
-           pattern + R"(]}],"notifications":[)"
+           pattern +
+           R"(]}],"notifications":[)"
            R"({"id":1,"channel":"channel_id_10","title":"good","text":"t","smallIcon":"app_icon","fireTimeUnix":4102444800,"repeatInterval":86400})" +
            bad + "]}";
 }
 INSTANTIATE_TEST_SUITE_P(
     SimDataFolder, BadReminderFile,
-    testing::Values(BadReminders{"FireTimeBeyond64Bits", Reminders("18446744073709551615", "0"), "", true},
-                    BadReminders{"FireTimeAtThe64BitFloor", Reminders("-9223372036854775808", "0"), "", true},
-                    BadReminders{"VibrationStepBeyond64Bits", Reminders("", "18446744073709551615"), "", true},
-                    BadReminders{"Pipe", "", "fifo", false},
-                    BadReminders{"LinkToDevZero", "", "zero", false}),
+    testing::Values(
+        BadReminders{"FireTimeBeyond64Bits", Reminders("18446744073709551615", "0"), "", true},
+        BadReminders{"FireTimeAtThe64BitFloor", Reminders("-9223372036854775808", "0"), "", true},
+        BadReminders{"VibrationStepBeyond64Bits", Reminders("", "18446744073709551615"), "", true},
+        BadReminders{"Pipe", "", "fifo", false}, BadReminders{"LinkToDevZero", "", "zero", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A store held open by a child process: the folder is that process's while it lives.
@@ -292,7 +294,9 @@ TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
     }
     ASSERT_EQ(run("level 2"), R"({"ok":true})");
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_EQ(log.errors()[0].rfind("preferences: " + data_.string() + " was removed while this program ran; ", 0), 0u)
+    EXPECT_EQ(log.errors()[0].rfind(
+                  "preferences: " + data_.string() + " was removed while this program ran; ", 0),
+              0u)
         << log.errors()[0];
     if (!secondFirst) second = std::make_unique<FilePreferenceStore>(data_);
     EXPECT_EQ(second->Persistent(), secondFirst) << "the program that came second never owns it";
@@ -305,13 +309,17 @@ TEST_P(FolderRemovedWhileRunning, OneLineAndNeverTwoWriters) {
     } else {
         EXPECT_EQ(Parsed(saved.GetString("UserDataKey", "")).GetInt("CurrentLevel", -1), 1);
         second->SetInt("SOUND", 0);
-        EXPECT_FALSE(Parsed(Brimly::Programs::Slurp(Prefs())).Contains("SOUND")) << "the second saves nothing";
+        EXPECT_FALSE(Parsed(Brimly::Programs::Slurp(Prefs())).Contains("SOUND"))
+            << "the second saves nothing";
     }
     EXPECT_EQ(log.errors().size(), secondFirst ? 1u : 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimDataFolder, FolderRemovedWhileRunning, testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "AnotherProgramTookTheNewFolder" : "TheOwnerTakesTheNewFolder"; });
+                         [](const auto& p) {
+                             return p.param ? "AnotherProgramTookTheNewFolder"
+                                            : "TheOwnerTakesTheNewFolder";
+                         });
 
 TEST_F(SimDataFolder, TemporaryFilesOfAKilledWriterAreRemovedAtOpening) {
     for (const char* name : {"prefs.json.tmp-Ab12Cd", "prefs.json.tmp-000000"})

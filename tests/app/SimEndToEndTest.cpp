@@ -42,7 +42,8 @@ class SimEndToEnd : public Brimly::Programs::ProgramTest {
         const Json t = state.Get("tubes");
         for (std::size_t i = 0; i < t.Size(); ++i) {
             std::vector<int> layers;
-            for (std::size_t k = 0; k < t.At(i).Size(); ++k) layers.push_back(t.At(i).At(k).ToInt());
+            for (std::size_t k = 0; k < t.At(i).Size(); ++k)
+                layers.push_back(t.At(i).At(k).ToInt());
             tubes.push_back(layers);
         }
         const auto board = Colvane::Rules::Board::FromColorLists(tubes);
@@ -125,8 +126,10 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
             const int now = state.GetInt("effectsPlaying", 0);
             if (now > playing) lastEffect = state.GetDouble("time", -1);
             playing = now;
-            if (state.GetString("screen", "") == "win") winScreen = state.GetDouble("time", -1);
-            else ExpectOk(sim.Send(kOneFrame), "frame");
+            if (state.GetString("screen", "") == "win")
+                winScreen = state.GetDouble("time", -1);
+            else
+                ExpectOk(sim.Send(kOneFrame), "frame");
         }
         ASSERT_GT(lastEffect, 0) << "no win effect played";
         ASSERT_GT(winScreen, 0) << "no win screen";
@@ -240,7 +243,8 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
         const int secondDay = LocalClock::LocalNow().day;
         SimProcess sim(Args("loading"), (dir_ / "stderr2").string());
         Json state;
-        for (int i = 0; i < 40 && (state = sim.Send("state")).GetString("scene", "") == "Loading"; ++i)
+        for (int i = 0; i < 40 && (state = sim.Send("state")).GetString("scene", "") == "Loading";
+             ++i)
             ExpectOk(sim.Send("wait 0.25"), "wait");
         ASSERT_EQ(state.GetString("scene", ""), "SampleScene");
         EXPECT_EQ(state.GetInt("level", -1), 14);
@@ -259,7 +263,8 @@ TEST_F(SimEndToEnd, APlayerFromTheLoadingScreenToTheQuitPrompt) {
 
     // What the game reported, in order, with its parameters.
     std::vector<std::string> events;
-    for (const std::string& line : Brimly::Programs::Lines(Brimly::Programs::Slurp(dir_ / "data" / "analytics.jsonl"))) {
+    for (const std::string& line :
+         Brimly::Programs::Lines(Brimly::Programs::Slurp(dir_ / "data" / "analytics.jsonl"))) {
         Json entry;
         std::string error;
         ASSERT_TRUE(Json::Parse(line, entry, error)) << line;

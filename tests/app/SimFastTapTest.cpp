@@ -48,7 +48,8 @@ std::unordered_set<std::string> Reachable(const Lists& start) {
 }
 
 std::unique_ptr<Simulator> Start(const Brimly::SimTables::Level& level) {
-    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::FreeLevel(level));
+    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
+                                    Brimly::SimTables::FreeLevel(level));
 }
 
 // Carries out the script's lines one by one, as `brimly sim` does. What the answers say is

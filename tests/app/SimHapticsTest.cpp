@@ -20,7 +20,8 @@ TEST_F(SimHaptics, APutDownTubePulsesTheDesktopsHapticsUntilTheSwitchIsOff) {
                          "press settings\npress vibrate\npress settings-close\n"
                          "tap 0\ntap 0\nsettle\nquit\n");
     ASSERT_EQ(run.code, 0);
-    for (const std::string& line : run.out) EXPECT_EQ(line.find("\"ok\":false"), std::string::npos) << line;
+    for (const std::string& line : run.out)
+        EXPECT_EQ(line.find("\"ok\":false"), std::string::npos) << line;
     EXPECT_EQ(CountOf(run.err, "haptics: vibrate 100 ms"), 1);
     // Prepared once, at the first pulse.
     EXPECT_EQ(CountOf(run.err, "haptics: no vibrator on this device; vibrations are logged"), 1);

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimHint, testing::Values(0, 1, 7, 12, 64));
 
 TEST(SimHintAnswer, SettlesFirstAndNamesABoardWithoutAWay) {
     // After the one pour on offer nothing can move.
-    const std::string table = Brimly::SimTables::FreeLevel({{1, 1, 2, 1}, {2, 2, 1, 2}, {3, 3, 4}, {5, 4}});
+    const std::string table =
+        Brimly::SimTables::FreeLevel({{1, 1, 2, 1}, {2, 2, 1, 2}, {3, 3, 4}, {5, 4}});
     auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, table);
     ASSERT_TRUE(sim);
     sim->Tap(3);
@@ -75,12 +76,15 @@ TEST(SimHintAnswer, OnALevelThatStartsSortedOrEmptyHintAndStateSayTheSame) {
     };
     const std::vector<Case> cases = {
         {{{}, {}}, "the level holds no liquid, so there is nothing to pour and it cannot be won"},
-        {{{1, 1, 1, 1}, {2, 2, 2, 2}, {}}, "the level starts sorted, so there is no pour to make and it cannot be won"},
+        {{{1, 1, 1, 1}, {2, 2, 2, 2}, {}},
+         "the level starts sorted, so there is no pour to make and it cannot be won"},
         {{{1, 1, 1}, {1}, {}}, nullptr},
     };
     for (const Case& c : cases) {
         const Brimly::SimTables::Level playable = {{1, 1, 1}, {1}, {}};
-        auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::Table({playable, playable, c.level}));
+        auto sim =
+            Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
+                                     Brimly::SimTables::Table({playable, playable, c.level}));
         ASSERT_TRUE(sim);
         if (!c.why) {  // won by its one pour
             sim->Tap(1);

@@ -50,7 +50,8 @@ class SimProcess {
         std::fputs((line + "\n").c_str(), to_);
         std::fflush(to_);
         std::string answer;
-        for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));
+        for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';)
+            answer.push_back(static_cast<char>(c));
         Json value;
         std::string error;
         EXPECT_TRUE(Json::Parse(answer, value, error)) << line << " -> " << answer << ": " << error;

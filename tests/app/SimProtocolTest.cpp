@@ -41,7 +41,9 @@ const Brimly::SimTables::Level kSmall = {{1, 1, 1}, {1}, {}};
 
 class SimProgram : public testing::Test {
   protected:
-    fs::path Write(const std::string& name, const std::string& text) { return scratch_.WriteFile(name, text); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        return scratch_.WriteFile(name, text);
+    }
 
     Outcome Run(const std::string& args, const std::string& input = "",
                 const std::string& environment = "") {
@@ -214,17 +216,20 @@ TEST_F(SimProgram, WithoutADisplayTheGameSaysSoInOneLineAndFails) {
     // that shows nothing (offscreen, where Mesa's EGL is installed): that is no display either.
     // `timeout` only keeps a game that opened an unseen window from holding the test up.
     for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
-        const Outcome run = Run("", "", std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " ");
+        const Outcome run = Run(
+            "", "", std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " ");
         EXPECT_EQ(run.code, 1) << driver;
         EXPECT_TRUE(run.out.empty()) << driver;
         ASSERT_EQ(run.err.size(), 1u) << driver;
         EXPECT_NE(run.err[0].find("no display"), std::string::npos) << driver << ": " << run.err[0];
     }
     // Named, the driver that shows nothing is the caller's choice: the game runs until stopped.
-    const Outcome asked = Run("--data-dir " + (dir_ / "data").string(), "",
-                              "ASAN_OPTIONS=detect_leaks=0 timeout 8 env -u DISPLAY SDL_VIDEODRIVER=offscreen ");
+    const Outcome asked =
+        Run("--data-dir " + (dir_ / "data").string(), "",
+            "ASAN_OPTIONS=detect_leaks=0 timeout 8 env -u DISPLAY SDL_VIDEODRIVER=offscreen ");
     EXPECT_EQ(asked.code, 124);
-    for (const std::string& line : asked.err) EXPECT_EQ(line.find("no display"), std::string::npos) << line;
+    for (const std::string& line : asked.err)
+        EXPECT_EQ(line.find("no display"), std::string::npos) << line;
 }
 
 }  // namespace

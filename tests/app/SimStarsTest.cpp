@@ -22,7 +22,8 @@ const Brimly::SimTables::Level kLevel = {{0, 0, 0}, {0}, {}};
 
 // The level at every index up to the first free one, each stating `fewest` pours.
 std::string TableWithFewest(int fewest) {
-    std::vector<LevelDataSave> levels(Brimly::SimTables::kFirstFreeLevel + 1, LevelDataSave::FromColorLists(kLevel));
+    std::vector<LevelDataSave> levels(Brimly::SimTables::kFirstFreeLevel + 1,
+                                      LevelDataSave::FromColorLists(kLevel));
     for (auto& level : levels) level.fewestPours = fewest;
     return LevelTable::Write(levels);
 }
@@ -40,7 +41,8 @@ void Play(Simulator& sim, const std::vector<std::pair<int, int>>& pours) {
 
 int StarsShown() {
     int shown = 0;
-    for (const auto& star : GameplayUI::Instance()->winStars) shown += star && star->activeInHierarchy() ? 1 : 0;
+    for (const auto& star : GameplayUI::Instance()->winStars)
+        shown += star && star->activeInHierarchy() ? 1 : 0;
     return shown;
 }
 
@@ -56,7 +58,8 @@ class SimStars : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SimStars, CountAgainstTheFewestPours) {
     const Case& c = GetParam();
-    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(c.fewest));
+    auto sim =
+        Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(c.fewest));
     ASSERT_TRUE(sim);
     Json state = sim->State();
     EXPECT_EQ(state.GetInt("pours", -1), 0);
@@ -73,14 +76,13 @@ TEST_P(SimStars, CountAgainstTheFewestPours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimStars,
-    ::testing::Values(
-        Case{1, {{1, 0}}, 1, 3, "1 pour, best 1"},
-        // Back and forth: four pours where one would do.
-        Case{1, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 1, "4 pours, best 1"},
-        Case{3, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 2, "4 pours, best 3"},
-        Case{4, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 3, "4 pours, best 4"},
-        // A table that does not know the fewest rates nothing.
-        Case{-1, {{1, 0}}, 1, 0, "1 pour"}));
+    ::testing::Values(Case{1, {{1, 0}}, 1, 3, "1 pour, best 1"},
+                      // Back and forth: four pours where one would do.
+                      Case{1, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 1, "4 pours, best 1"},
+                      Case{3, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 2, "4 pours, best 3"},
+                      Case{4, {{1, 2}, {2, 1}, {1, 2}, {2, 0}}, 4, 3, "4 pours, best 4"},
+                      // A table that does not know the fewest rates nothing.
+                      Case{-1, {{1, 0}}, 1, 0, "1 pour"}));
 
 TEST(SimStarsUndo, AnUndonePourDoesNotCount) {
     auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, TableWithFewest(1));
@@ -89,7 +91,8 @@ TEST(SimStarsUndo, AnUndonePourDoesNotCount) {
     sim->Tap(2);
     ASSERT_TRUE(sim->Settle());
     EXPECT_EQ(sim->State().GetInt("pours", -1), 1);
-    ASSERT_EQ(sim->Execute(Brimly::Sim::CommandParser::Parse("press undo").command).Dump(), R"({"ok":true})");
+    ASSERT_EQ(sim->Execute(Brimly::Sim::CommandParser::Parse("press undo").command).Dump(),
+              R"({"ok":true})");
     EXPECT_EQ(sim->State().GetInt("pours", -1), 0);
     Play(*sim, {{1, 0}});
     EXPECT_EQ(sim->State().GetInt("stars", -1), 3);
@@ -105,7 +108,8 @@ TEST(SimStarsBest, ThePoorerWinKeepsTheBest) {
     Play(*sim, {{1, 0}});
     EXPECT_EQ(sim->State().GetInt("bestStars", -1), 3);
     // Played again, as `level K` goes there: the next button's way.
-    const auto again = Brimly::Sim::CommandParser::Parse("level " + std::to_string(Brimly::SimTables::kFirstFreeLevel));
+    const auto again = Brimly::Sim::CommandParser::Parse(
+        "level " + std::to_string(Brimly::SimTables::kFirstFreeLevel));
     ASSERT_EQ(sim->Execute(again.command).Dump(), R"({"ok":true})");
     Play(*sim, {{1, 2}, {2, 1}, {1, 2}, {2, 0}});
     EXPECT_EQ(sim->State().GetInt("stars", -1), 1);

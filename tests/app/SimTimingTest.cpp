@@ -12,7 +12,8 @@ using Brimly::Sim::Simulator;
 constexpr double kFrame = 1.0 / 60.0;
 
 std::unique_ptr<Simulator> Start(const Brimly::SimTables::Level& level) {
-    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel, Brimly::SimTables::FreeLevel(level));
+    return Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
+                                    Brimly::SimTables::FreeLevel(level));
 }
 
 using Brimly::SimTables::Busy;

@@ -116,12 +116,14 @@ void Play(Simulator& sim) {
     Pour(sim, 3, 0);
     ASSERT_TRUE(sim.Settle());
     ASSERT_TRUE(sim.Won());
-    sim.Wait(4.0);  // the win sequence (three effects half a second apart, then 2 s), the win screen
+    sim.Wait(
+        4.0);  // the win sequence (three effects half a second apart, then 2 s), the win screen
 }
 
 TEST(SimTrace, EveryFrameOfAFixedGameHashesToTheGoldenValue) {
-    auto sim = Brimly::SimTables::Start(Brimly::SimTables::kFirstFreeLevel,
-                                Brimly::SimTables::FreeLevel({{1, 1, 2, 2}, {2, 2, 1, 1}, {}, {}}));
+    auto sim = Brimly::SimTables::Start(
+        Brimly::SimTables::kFirstFreeLevel,
+        Brimly::SimTables::FreeLevel({{1, 1, 2, 2}, {2, 2, 1, 1}, {}, {}}));
     ASSERT_TRUE(sim);
     Trace trace(std::getenv("BRIMLY_SIM_TRACE"));
     trace.Add(FrameLine(*sim));

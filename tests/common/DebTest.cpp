@@ -1,10 +1,9 @@
 // Tests of Deb: its log calls accept any message and reach no log.
-#include "common/Deb.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/Deb.h"
 #include "platform/engine/base/Debug.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/FixedTouchField.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/input/HostInput.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Host.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 

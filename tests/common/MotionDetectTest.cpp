@@ -7,10 +7,10 @@
 
 #include "common/MotionDetect.h"
 #include "common/MoveTarget.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "core/water/Collections.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "screens/Tutorials.h"
 #include "ui/BasePopup.h"
 #include "ui/PopupManager.h"
@@ -83,8 +83,8 @@ TEST_F(GameSceneTest, UndoResetAndPromptButtons) {
     Settle();
     EXPECT_EQ(Board(), kBoard);
     // The prompts close through their own buttons.
-    const std::pair<Ref<GameObject>, const char*> prompts[] = {
-        {ui().ratePopup, "BtnRateLater"}, {ui().popupQuit, "BtnCancelQuit"}};
+    const std::pair<Ref<GameObject>, const char*> prompts[] = {{ui().ratePopup, "BtnRateLater"},
+                                                               {ui().popupQuit, "BtnCancelQuit"}};
     for (const auto& [popup, close] : prompts) {
         popup->SetActive(true);
         Press(close);
@@ -98,7 +98,8 @@ TEST_F(GameSceneTest, PopupsLieUnderTheManagerAndTakeTheMasks) {
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(Resources::Has("Popups/Mask"));
     EXPECT_TRUE(Resources::Has("Popups/MaskClose"));
-    for (const Ref<GameObject>& popup : {ui().popupSeting, ui().ratePopup, ui().popupQuit, ui().adsMissingPopup}) {
+    for (const Ref<GameObject>& popup :
+         {ui().popupSeting, ui().ratePopup, ui().popupQuit, ui().adsMissingPopup}) {
         ASSERT_TRUE(popup);
         SCOPED_TRACE(popup->name());
         EXPECT_EQ(popup->transform()->parent(), manager->transform());
@@ -142,10 +143,12 @@ TEST_F(GameSceneTest, WinEffectsEndWithTheWinSequence) {
         return n;
     };
     int most = 0;
-    ASSERT_TRUE(host->StepUntil([&] {
-        most = std::max(most, live());
-        return ui().winScreen->activeSelf();
-    }, 600));
+    ASSERT_TRUE(host->StepUntil(
+        [&] {
+            most = std::max(most, live());
+            return ui().winScreen->activeSelf();
+        },
+        600));
     EXPECT_GT(most, 20) << "the effects played";
     EXPECT_EQ(live(), 0) << "particles left as the win screen shows";
     host->Advance(1.0);
@@ -169,11 +172,18 @@ TEST_F(GameSceneTest, TutorialHandsPointAtTheTubesToTap) {
     }
     // The screen x where a step's hand points, and the tube it points at.
     auto pointedX = [&](int step) {
-        const Canvas* canvas = tut.tutorials[static_cast<std::size_t>(step)]->rectTransform()->GetComponentInParent<Canvas>();
-        return tut.tutorials[static_cast<std::size_t>(step)]->rectTransform()->anchoredPosition().x *
+        const Canvas* canvas = tut.tutorials[static_cast<std::size_t>(step)]
+                                   ->rectTransform()
+                                   ->GetComponentInParent<Canvas>();
+        return tut.tutorials[static_cast<std::size_t>(step)]
+                   ->rectTransform()
+                   ->anchoredPosition()
+                   .x *
                canvas->scaleFactor();
     };
-    auto tubeX = [&](const Tube& t) { return Camera::main()->WorldToScreenPoint(t.transform()->position()).x; };
+    auto tubeX = [&](const Tube& t) {
+        return Camera::main()->WorldToScreenPoint(t.transform()->position()).x;
+    };
     Tube& a = tube(1);  // built first, now second in the list
     Tube& b = tube(0);
     ASSERT_EQ(a.GetCurrentState(), (std::vector<int>{1}));

@@ -4,8 +4,8 @@
 
 #include "content/LoadingScene.h"
 #include "content/SampleScene.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/ui/Image.h"
@@ -25,7 +25,8 @@ TEST(LoadingSceneTest, ShowsTheBarAndOpensTheGameScene) {
     GameObject* bar = GameObject::Find("ProgressBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetComponent<Image>()->type(), Image::Type::Filled);
-    EXPECT_NE(GameObject::Find("PushNotification")->GetComponent<Game::Common::PushNotification>(), nullptr);
+    EXPECT_NE(GameObject::Find("PushNotification")->GetComponent<Game::Common::PushNotification>(),
+              nullptr);
     EXPECT_NE(GameObject::FindObjectOfType<Game::Common::FacebookManager>(), nullptr);
     host.Advance(1.5);
     const float filled = bar->GetComponent<Image>()->fillAmount();

@@ -2,12 +2,12 @@
 // is broken, cut short, of another painter's version or of another size is painted again and
 // replaced, never used; a picture made with PictureKit is painted only when first read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "content/PaintCache.h"
@@ -28,17 +28,22 @@ class PaintCacheTest : public ::testing::Test {
         return PaintCache::Picture("Steps", 3, 2, [&] {
             ++painted_;
             std::vector<std::uint8_t> px(24);
-            for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(seed + static_cast<int>(i));
+            for (std::size_t i = 0; i < px.size(); ++i)
+                px[i] = static_cast<std::uint8_t>(seed + static_cast<int>(i));
             return px;
         });
     }
     fs::path File() const {
         for (const auto& e : fs::directory_iterator(folder_ / "paint-cache"))
-            if (e.path().filename().string().rfind("picture-", 0) == 0 && e.path().extension() == ".bin") return e.path();
+            if (e.path().filename().string().rfind("picture-", 0) == 0 &&
+                e.path().extension() == ".bin")
+                return e.path();
         return {};
     }
     static std::string Read(const fs::path& f) { return Brimly::Support::ScratchFolder::Read(f); }
-    static void Write(const fs::path& f, const std::string& bytes) { Brimly::Support::ScratchFolder::Write(f, bytes); }
+    static void Write(const fs::path& f, const std::string& bytes) {
+        Brimly::Support::ScratchFolder::Write(f, bytes);
+    }
 
     Brimly::Support::ScratchFolder scratch_{"brimly-paint"};
     const fs::path folder_ = scratch_.path();
@@ -60,11 +65,23 @@ TEST_F(PaintCacheTest, ABrokenOrStaleFileIsPaintedAgainAndReplaced) {
     const std::string good = Read(file);
     // The header: 8 bytes of magic, 24 of the painter's version, width, height, length, checksum.
     const std::vector<std::pair<std::string, std::function<std::string(std::string)>>> damage{
-        {"a payload byte flipped", [](std::string s) { s.back() = static_cast<char>(s.back() ^ 1); return s; }},
+        {"a payload byte flipped",
+         [](std::string s) {
+             s.back() = static_cast<char>(s.back() ^ 1);
+             return s;
+         }},
         {"cut short", [](std::string s) { return s.substr(0, s.size() - 5); }},
         {"a byte too many", [](std::string s) { return s + "x"; }},
-        {"another painter's version", [](std::string s) { s[8] = static_cast<char>(s[8] ^ 0x20); return s; }},
-        {"another size", [](std::string s) { s[32] = 4; return s; }},
+        {"another painter's version",
+         [](std::string s) {
+             s[8] = static_cast<char>(s[8] ^ 0x20);
+             return s;
+         }},
+        {"another size",
+         [](std::string s) {
+             s[32] = 4;
+             return s;
+         }},
         {"not a cache file", [](std::string) { return std::string("hello"); }},
         {"empty", [](std::string) { return std::string(); }},
     };

@@ -18,8 +18,12 @@ struct ClipCase {
     float maxSeconds;
 };
 
-std::shared_ptr<AudioClip> FirstJingle() { return ProceduralSounds::WinJingles().at(0); }
-std::shared_ptr<AudioClip> SecondJingle() { return ProceduralSounds::WinJingles().at(1); }
+std::shared_ptr<AudioClip> FirstJingle() {
+    return ProceduralSounds::WinJingles().at(0);
+}
+std::shared_ptr<AudioClip> SecondJingle() {
+    return ProceduralSounds::WinJingles().at(1);
+}
 
 const ClipCase kClips[] = {
     {"pour", &ProceduralSounds::Pour, true, 2.0f},
@@ -63,9 +67,8 @@ TEST_P(ClipTest, EndsDoNotClick) {
     EXPECT_LT(std::fabs(s.front()), 0.01f);
     EXPECT_LT(std::fabs(s.back()), 0.01f);
     // The attack rises over a few milliseconds rather than jumping.
-    const float attack = *std::max_element(s.begin(), s.begin() + 10, [](float a, float b) {
-        return std::fabs(a) < std::fabs(b);
-    });
+    const float attack = *std::max_element(
+        s.begin(), s.begin() + 10, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_LT(std::fabs(attack), 0.2f);
 }
 

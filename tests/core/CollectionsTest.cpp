@@ -9,8 +9,8 @@
 #include "common/ObjectPool.h"
 #include "content/TubeTemplate.h"
 #include "core/water/Collections.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {

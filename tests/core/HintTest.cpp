@@ -70,7 +70,8 @@ TEST(Hint, SaysWhyWhenThereIsNoPour) {
         {{{1, 1, 2, 1}, {2, 2, 1, 2}}, "no solution without an undo or an extra tube"},
         // Tables can hold levels that start sorted or empty; no pour wins them (full tubes are
         // corked).
-        {{{1, 1, 1, 1}, {}, {2, 2, 2, 2}}, "the level starts sorted, so there is no pour to make and it cannot be won"},
+        {{{1, 1, 1, 1}, {}, {2, 2, 2, 2}},
+         "the level starts sorted, so there is no pour to make and it cannot be won"},
         {{{}, {}}, "the level holds no liquid, so there is nothing to pour and it cannot be won"},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,8 @@ TEST(Hint, PoursOnlyFromTubesThatMayBeLifted) {
         int from, to;
     };
     for (const Case c : {Case{0, 0, 1}, Case{1, 1, 0}}) {
-        const HintAnswer hint = Hint::For(board, Hint::kNodeBudget, [&](int t) { return t == c.liftable; });
+        const HintAnswer hint =
+            Hint::For(board, Hint::kNodeBudget, [&](int t) { return t == c.liftable; });
         ASSERT_TRUE(hint.found) << c.liftable;
         EXPECT_EQ(hint.from, c.from);
         EXPECT_EQ(hint.to, c.to);

@@ -14,8 +14,8 @@
 #include "core/Gameplay.h"
 #include "levels/DataManager.h"
 #include "levels/table/LevelTable.h"
-#include "platform/engine/render/Camera.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tasks/Time.h"
@@ -47,9 +47,9 @@ class PlayFixture : public ::testing::Test {
         PreferenceStore::SetCurrent(nullptr);
         // The record is read when the scene comes to life, as it is in the game.
         PreferenceStore::Current().SetString(
-            DataManager::UserDataKey,
-            "{\"CurrentLevel\":" + std::to_string(current) + ",\"TutorialsIndex\":" +
-                std::to_string(tutorialsIndex) + "}");
+            DataManager::UserDataKey, "{\"CurrentLevel\":" + std::to_string(current) +
+                                          ",\"TutorialsIndex\":" + std::to_string(tutorialsIndex) +
+                                          "}");
         Brimly::Content::SampleScene::Register();
         Vibration::SetDevice([this](int ms) { pulses.push_back(ms); });
         host.reset();  // one engine at a time: its DataManager is the one that counts

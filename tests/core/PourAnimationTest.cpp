@@ -105,9 +105,12 @@ TEST_F(PourAnimationTest, TheTargetRisesOnlyByWhatTheStreamHasLanded) {
     const auto surfaceY = [&](float worldX) {
         const LiquidRenderer& l = Liquid(1);
         const float h = l.size().y, r = l.size().x / 2;
-        const float x = std::clamp(l.transform()->InverseTransformPoint(Vector3(worldX, 0, 0)).x, -r, r);
+        const float x =
+            std::clamp(l.transform()->InverseTransformPoint(Vector3(worldX, 0, 0)).x, -r, r);
         const float bottom = -h / 2 + r - std::sqrt(r * r - x * x);
-        return l.transform()->TransformPoint(Vector3(x, std::max(bottom, -h / 2 + l.level() * h), 0)).y;
+        return l.transform()
+            ->TransformPoint(Vector3(x, std::max(bottom, -h / 2 + l.level() * h), 0))
+            .y;
     };
     int firstSpill = -1, firstLanded = -1, between = 0;
     bool reached = false;

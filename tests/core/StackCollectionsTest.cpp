@@ -7,9 +7,9 @@
 
 #include "common/ObjectPool.h"
 #include "core/stack/Collections.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Host.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {

@@ -271,7 +271,8 @@ TEST_F(GameScreenTest, BackKeyClosesTheOpenPopupFirst) {
     const Case cases[] = {
         {"settings", [](GameplayUI& ui) { ui.OnSetting(); }, &GameplayUI::popupSeting},
         {"rating", [](GameplayUI& ui) { ui.OnNextLevel(); }, &GameplayUI::ratePopup},
-        {"video missing", [](GameplayUI& ui) { ui.OnAddCollection(); }, &GameplayUI::adsMissingPopup},
+        {"video missing", [](GameplayUI& ui) { ui.OnAddCollection(); },
+         &GameplayUI::adsMissingPopup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

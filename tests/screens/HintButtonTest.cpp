@@ -3,8 +3,8 @@
 // through.
 #include "core/Hint.h"
 #include "core/HintKey.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
 #include "screens/ScreenFixture.h"
 
 namespace {
@@ -76,7 +76,8 @@ TEST_F(HintButton, HiddenWhileAPopupIsUpNotWhileATubeIsInTheHand) {
         void (*close)(GameplayUI&);
     };
     const Case cases[] = {
-        {"settings", [](GameplayUI& ui) { ui.OnSetting(); }, [](GameplayUI& ui) { ui.OffSetting(); }},
+        {"settings", [](GameplayUI& ui) { ui.OnSetting(); },
+         [](GameplayUI& ui) { ui.OffSetting(); }},
         {"video missing", [](GameplayUI& ui) { ui.OnAddCollection(); },
          [](GameplayUI& ui) { ui.CloseAllPopup(); }},
     };

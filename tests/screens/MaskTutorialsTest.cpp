@@ -5,8 +5,8 @@
 
 #include "common/Events.h"
 #include "common/Server.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/RectTransform.h"
 #include "screens/MaskTutorials.h"
 

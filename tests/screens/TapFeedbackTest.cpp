@@ -72,7 +72,8 @@ TEST_F(TapFeedback, ATapOnATubeStillReturningGetsASign) {
     ASSERT_TRUE(host->StepUntil(
         [this] {
             return game().CanAction() && tube(0).inPour() &&
-                   std::fabs(tube(0).transform()->position().x - game().spawnPositions[0]->position().x) < 1e-3f;
+                   std::fabs(tube(0).transform()->position().x -
+                             game().spawnPositions[0]->position().x) < 1e-3f;
         },
         600));
     Tap(0);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/SampleScene.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/storage/PreferenceStore.h"
 #include "platform/engine/tasks/Time.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/engine/base/Debug.h"
-#include "platform/engine/scene/Engine.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/sdk/HouseAdNetwork.h"
 #include "services/AdsManager.h"
@@ -98,8 +98,9 @@ TEST_P(AdsProtocol, AnswersAsTheNetworkStands) {
     const int interstitialLoads = network_->loadRequests(Kind::Interstitial);
 
     Request(VideoKeys::add_collection);
-    const std::string shown =
-        !network_->showing() ? "nothing" : network_->overlay()->rewarded() ? "video" : "interstitial";
+    const std::string shown = !network_->showing()              ? "nothing"
+                              : network_->overlay()->rewarded() ? "video"
+                                                                : "interstitial";
     EXPECT_EQ(shown, row.shown);
     EXPECT_EQ(ads_->IsShowingAds(), true);  // a handler is stored, answered or not
     if (row.atOnce) {
@@ -150,7 +151,8 @@ TEST_P(AdsProtocol, AnswersAsTheNetworkStands) {
 INSTANTIATE_TEST_SUITE_P(Rows, AdsProtocol, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& param) {
                              std::string name = param.param.name;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char& c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
@@ -166,7 +168,8 @@ TEST_F(Ads, InterstitialFailuresInARowGiveThreeReloads) {
     Request(VideoKeys::next_level);  // nothing to show: the fallback asks again
     EXPECT_EQ(answers_, std::vector<bool>{false});
     host_.Step(10);
-    EXPECT_EQ(network_->loadRequests(Kind::Interstitial), 2 * (1 + AdsManager::kInterstitialReloads));
+    EXPECT_EQ(network_->loadRequests(Kind::Interstitial),
+              2 * (1 + AdsManager::kInterstitialReloads));
     EXPECT_EQ(AdsManager::LoadInterstitialCount(), 0);
 }
 
@@ -192,14 +195,15 @@ TEST_F(Ads, AClosedInterstitialEndsAFailureSeries) {
 TEST_F(Ads, AHandlerThatAsksAgainKeepsItsNewRequest) {
     Start(AdSettings{});
     std::vector<std::string> got;
-    ads_->ShowRewardedAd(VideoKeys::next_level, Action<bool>([&](bool ok) {
-                             got.push_back(std::string("first ") + (ok ? "true" : "false"));
-                             // The next video is still loading: an interstitial stands in.
-                             ads_->ShowRewardedAd(VideoKeys::add_collection, Action<bool>([&](bool ok2) {
-                                                      got.push_back(std::string("second ") +
-                                                                    (ok2 ? "true" : "false"));
-                                                  }));
-                         }));
+    ads_->ShowRewardedAd(
+        VideoKeys::next_level, Action<bool>([&](bool ok) {
+            got.push_back(std::string("first ") + (ok ? "true" : "false"));
+            // The next video is still loading: an interstitial stands in.
+            ads_->ShowRewardedAd(
+                VideoKeys::add_collection, Action<bool>([&](bool ok2) {
+                    got.push_back(std::string("second ") + (ok2 ? "true" : "false"));
+                }));
+        }));
     network_->FinishAd();  // the reward and the video's close in one frame
     host_.Step();
     // The close's delivery was for the first request; the second keeps its handler.

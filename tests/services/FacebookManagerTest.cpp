@@ -34,13 +34,14 @@ class SocialStart : public ::testing::Test {
   protected:
     void SetUp() override {
         SocialSdk::SetCurrent(sdk);
-        SceneManager::RegisterScene("WithFacebook",
-                                    [] { GameObject::Create("Placed")->AddComponent<FacebookManager>(); });
+        SceneManager::RegisterScene(
+            "WithFacebook", [] { GameObject::Create("Placed")->AddComponent<FacebookManager>(); });
     }
     void TearDown() override { SocialSdk::SetCurrent(nullptr); }
     int Activations() const {
         int n = 0;
-        for (const auto& line : log->lines()) n += line.find("social_activate_app") != std::string::npos;
+        for (const auto& line : log->lines())
+            n += line.find("social_activate_app") != std::string::npos;
         return n;
     }
 
@@ -76,7 +77,8 @@ TEST_F(SocialStart, AnSdkThatFailsToInitialiseLogsOneLineAndReportsNothing) {
     SceneManager::LoadScene("WithFacebook");
     Debug::Capture capture(true);
     broken->pending();
-    EXPECT_EQ(capture.errors(), std::vector<std::string>{"social: the social SDK failed to initialise"});
+    EXPECT_EQ(capture.errors(),
+              std::vector<std::string>{"social: the social SDK failed to initialise"});
     EXPECT_EQ(broken->activations, 0);
 }
 

@@ -29,7 +29,8 @@ class HeldAnalytics : public AnalyticsService {
     void CheckAndFixDependenciesAsync(Action<int> done) override { pending = std::move(done); }
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
     void LogEvent(std::string_view name, std::string_view parameter, int value) override {
-        events.push_back(std::string(name) + " " + std::string(parameter) + "=" + std::to_string(value));
+        events.push_back(std::string(name) + " " + std::string(parameter) + "=" +
+                         std::to_string(value));
     }
     void CompleteOnAnotherThread(int status) {
         std::thread([&] { pending(status); }).join();
@@ -78,8 +79,9 @@ TEST_P(AnalyticsStatuses, EventsAreDroppedUntilTheCheckCompletesThenForwarded) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, AnalyticsStatuses,
     ::testing::Values(StatusCase{0, {}},
-                      StatusCase{4, {"analytics: not all of the analytics service's dependencies "
-                                     "could be resolved: UnavailablePermission"}}));
+                      StatusCase{4,
+                                 {"analytics: not all of the analytics service's dependencies "
+                                  "could be resolved: UnavailablePermission"}}));
 
 TEST_F(Analytics, CompletionAfterTheFacadeWentTouchesNothing) {
     FirebaseManager* manager = Started();

@@ -27,7 +27,9 @@ class Connectivity : public ::testing::Test {
     void SetUp() override {
         HttpClient::SetCurrent(nullptr);  // the libcurl client, fresh
     }
-    void TearDown() override { InternetConnection::probeAddress(InternetConnection::kDefaultProbeAddress); }
+    void TearDown() override {
+        InternetConnection::probeAddress(InternetConnection::kDefaultProbeAddress);
+    }
 
     // Steps frames, with a little real time between them for the network, until `done` holds.
     bool StepUntil(const std::function<bool()>& done) {
@@ -54,7 +56,8 @@ TEST_P(ConnectivityAnswers, OnlineOnlyForA200) {
     if (c.status >= 0) server.emplace(c.status);
     InternetConnection::probeAddress(server ? server->url() : LocalHttpServer::RefusedUrl());
     std::vector<bool> results;
-    InternetConnection::Instance()->CheckInternetConnection([&](bool online) { results.push_back(online); });
+    InternetConnection::Instance()->CheckInternetConnection(
+        [&](bool online) { results.push_back(online); });
     EXPECT_TRUE(results.empty()) << "the answer never comes in the calling frame";
     ASSERT_TRUE(StepUntil([&] { return !results.empty(); }));
     engine.Step(kStep);
@@ -73,7 +76,8 @@ TEST_F(Connectivity, ServerThatNeverAnswersIsOfflineAfterTheTimeOut) {
     LocalHttpServer silent(0);
     InternetConnection::probeAddress(silent.url());
     std::vector<bool> results;
-    InternetConnection::Instance()->CheckInternetConnection([&](bool online) { results.push_back(online); });
+    InternetConnection::Instance()->CheckInternetConnection(
+        [&](bool online) { results.push_back(online); });
     ASSERT_TRUE(StepUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>{false});
 }
@@ -106,7 +110,8 @@ TEST_F(Connectivity, CheckOfAComponentThatGoesIsNeverAnsweredAndItsRequestIsRele
 }
 
 TEST_F(Connectivity, AMissingHandlerIsAnError) {
-    EXPECT_THROW(InternetConnection::Instance()->CheckInternetConnection({}), std::invalid_argument);
+    EXPECT_THROW(InternetConnection::Instance()->CheckInternetConnection({}),
+                 std::invalid_argument);
 }
 
 TEST(ConnectivitySetting, ProbeAddressDefaultsToAPlainHttpPage) {

@@ -38,12 +38,14 @@ class Reminders : public ::testing::Test {
     }
     std::vector<std::int64_t> Ahead() const {
         std::vector<std::int64_t> ahead;
-        for (const auto& s : notifications->scheduled()) ahead.push_back(s.notification.fireTime - LocalClock::Now());
+        for (const auto& s : notifications->scheduled())
+            ahead.push_back(s.notification.fireTime - LocalClock::Now());
         return ahead;
     }
 
     LocalClock::Fake clock{0};
-    std::shared_ptr<FileNotificationService> notifications = std::make_shared<FileNotificationService>();
+    std::shared_ptr<FileNotificationService> notifications =
+        std::make_shared<FileNotificationService>();
 };
 
 struct StartCase {
@@ -70,11 +72,12 @@ TEST_P(FireTimes, MorningAndEveningFireAtTheNext10And19) {
     EXPECT_EQ(LocalClock::Local(s[0].notification.fireTime).second, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartHours, FireTimes,
-                         ::testing::Values(StartCase{9, 30, 1800, 34200}, StartCase{10, 15, 85500, 31500},
-                                           StartCase{19, 0, 54000, 86400}, StartCase{0, 0, 36000, 68400},
-                                           StartCase{9, 59, 60, 32460}, StartCase{10, 0, 86400, 32400},
-                                           StartCase{18, 59, 54060, 60}, StartCase{23, 59, 36060, 68460}));
+INSTANTIATE_TEST_SUITE_P(
+    StartHours, FireTimes,
+    ::testing::Values(StartCase{9, 30, 1800, 34200}, StartCase{10, 15, 85500, 31500},
+                      StartCase{19, 0, 54000, 86400}, StartCase{0, 0, 36000, 68400},
+                      StartCase{9, 59, 60, 32460}, StartCase{10, 0, 86400, 32400},
+                      StartCase{18, 59, 54060, 60}, StartCase{23, 59, 36060, 68460}));
 
 TEST_F(Reminders, RecordsAndChannelsAreTheGamesOwn) {
     StartAt({2027, 1, 15, 9, 30, 0});
@@ -126,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The same day number a month later counts as the same day.
         DaysCase{"SameNumberNextMonth", {{2027, 1, 15, 9, 30, 0}, {2027, 2, 15, 9, 30, 0}}, 0},
         DaysCase{"ThirdDayAfterASecondStart",
-                 {{2027, 1, 15, 9, 0, 0}, {2027, 1, 15, 10, 0, 0}, {2027, 1, 16, 10, 0, 0}}, 2}),
+                 {{2027, 1, 15, 9, 0, 0}, {2027, 1, 15, 10, 0, 0}, {2027, 1, 16, 10, 0, 0}},
+                 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Reminders, NextDayStartSchedulesFromItsOwnTime) {

@@ -9,7 +9,9 @@
 class RecordingHaptics : public Haptics {
   public:
     void Prepare() override { ++prepares; }
-    void Vibrate(std::int64_t milliseconds) override { calls.push_back(std::to_string(milliseconds)); }
+    void Vibrate(std::int64_t milliseconds) override {
+        calls.push_back(std::to_string(milliseconds));
+    }
     void Vibrate(const std::vector<std::int64_t>& pattern, int repeat) override {
         std::string text = "pattern";
         for (const auto ms : pattern) text += " " + std::to_string(ms);

@@ -62,7 +62,8 @@ TEST_F(DelayedVibration, TheWrapperPreparesTheVibratorAndPassesPatternsOn) {
     Game::Common::Vibration::Vibrate({0, 100, 50, 100}, 2);
     Game::Common::Vibration::Cancel();
     EXPECT_GE(haptics->prepares, 1);
-    EXPECT_EQ(haptics->calls, (std::vector<std::string>{"pattern 0 100 50 100 repeat 2", "cancel"}));
+    EXPECT_EQ(haptics->calls,
+              (std::vector<std::string>{"pattern 0 100 50 100 repeat 2", "cancel"}));
     EXPECT_TRUE(Game::Common::Vibration::HasVibrator());
 }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
+using Brimly::Support::RandomBoard;
 using Colvane::Rules::Board;
 using Colvane::Search::SolveMode;
 using Colvane::Search::SolveOptions;
 using Colvane::Search::Solver;
 using Colvane::Search::SolveResult;
-using Brimly::Support::RandomBoard;
 
 using Lists = std::vector<std::vector<int>>;
 
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Colour 1 lies only in top runs: collecting it is forced.
         SmallCase{"CollectsFromTwoTubes", {{1, 1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
         SmallCase{"CollectsFromThreeTubes", {{1}, {1}, {2, 1, 1}, {2, 2, 2}, {}}, 4},
-        SmallCase{"TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4},
+        SmallCase{
+            "TwoMixedTopsAreNotForced", {{1}, {3, 1}, {2, 1, 1}, {2, 2, 2, 3}, {3, 3}, {}}, 4},
         // Once the 3s are joined, the first two tubes hold all of 1 and 2 and no pour that
         // lowers the bound can touch them: one pour more than the bound.
         SmallCase{"FrozenPairAfterAFill", {{1, 1, 2, 2}, {2, 2, 1, 1}, {3, 3}, {3, 3}, {}}, 4},
@@ -155,8 +156,8 @@ TEST(Solver, RandomSmallBoardsMatchBreadthFirstSearch) {
 // The proof search on its own, not behind a first solution that may already be shortest.
 TEST(IterativeSearch, FindsTheFewestPoursOrProvesThereIsNoWin) {
     for (unsigned seed = 1; seed <= 24; ++seed) {
-        const Board board = seed <= 16 ? RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed)
-                                        : RandomBoard(5, 1, seed);
+        const Board board =
+            seed <= 16 ? RandomBoard(seed % 2 == 0 ? 4 : 3, 2, seed) : RandomBoard(5, 1, seed);
         const int expected = BruteForce(board);
         ASSERT_NE(expected, -2);
         Colvane::Search::Phase out;
@@ -198,8 +199,8 @@ TEST(IterativeSearch, BudgetLeavesAProvenBoundAndOtherBoardsAreLeftAlone) {
     Colvane::Search::Phase untouched;
     EXPECT_FALSE(Colvane::Search::IterativeSearch(
         Board::FromColorLists({{1, 1, 2}, {2, 2, 1, 1}, {2, 1}, {}}, 5), INT_MAX, o, untouched));
-    EXPECT_FALSE(Colvane::Search::IterativeSearch(
-        Board::FromColorLists({{1, 1, 2}, {2, 2, 1}, {}}), INT_MAX, o, untouched));
+    EXPECT_FALSE(Colvane::Search::IterativeSearch(Board::FromColorLists({{1, 1, 2}, {2, 2, 1}, {}}),
+                                                  INT_MAX, o, untouched));
     EXPECT_EQ(untouched.nodes, 0u);
 }
 

@@ -2,11 +2,10 @@
 // the write that crosses it lands in part, the next fails (EFBIG) instead of killing the program.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
-
-#include <gtest/gtest.h>
 
 namespace Brimly::Support {
 

@@ -25,7 +25,8 @@ struct SoftwareSurface {
         std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * H * 4);
         for (int y = 0; y < H; ++y)
             std::memcpy(&out[static_cast<std::size_t>(y) * W * 4],
-                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, W * 4);
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                        W * 4);
         return out;
     }
 };

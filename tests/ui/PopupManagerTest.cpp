@@ -153,7 +153,8 @@ TEST_F(PopupManagerTest, MasksFollowThePopupOnTopCloseMaskFirst) {
         GameObject* go = GameObject::CreateUI("PopupManager", canvas->transform());
         GameObject* group = c.group ? GameObject::CreateUI("Popups", canvas->transform()) : go;
         {
-            Engine::BuildScope scope(host.engine());  // Group is set before creation, as a scene sets it
+            Engine::BuildScope scope(
+                host.engine());  // Group is set before creation, as a scene sets it
             manager = go->AddComponent<PopupManager>();
             if (c.group) manager->Group = group->transform();
         }

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "platform/engine/input/Host.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Host.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 
 class UiFixture : public ::testing::Test {
   protected:

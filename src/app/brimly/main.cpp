@@ -64,9 +64,12 @@ int Run(const std::vector<std::string>& args) {
     }
     if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
     if (args[0] == "shot") return RunShot({args.begin() + 1, args.end()});
-    if (args[0] == "notifications") return Brimly::Notifications::Run({args.begin() + 1, args.end()}, std::cout);
-    Debug::LogError("unknown argument \"" + args[0] + "\"; usage: brimly [--level K] [--data-dir DIR], brimly demo, " +
-                    Brimly::Sim::SimOptions::kUsage + ", " + Brimly::Front::ShotOptions::kUsage + ", or brimly notifications");
+    if (args[0] == "notifications")
+        return Brimly::Notifications::Run({args.begin() + 1, args.end()}, std::cout);
+    Debug::LogError("unknown argument \"" + args[0] +
+                    "\"; usage: brimly [--level K] [--data-dir DIR], brimly demo, " +
+                    Brimly::Sim::SimOptions::kUsage + ", " + Brimly::Front::ShotOptions::kUsage +
+                    ", or brimly notifications");
     return kBadArguments;
 }
 

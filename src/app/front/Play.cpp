@@ -26,7 +26,8 @@ int Play::Run(const std::vector<std::string>& args) {
     if (!options->dataDir) options->dataDir = DataFolder();
     Content::PaintCache::UseFolder(*options->dataDir);
     // The game opens on its loading screen, which hands over to the game scene.
-    if (options->start == Sim::SimOptions::Start::Unset) options->start = Sim::SimOptions::Start::Loading;
+    if (options->start == Sim::SimOptions::Start::Unset)
+        options->start = Sim::SimOptions::Start::Loading;
     // The sim's start-up is the game's: the store, the seed, the scene with its table and level.
     // The window then drives the same engine with real frame times.
     auto game = Sim::Simulator::Create(*options, error);

@@ -39,9 +39,10 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
     std::istream* script = &in;
     if (o.script && *o.script != "-") {
         // A pipe or a terminal is a script as good as a file; a directory opens but cannot be read.
-        struct stat st{};
+        struct stat st {};
         if (::stat(o.script->c_str(), &st) != 0) {
-            Debug::LogError("shot: cannot read the script: " + *o.script + ": " + std::strerror(errno));
+            Debug::LogError("shot: cannot read the script: " + *o.script + ": " +
+                            std::strerror(errno));
             return kBadArguments;
         }
         if (S_ISDIR(st.st_mode)) {
@@ -50,7 +51,8 @@ int Shot::Run(const ShotOptions& o, std::istream& in, std::ostream& out) {
         }
         file.open(*o.script);
         if (!file) {
-            Debug::LogError("shot: cannot read the script: " + *o.script + ": " + std::strerror(errno));
+            Debug::LogError("shot: cannot read the script: " + *o.script + ": " +
+                            std::strerror(errno));
             return kBadArguments;
         }
         script = &file;

@@ -42,8 +42,12 @@ std::optional<ShotOptions> ShotOptions::Parse(const std::vector<std::string>& ar
             o.out = value;
         } else if (name == "--size") {
             const auto x = value.find('x');
-            auto w = x == std::string::npos ? std::nullopt : Positive(std::string_view(value).substr(0, x), kMaxSide);
-            auto h = x == std::string::npos ? std::nullopt : Positive(std::string_view(value).substr(x + 1), kMaxSide);
+            auto w = x == std::string::npos
+                         ? std::nullopt
+                         : Positive(std::string_view(value).substr(0, x), kMaxSide);
+            auto h = x == std::string::npos
+                         ? std::nullopt
+                         : Positive(std::string_view(value).substr(x + 1), kMaxSide);
             if (!w || !h) {
                 error = "shot: --size \"" + value + "\" is not WxH (1 to 8192 pixels each)";
                 return std::nullopt;
@@ -60,7 +64,8 @@ std::optional<ShotOptions> ShotOptions::Parse(const std::vector<std::string>& ar
         } else if (name.rfind("--", 0) == 0) {
             rest.push_back(args[i]);
             // The sim's options take their value as the next word unless written with "=".
-            if (name.find('=') == std::string::npos && i + 1 < args.size()) rest.push_back(args[++i]);
+            if (name.find('=') == std::string::npos && i + 1 < args.size())
+                rest.push_back(args[++i]);
         } else if (!o.script) {
             o.script = name;
         } else {
@@ -84,7 +89,8 @@ std::optional<ShotOptions> ShotOptions::Parse(const std::vector<std::string>& ar
 
 std::string ShotOptions::Numbered(int n) const {
     std::string stem = out;
-    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
+        stem.resize(stem.size() - 4);
     return stem + "-" + std::to_string(n) + ".png";
 }
 

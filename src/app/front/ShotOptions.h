@@ -12,10 +12,10 @@
 namespace Brimly::Front {
 
 struct ShotOptions {
-    std::string out;          // --out FILE.png (required)
-    int width = 1080;         // --size WxH
+    std::string out;   // --out FILE.png (required)
+    int width = 1080;  // --size WxH
     int height = 1920;
-    std::optional<int> maxWidth;  // --max-width N: halved until at most N pixels wide
+    std::optional<int> maxWidth;        // --max-width N: halved until at most N pixels wide
     std::optional<std::string> script;  // a file; standard input without one (or for "-")
     Sim::SimOptions sim;
 

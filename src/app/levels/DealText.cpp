@@ -76,8 +76,7 @@ std::optional<Pour> ParsePour(std::string_view word) {
 std::optional<double> Milliseconds(std::string_view text) {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < 0)
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
 }
@@ -91,8 +90,7 @@ std::optional<Board> ParseDeal(std::string_view line, std::string& error) {
         return std::nullopt;
     }
     if (static_cast<int>(words.size()) > kMaxTubes) {
-        error = std::to_string(words.size()) + " tubes, " + std::to_string(kMaxTubes) +
-                " at most";
+        error = std::to_string(words.size()) + " tubes, " + std::to_string(kMaxTubes) + " at most";
         return std::nullopt;
     }
     std::vector<std::vector<int>> lists;

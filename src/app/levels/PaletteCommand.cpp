@@ -22,17 +22,18 @@ using Content::ColourVision;
 using Content::Vision;
 
 constexpr int kColours = Colvane::Levels::LevelGenerator::kPaletteSize;
-constexpr int kGridSteps = 16;           // levels per channel of the candidate grid
-constexpr float kLightest = 90.0f;       // L*: nearly white reads as an empty glass
-constexpr float kDarkest = 40.0f;        // L*: darker vanishes against the backdrop
-constexpr float kDullest = 25.0f;        // C*: greyer reads as murky liquid
-constexpr std::size_t kKeyLength = 8;    // closest distances compared, smallest first
-constexpr float kSlack = 2.0f;           // closest distance given up to keep the old look
+constexpr int kGridSteps = 16;         // levels per channel of the candidate grid
+constexpr float kLightest = 90.0f;     // L*: nearly white reads as an empty glass
+constexpr float kDarkest = 40.0f;      // L*: darker vanishes against the backdrop
+constexpr float kDullest = 25.0f;      // C*: greyer reads as murky liquid
+constexpr std::size_t kKeyLength = 8;  // closest distances compared, smallest first
+constexpr float kSlack = 2.0f;         // closest distance given up to keep the old look
 
 using Labs = std::array<ColourVision::Lab, 4>;  // one per vision
 
 float Distance(const ColourVision::Lab& p, const ColourVision::Lab& q) {
-    return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+    return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) +
+                     (p.b - q.b) * (p.b - q.b));
 }
 
 // The smallest distances of the set under all visions, ascending: a larger key is a better
@@ -64,7 +65,9 @@ struct Random {
 // pairwise swaps can bring it (normal vision).
 std::vector<Color> Assign(std::vector<Color> chosen, const std::vector<Color>& near) {
     const std::size_t n = std::min(chosen.size(), near.size());
-    auto cost = [&](std::size_t place, const Color& c) { return ColourVision::DeltaE(c, near[place]); };
+    auto cost = [&](std::size_t place, const Color& c) {
+        return ColourVision::DeltaE(c, near[place]);
+    };
     for (bool improved = true; improved;) {
         improved = false;
         for (std::size_t i = 0; i < n; ++i)
@@ -83,7 +86,9 @@ std::vector<Color> Assign(std::vector<Color> chosen, const std::vector<Color>& n
 }  // namespace
 
 std::string Hex(Color c) {
-    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto channel = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
     return text;
@@ -235,8 +240,10 @@ int Run(const std::vector<std::string>& args) {
             }
         } else if (args[i] == "--restarts" && hasValue) {
             const std::string& text = args[++i];
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), restarts);
-            if (ec != std::errc() || end != text.data() + text.size() || restarts < 1 || restarts > 1000) {
+            const auto [end, ec] =
+                std::from_chars(text.data(), text.data() + text.size(), restarts);
+            if (ec != std::errc() || end != text.data() + text.size() || restarts < 1 ||
+                restarts > 1000) {
                 std::cerr << "brimly-levels: --restarts needs a number from 1 to 1000\n";
                 return 2;
             }
@@ -257,7 +264,8 @@ int Run(const std::vector<std::string>& args) {
                 return 2;
             }
         } else {
-            std::cerr << "brimly-levels: palette: unexpected argument " << args[i].substr(0, 40) << "\n";
+            std::cerr << "brimly-levels: palette: unexpected argument " << args[i].substr(0, 40)
+                      << "\n";
             return 2;
         }
     }

@@ -19,8 +19,8 @@ std::string Report(const std::vector<Color>& palette, int shown);
 // more (no murky greys), whose smallest
 // distance under the four visions together is as large as the search finds: hill climbs from
 // `restarts` seeded random starts over a grid of sRGB colours; of palettes within the same
-// whole unit of distance, the one nearer the colours of `near` wins. They come back in the order that
-// keeps each as near as it can to the colour of the same place in `near`, so that an id keeps
+// whole unit of distance, the one nearer the colours of `near` wins. They come back in the order
+// that keeps each as near as it can to the colour of the same place in `near`, so that an id keeps
 // roughly the look it had.
 std::vector<Color> Search(const std::vector<Color>& near, uint64_t seed, int restarts);
 

@@ -79,7 +79,8 @@ Search::SolveResult SolveShortest(const Board& board) {
         if (!r.decided) Debug::LogWarning("verify: our shortest search " + GaveUp(r));
         return r;
     } catch (const std::invalid_argument& e) {
-        Debug::LogWarning(std::string("verify: our solver cannot take the deal (") + e.what() + ")");
+        Debug::LogWarning(std::string("verify: our solver cannot take the deal (") + e.what() +
+                          ")");
         Search::SolveResult none;
         none.decided = false;
         return none;
@@ -128,8 +129,8 @@ std::optional<std::string> Replay(Board board, const std::vector<DealText::Pour>
 
 int Deals(int colors, int empty, int count, unsigned seed) {
     for (int i = 0; i < count; ++i)
-        std::cout << DealText::WriteDeal(Colvane::Rules::RandomDeal(
-                         colors, empty, seed + static_cast<unsigned>(i)))
+        std::cout << DealText::WriteDeal(
+                         Colvane::Rules::RandomDeal(colors, empty, seed + static_cast<unsigned>(i)))
                   << "\n";
     return kExitClean;
 }
@@ -152,8 +153,7 @@ int SolveStdin(bool fast, std::uint64_t maxMegabytes) {
         return kExitBad;
     }
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::vector<DealText::Pour> pours;
     for (const auto& m : r.moves) pours.push_back({m.from, m.to});
     if (r.solvable && !pours.empty()) std::cout << DealText::WritePours(pours) << "\n";

@@ -14,14 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "DealText.h"
+#include "PaletteCommand.h"
+#include "PeerCommands.h"
 #include "content/TubeTemplate.h"
 #include "levels/generator/LevelGenerator.h"
 #include "levels/generator/LevelGrade.h"
 #include "levels/table/LevelAudit.h"
 #include "levels/table/LevelFile.h"
-#include "DealText.h"
-#include "PaletteCommand.h"
-#include "PeerCommands.h"
 #include "levels/table/LevelTable.h"
 #include "platform/engine/base/Debug.h"
 #include "solver/Solver.h"
@@ -329,7 +329,8 @@ int Run(const std::vector<std::string>& args) {
     if (command == "deals") return DealsCommand(args);
     if (command == "solve-stdin") return SolveStdinCommand(args);
     if (command == "verify") {
-        if (args.size() != 3) return Usage("verify takes a DEAL file and an ANSWER file (- for stdin)");
+        if (args.size() != 3)
+            return Usage("verify takes a DEAL file and an ANSWER file (- for stdin)");
         return Brimly::PeerCommands::Verify(args[1], args[2]);
     }
     if (command == "check" || command == "stats") {

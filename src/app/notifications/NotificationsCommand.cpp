@@ -16,8 +16,9 @@ namespace {
 std::string Line(const FileNotificationService::Scheduled& s, std::int64_t now) {
     const Notification& n = s.notification;
     const auto next = FileNotificationService::NextFireTime(n, now);
-    std::string line = s.channelId + " next " +
-                       (next ? LocalClock::Text(LocalClock::Local(*next)) : std::string("none (fired)"));
+    std::string line =
+        s.channelId + " next " +
+        (next ? LocalClock::Text(LocalClock::Local(*next)) : std::string("none (fired)"));
     line += n.repeatInterval > 0 ? " every " + std::to_string(n.repeatInterval) + " s" : " once";
     return line + ": \"" + n.title + "\" - \"" + n.text + "\"";
 }

@@ -47,14 +47,16 @@ Parsed<int> ParseIndex(std::string_view text) {
 
 #if defined(__cpp_lib_to_chars)
 std::from_chars_result ReadDouble(std::string_view text, double& value) {
-    return std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return std::from_chars(text.data(), text.data() + text.size(), value,
+                           std::chars_format::general);
 }
 #else
 // The web build's libc++ reads no floating point with from_chars: strtod then, in the C locale
 // that build always has, refusing the hex form from_chars would not read.
 std::from_chars_result ReadDouble(std::string_view text, double& value) {
     const std::string copy(text);
-    if (copy.find_first_of("xX") != std::string::npos) return {text.data(), std::errc::invalid_argument};
+    if (copy.find_first_of("xX") != std::string::npos)
+        return {text.data(), std::errc::invalid_argument};
     char* end = nullptr;
     errno = 0;
     const double read = std::strtod(copy.c_str(), &end);
@@ -240,7 +242,8 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         if (auto bad = arity(1, "one argument (a level index, from 0)")) return *bad;
         auto index = ParseIndex(words[1]);
         if (index.outOfRange)
-            return Error("level: " + Quoted(words[1]) + " is out of range (no table has that many levels)");
+            return Error("level: " + Quoted(words[1]) +
+                         " is out of range (no table has that many levels)");
         if (!index.value)
             return Error("level: " + Quoted(words[1]) + " is not a level index (0 or more)");
         command.kind = CommandKind::Level;
@@ -255,9 +258,9 @@ ParsedLine CommandParser::Parse(std::string_view line) {
             std::string_view word;
             AdsAction action;
         };
-        for (const Switch& sw : {Switch{"video", AdsAction::Video},
-                                 Switch{"interstitial", AdsAction::Interstitial},
-                                 Switch{"auto", AdsAction::Auto}}) {
+        for (const Switch& sw :
+             {Switch{"video", AdsAction::Video}, Switch{"interstitial", AdsAction::Interstitial},
+              Switch{"auto", AdsAction::Auto}}) {
             if (words[1] != sw.word) continue;
             const auto on = args == 2 ? OnOff(words[2]) : std::nullopt;
             if (!on) return Error("ads " + std::string(sw.word) + " takes on or off");
@@ -284,8 +287,9 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         return Ok(command);
     }
     if (name == "shot") {
-        if (args > 1) return Error("shot takes at most one argument (a PNG file), got " +
-                                   std::to_string(args) + " arguments");
+        if (args > 1)
+            return Error("shot takes at most one argument (a PNG file), got " +
+                         std::to_string(args) + " arguments");
         command.kind = CommandKind::Shot;
         if (args == 1) command.path = std::string(words[1]);
         return Ok(command);
@@ -305,9 +309,10 @@ ParsedLine CommandParser::Parse(std::string_view line) {
         command.kind = p.kind;
         return Ok(command);
     }
-    return Error("unknown command " + Quoted(name) +
-                 " (tap, tapxy, wait, settle, press, back, level, ads, social, pause, resume, events, "
-                 "notifications, state, shot, hint, where, quit)");
+    return Error(
+        "unknown command " + Quoted(name) +
+        " (tap, tapxy, wait, settle, press, back, level, ads, social, pause, resume, events, "
+        "notifications, state, shot, hint, where, quit)");
 }
 
 }  // namespace Brimly::Sim

@@ -8,14 +8,44 @@
 namespace Brimly::Sim {
 
 enum class CommandKind {
-    Tap, TapXY, Wait, Settle, Press, Back, Ads, Social, Pause, Resume, Events, Notifications,
-    Level, State, Shot, Quit, Hint, Where
+    Tap,
+    TapXY,
+    Wait,
+    Settle,
+    Press,
+    Back,
+    Ads,
+    Social,
+    Pause,
+    Resume,
+    Events,
+    Notifications,
+    Level,
+    State,
+    Shot,
+    Quit,
+    Hint,
+    Where
 };
 
 // The screen's buttons that `press` reaches, each a scene object of its own name.
 enum class Button {
-    Next, Skip, Reset, Undo, AddTube, Settings, SettingsClose, Sound, Vibrate, Symbols, Rate,
-    RateLater, Quit, CancelQuit, AdsMissingClose, Hint
+    Next,
+    Skip,
+    Reset,
+    Undo,
+    AddTube,
+    Settings,
+    SettingsClose,
+    Sound,
+    Vibrate,
+    Symbols,
+    Rate,
+    RateLater,
+    Quit,
+    CancelQuit,
+    AdsMissingClose,
+    Hint
 };
 
 // What an `ads` line does to the house ad network.
@@ -28,7 +58,7 @@ struct Command {
     double seconds = 0;   // wait: game time
     Button button = Button::Next;
     AdsAction ads = AdsAction::Finish;
-    bool on = false;  // ads video / interstitial / auto, social cover: the switch's new position
+    bool on = false;     // ads video / interstitial / auto, social cover: the switch's new position
     std::string path{};  // shot: the file to write, empty for the next numbered one
 };
 

@@ -58,7 +58,8 @@ HeadlessDemo::Result HeadlessDemo::Play() {
 std::string HeadlessDemo::Run() noexcept {
     try {
         const Result r = Play();
-        if (!r.stopped.empty()) return std::string(kPrefix) + "the demonstration stopped: " + r.stopped;
+        if (!r.stopped.empty())
+            return std::string(kPrefix) + "the demonstration stopped: " + r.stopped;
         char line[256];
         std::snprintf(line, sizeof line,
                       "built %s, started on level 1 (%d tubes) and made %d of the hint's pours "

@@ -24,6 +24,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/storage/FilePreferenceStore.h"
@@ -34,7 +35,6 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/FileNotificationService.h"
@@ -79,8 +79,8 @@ std::string RecordWithLevel(PreferenceStore& store, int level) {
 std::optional<int> LevelCount(const std::string& text, std::string& error) {
     const auto rows = LevelTable::LoadLevelDataOnce(text, error);
     if (!rows) return std::nullopt;
-    return static_cast<int>(std::count_if(rows->begin(), rows->end(),
-                                          [](const LevelData& row) { return row.total_pipe >= 1; }));
+    return static_cast<int>(std::count_if(
+        rows->begin(), rows->end(), [](const LevelData& row) { return row.total_pipe >= 1; }));
 }
 
 std::string LevelOutOfTable(int level, int count) {
@@ -193,8 +193,8 @@ std::unique_ptr<Simulator> Simulator::Create(const SimOptions& options, std::str
     const bool loading = options.start == SimOptions::Start::Loading;
     Content::SampleScene::Register();
     if (loading && !SceneManager::HasScene(kLoadingSceneName)) {
-        error = std::string("--start loading: this build has no \"") + kLoadingSceneName +
-                "\" scene";
+        error =
+            std::string("--start loading: this build has no \"") + kLoadingSceneName + "\" scene";
         return nullptr;
     }
     if (loading && options.level) {
@@ -396,9 +396,9 @@ Json Simulator::HintAnswer() {
     if (!g) return none("the " + SceneManager::GetActiveScene().name + " scene has no level");
     if (!Settle()) return none("the board did not settle");
     if (g->isWin) return none("the level is won");
-    const Colvane::Gameplay::HintAnswer hint = Colvane::Gameplay::Hint::For(
-        g->CurrentBoard(), Colvane::Gameplay::Hint::kNodeBudget,
-        [g](int tube) { return g->TutorialAllowsLift(tube); });
+    const Colvane::Gameplay::HintAnswer hint =
+        Colvane::Gameplay::Hint::For(g->CurrentBoard(), Colvane::Gameplay::Hint::kNodeBudget,
+                                     [g](int tube) { return g->TutorialAllowsLift(tube); });
     if (!hint.found) return none(hint.why);
     return Json::Object().Set("from", hint.from).Set("to", hint.to);
 }
@@ -539,10 +539,10 @@ Json Simulator::Events() const {
         Json entry;
         std::string error;
         if (!Json::Parse(line, entry, error)) continue;
-        events.Push(Json::Object()
-                        .Set("name", entry.GetString("name", ""))
-                        .Set("params", entry.Contains("params") ? entry.Get("params")
-                                                                : Json::Object()));
+        events.Push(
+            Json::Object()
+                .Set("name", entry.GetString("name", ""))
+                .Set("params", entry.Contains("params") ? entry.Get("params") : Json::Object()));
     }
     return events;
 }
@@ -629,7 +629,8 @@ Rect Simulator::ScreenBoundsOf(int index) const {
             for (float sy : {-1.0f, 1.0f}) {
                 const Vector3 s = camera->WorldToScreenPoint(
                     mesh->transform()->TransformPoint(Vector3(sx * half.x, sy * half.y, 0)));
-                l = std::min(l, s.x), r = std::max(r, s.x), b = std::min(b, s.y), t = std::max(t, s.y);
+                l = std::min(l, s.x), r = std::max(r, s.x), b = std::min(b, s.y),
+                t = std::max(t, s.y);
             }
     };
     add(tube->glass.Get());
@@ -697,8 +698,8 @@ Json Simulator::TutorialState() const {
     if (tutorials) {
         for (const Ref<GameObject>& step : tutorials->tutorials) {
             if (!step || !step->activeInHierarchy()) continue;
-            Transform* child = step->transform()->childCount() > 0 ? step->transform()->GetChild(0)
-                                                                  : nullptr;
+            Transform* child =
+                step->transform()->childCount() > 0 ? step->transform()->GetChild(0) : nullptr;
             if (!child || child->gameObject()->name() != "Hand" ||
                 !child->gameObject()->activeInHierarchy())
                 continue;
@@ -717,7 +718,8 @@ Json Simulator::TutorialState() const {
         }
     }
     state.Set("hand", std::move(hand));
-    state.Set("tip", tutorials != nullptr && tutorials->tutlv2 && tutorials->tutlv2->activeInHierarchy());
+    state.Set("tip",
+              tutorials != nullptr && tutorials->tutlv2 && tutorials->tutlv2->activeInHierarchy());
     return state;
 }
 
@@ -767,7 +769,8 @@ Json Simulator::State() const {
         state.Set("pours", g.PourCount());
         // Out of three for the won level (0 when the table does not know its fewest pours).
         state.Set("stars", g.isWin ? Json(g.Stars()) : Json());
-        state.Set("bestStars", DataManager::Instance()->BestStars(DataManager::Instance()->userData.CurrentLevel));
+        state.Set("bestStars", DataManager::Instance()->BestStars(
+                                   DataManager::Instance()->userData.CurrentLevel));
         state.Set("hint", Hint());
     }
     if (const GameplayUI* ui = GameplayUI::Instance()) {

@@ -54,13 +54,9 @@ struct WebGame {
 
 WebGame* theGame = nullptr;
 
-EM_JS(char*, brimly_page_address, (), {
-    return allocateUTF8(location.href.split("#")[0]);
-});
+EM_JS(char*, brimly_page_address, (), { return allocateUTF8(location.href.split("#")[0]); });
 
-EM_JS(double, brimly_pixel_ratio, (), {
-    return window.devicePixelRatio || 1;
-});
+EM_JS(double, brimly_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
 EM_JS(void, brimly_page_ready, (), {
     if (Module.onBrimlyReady) Module.onBrimlyReady();
@@ -72,20 +68,20 @@ void SyncSafeArea(WebGame& g) {
     g.screenWidth = Screen::width();
     g.screenHeight = Screen::height();
     const float ratio = static_cast<float>(brimly_pixel_ratio());
-    Screen::safeArea(BrowserPage::SafeArea(BrowserPage::SafeAreaInsets(), g.screenWidth,
-                                           g.screenHeight, ratio));
+    Screen::safeArea(
+        BrowserPage::SafeArea(BrowserPage::SafeAreaInsets(), g.screenWidth, g.screenHeight, ratio));
     Screen::dpi(96.0f * ratio);
 }
 
 // A resting game stops asking for animation frames until the page sees input, changes size or
 // visibility, or the engine's next wait is due (the page's listeners call brimly_wake).
 EM_JS(void, brimly_sleep, (double wakeInMs), {
-    const wake = () => Module._brimly_wake();
+    const wake = () = > Module._brimly_wake();
     if (!Module.brimlyWakeListening) {
         Module.brimlyWakeListening = true;
-        const options = {capture: true, passive: true};
-        for (const type of ["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove",
-                            "touchend", "touchcancel", "keydown", "keyup", "wheel", "focus"])
+        const options = {capture : true, passive : true};
+        for (const type of["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove",
+                           "touchend", "touchcancel", "keydown", "keyup", "wheel", "focus"])
             window.addEventListener(type, wake, options);
         window.addEventListener("resize", wake);
         document.addEventListener("visibilitychange", wake);

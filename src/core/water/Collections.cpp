@@ -19,7 +19,9 @@
 namespace Colvane::Gameplay::Water {
 
 namespace {
-DataManager& Data() { return DataManager::Required("Collections"); }
+DataManager& Data() {
+    return DataManager::Required("Collections");
+}
 constexpr float kLiftTime = 0.15f;
 constexpr float kApproachTime = 0.25f;
 constexpr float kReturnUpTime = 0.25f;
@@ -357,7 +359,8 @@ bool Collections::GoTo(Collections* to, MoveCallback callback) {
                         -pourSide_ * liquidRenderer->shape().TiltHolding(liquidRenderer->level())),
                 kApproachTime);
         TweenEngine::Instance()
-            .Move(transform(), Vector3(up.x + pourSide_ * setting->xAdjusted, up.y, up.z), kApproachTime)
+            .Move(transform(), Vector3(up.x + pourSide_ * setting->xAdjusted, up.y, up.z),
+                  kApproachTime)
             .OnComplete([this, target, c, callback] {
                 SetCollider(false);
                 Collections* dest = target.Get();
@@ -541,7 +544,8 @@ void Collections::FlowStream() {
                                    -r * 0.95f, r * 0.95f);
         const float bottom = -dest.size.y * 0.5f + r - std::sqrt(std::max(0.0f, r * r - x * x));
         const float level = -dest.size.y * 0.5f + into->level() * dest.size.y;
-        return std::max(0.0f, start.y - to->TransformPoint(Vector3(x, std::max(level, bottom), 0.0f)).y);
+        return std::max(0.0f,
+                        start.y - to->TransformPoint(Vector3(x, std::max(level, bottom), 0.0f)).y);
     };
     const float drop = dropAt(start.x + side * kStreamDrift * FallTime(dropAt(start.x)));
 
@@ -577,8 +581,9 @@ void Collections::FlowStream() {
         for (int i = 0; i <= kStreamPoints; ++i) {
             const float depth = tail + (head - tail) * static_cast<float>(i) / kStreamPoints;
             const float along = drop > 1e-3f ? depth / drop : 0.0f;
-            points.push_back({Vector3(start.x + side * kStreamDrift * FallTime(depth), start.y - depth, start.z),
-                              kStreamWidthAtLip + (kStreamWidthBelow - kStreamWidthAtLip) * along});
+            points.push_back(
+                {Vector3(start.x + side * kStreamDrift * FallTime(depth), start.y - depth, start.z),
+                 kStreamWidthAtLip + (kStreamWidthBelow - kStreamWidthAtLip) * along});
         }
     }
     line->points(std::move(points));

@@ -120,7 +120,9 @@ class Collections : public Component {
     // target, so a tilted tube lies over the board rather than past its edge.
     // The slot the tube stands on (set by Init).
     Transform* slot() const { return poss.Get(); }
-    static float PourSide(float targetX, float middleX) { return targetX < middleX - 1e-4f ? 1.0f : -1.0f; }
+    static float PourSide(float targetX, float middleX) {
+        return targetX < middleX - 1e-4f ? 1.0f : -1.0f;
+    }
     // Ends every animation of this tube without its callbacks and leaves it at rest: not busy,
     // upright, colliders solid, silent. Used when the level is replaced mid-move.
     void Halt();
@@ -185,22 +187,22 @@ class Collections : public Component {
     bool busy_ = false;
     bool updatePos = false;
     Ref<Transform> poss;
-    Vector3 followed_;  // the slot's position when the tube last followed it
+    Vector3 followed_;        // the slot's position when the tube last followed it
     float pourSide_ = -1.0f;  // PourSide of the pour under way
     int drawLayer_ = 0;
 
     Ref<LineRenderer> pourStream_;
-    int drainLayer_ = -1;      // renderer index of the layer running out, -1 for none
+    int drainLayer_ = -1;        // renderer index of the layer running out, -1 for none
     Ref<Collections> streamTo_;  // the tube this one's stream falls into
     Color streamColor_;
     int streamSymbol_ = -1;
     float spilled_ = 0.0f;
     float delivered_ = 0.0f;
-    float streamStart_ = -1.0f;  // game time of the first liquid over the lip
-    float streamEnd_ = -1.0f;    // game time the drain ended
+    float streamStart_ = -1.0f;                    // game time of the first liquid over the lip
+    float streamEnd_ = -1.0f;                      // game time the drain ended
     std::deque<std::pair<float, float>> outflow_;  // (game time, spilled by then)
-    int streamsIn_ = 0;          // streams falling into this tube
-    float unplaced_ = 0.0f;      // landed here ahead of the layer it belongs to
+    int streamsIn_ = 0;                            // streams falling into this tube
+    float unplaced_ = 0.0f;                        // landed here ahead of the layer it belongs to
 };
 
 }  // namespace Colvane::Gameplay::Water

@@ -20,6 +20,5 @@ class LevelFile {
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string& error,
                                            std::string_view what = "a level table");
     // The same for a descriptor already open (standard input), read to its end; not closed.
-    static std::optional<std::string> ReadOpen(int fd, std::string& error,
-                                               std::string_view what);
+    static std::optional<std::string> ReadOpen(int fd, std::string& error, std::string_view what);
 };

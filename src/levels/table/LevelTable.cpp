@@ -28,7 +28,8 @@ int32_t* FieldFor(LevelData& row, std::string_view key) {
     while (at < key.size() && digit(key[at])) slot = slot * 10 + (key[at++] - '0');
     if (at - 5 > 2 || at + 2 != key.size() || key[at] != '_' || !digit(key[at + 1])) return nullptr;
     const int layer = key[at + 1] - '0';
-    if (slot < 1 || slot > LevelData::kSlots || layer < 1 || layer > LevelData::kLayers) return nullptr;
+    if (slot < 1 || slot > LevelData::kSlots || layer < 1 || layer > LevelData::kLayers)
+        return nullptr;
     return &row.pipe[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(layer - 1)];
 }
 
@@ -169,7 +170,8 @@ class RowReader final : public nlohmann::json_sax<nlohmann::json> {
 // general reader above then reads the text, with the error line it gives.
 class ShapeReader {
   public:
-    explicit ShapeReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit ShapeReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
 
     std::optional<std::vector<LevelData>> Read(std::vector<std::string>* ignored) {
         std::vector<LevelData> rows;
@@ -213,9 +215,9 @@ class ShapeReader {
             Space();
             int32_t* field = FieldFor(row, key);
             if (!field && ignored && LooksLikeLayer(std::string(key)))
-                ignored->push_back("row " + std::to_string(rows.size()) + ": key \"" +
-                                   Shorten(std::string(key)) +
-                                   "\" is beyond the 13 tubes of 4 layers a row holds; it is ignored");
+                ignored->push_back(
+                    "row " + std::to_string(rows.size()) + ": key \"" + Shorten(std::string(key)) +
+                    "\" is beyond the 13 tubes of 4 layers a row holds; it is ignored");
             if (!Value(row, field)) return false;
             Space();
             if (Take('}')) return true;
@@ -255,7 +257,8 @@ class ShapeReader {
         }
         if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
         if (negative) value = -value;
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max())
             return false;
         if (!field) return true;
         if (field == &row.total_pipe && value > LevelTable::kMaxTubes) return false;
@@ -278,7 +281,7 @@ std::uint64_t LevelTable::Readings() {
 }
 
 std::shared_ptr<const std::vector<LevelData>> LevelTable::LoadLevelDataOnce(std::string_view text,
-                                                                           std::string& error) {
+                                                                            std::string& error) {
     static std::mutex mutex;
     static std::string lastText;
     static std::shared_ptr<const std::vector<LevelData>> lastRows;
@@ -289,7 +292,8 @@ std::shared_ptr<const std::vector<LevelData>> LevelTable::LoadLevelDataOnce(std:
         read = true;
         lastText.assign(text);
         auto rows = LoadLevelData(text, lastError);
-        lastRows = rows ? std::make_shared<const std::vector<LevelData>>(std::move(*rows)) : nullptr;
+        lastRows =
+            rows ? std::make_shared<const std::vector<LevelData>>(std::move(*rows)) : nullptr;
     }
     if (!lastRows) error = lastError;
     return lastRows;

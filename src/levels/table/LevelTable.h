@@ -35,7 +35,7 @@ class LevelTable {
     // then DataManager's creation), it answers that reading (and its error) without reading
     // again. It keeps that one text and its rows. Safe to call from any thread.
     static std::shared_ptr<const std::vector<LevelData>> LoadLevelDataOnce(std::string_view text,
-                                                                         std::string& error);
+                                                                           std::string& error);
     // How many times LoadLevelData has read a text in this process.
     static std::uint64_t Readings();
 

@@ -94,7 +94,8 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& where) {
         if (key.IsString() && ValidAppKey(key.ToString()))
             settings.appKey = key.ToString();
         else
-            Complain(where, "appKey must be 8 lowercase hexadecimal digits; using " + settings.appKey);
+            Complain(where,
+                     "appKey must be 8 lowercase hexadecimal digits; using " + settings.appKey);
     }
     ReadKind(root, "video", settings.video, where);
     ReadKind(root, "interstitial", settings.interstitial, where);
@@ -106,11 +107,13 @@ AdSettings AdSettings::Load(const std::filesystem::path& file) {
     std::string text;
     std::string why;
     switch (SmallFile::Read(file, text, why)) {
-        case SmallFile::Result::Missing: return AdSettings{};
+        case SmallFile::Result::Missing:
+            return AdSettings{};
         case SmallFile::Result::Refused:
             Complain(where, why + "; using the default ad settings");
             return AdSettings{};
-        case SmallFile::Result::Read: break;
+        case SmallFile::Result::Read:
+            break;
     }
     return Parse(text, where);
 }

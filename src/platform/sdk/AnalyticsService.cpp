@@ -6,15 +6,24 @@
 
 std::string AnalyticsService::StatusName(int status) {
     switch (status) {
-        case Available: return "Available";
-        case UnavailableDisabled: return "UnavailableDisabled";
-        case UnavailableInvalid: return "UnavailableInvalid";
-        case UnavailableMissing: return "UnavailableMissing";
-        case UnavailablePermission: return "UnavailablePermission";
-        case UnavailableUpdating: return "UnavailableUpdating";
-        case UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case UnavailableOther: return "UnavailableOther";
-        default: return std::to_string(status);
+        case Available:
+            return "Available";
+        case UnavailableDisabled:
+            return "UnavailableDisabled";
+        case UnavailableInvalid:
+            return "UnavailableInvalid";
+        case UnavailableMissing:
+            return "UnavailableMissing";
+        case UnavailablePermission:
+            return "UnavailablePermission";
+        case UnavailableUpdating:
+            return "UnavailableUpdating";
+        case UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case UnavailableOther:
+            return "UnavailableOther";
+        default:
+            return std::to_string(status);
     }
 }
 
@@ -24,6 +33,7 @@ AnalyticsService& AnalyticsService::Current() {
     return AnalyticsSlot::Get();
 }
 
-std::shared_ptr<AnalyticsService> AnalyticsService::SetCurrent(std::shared_ptr<AnalyticsService> service) {
+std::shared_ptr<AnalyticsService> AnalyticsService::SetCurrent(
+    std::shared_ptr<AnalyticsService> service) {
     return AnalyticsSlot::Set(std::move(service));
 }

@@ -40,7 +40,8 @@ EventLog::EventLog(std::filesystem::path folder, std::shared_ptr<DataFolderLock>
 }
 
 void EventLog::Append(std::string_view name, const Json& params) {
-    if (!params.IsObject()) throw std::invalid_argument("EventLog::Append: params must be a JSON object");
+    if (!params.IsObject())
+        throw std::invalid_argument("EventLog::Append: params must be a JSON object");
     Json event = Json::Object();
     event.Set("t", LocalClock::UtcText(LocalClock::NowMilliseconds()));
     event.Set("name", name);

@@ -36,7 +36,8 @@ class EventLog {
 
     // With a lock, nothing is written unless it says this program owns the folder; without one
     // (tests, tools) the folder is made and written freely.
-    explicit EventLog(std::filesystem::path folder = {}, std::shared_ptr<DataFolderLock> lock = nullptr);
+    explicit EventLog(std::filesystem::path folder = {},
+                      std::shared_ptr<DataFolderLock> lock = nullptr);
 
     // `params` is a JSON object (std::invalid_argument otherwise).
     void Append(std::string_view name, const Json& params);

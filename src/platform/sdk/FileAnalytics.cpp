@@ -29,10 +29,13 @@ int FileAnalytics::Check(const EventLog& log) {
     switch (errno) {
         case EACCES:
         case EPERM:
-        case EROFS: return UnavailablePermission;
+        case EROFS:
+            return UnavailablePermission;
         case ENOENT:
-        case ENOTDIR: return UnavailableMissing;
-        default: return UnavailableOther;
+        case ENOTDIR:
+            return UnavailableMissing;
+        default:
+            return UnavailableOther;
     }
 }
 

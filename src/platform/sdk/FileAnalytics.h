@@ -9,8 +9,8 @@
 #include "platform/sdk/EventLog.h"
 
 // The check runs on a thread of this service, one check at a time (a new one waits for the
-// last); the service joins it when it goes. A build without threads (the page) checks at once. Events are written whatever the check said: a log
-// that cannot be written reports that itself.
+// last); the service joins it when it goes. A build without threads (the page) checks at once.
+// Events are written whatever the check said: a log that cannot be written reports that itself.
 class FileAnalytics : public AnalyticsService {
   public:
     explicit FileAnalytics(std::shared_ptr<EventLog> log = std::make_shared<EventLog>());

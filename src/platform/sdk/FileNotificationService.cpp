@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <system_error>
 
-#include "platform/engine/storage/AtomicFile.h"
-#include "platform/engine/storage/SmallFile.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/LocalClock.h"
+#include "platform/engine/storage/AtomicFile.h"
+#include "platform/engine/storage/SmallFile.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ struct Reader {
     bool Integer(const char* key, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
         const auto v = Int64(j.Get(key));
         if (!v || *v < lo || *v > hi)
-            return Fail(key, "must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+            return Fail(
+                key, "must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
         out = *v;
         return true;
     }
@@ -109,9 +110,11 @@ std::string ReadChannel(const Json& j, NotificationChannel& c) {
     Reader r{j, {}};
     std::int64_t importance = 0;
     // Importance runs from none (0) to urgent (5), visibility from secret (-1) to public (1).
-    if (!(r.String("id", c.id) && r.String("name", c.name) && r.String("description", c.description) &&
-          r.Integer("importance", 0, 5, importance) && r.OptionalBool("canBypassDnd", c.canBypassDnd) &&
-          r.OptionalBool("canShowBadge", c.canShowBadge) && r.OptionalBool("enableLights", c.enableLights) &&
+    if (!(r.String("id", c.id) && r.String("name", c.name) &&
+          r.String("description", c.description) && r.Integer("importance", 0, 5, importance) &&
+          r.OptionalBool("canBypassDnd", c.canBypassDnd) &&
+          r.OptionalBool("canShowBadge", c.canShowBadge) &&
+          r.OptionalBool("enableLights", c.enableLights) &&
           r.OptionalBool("enableVibration", c.enableVibration) &&
           r.OptionalInteger("lockScreenVisibility", -1, 1, c.lockScreenVisibility)))
         return r.fault;
@@ -119,8 +122,8 @@ std::string ReadChannel(const Json& j, NotificationChannel& c) {
     if (!j.Contains("vibrationPattern")) return {};
     const Json pattern = j.Get("vibrationPattern");
     if (!pattern.IsArray() || pattern.Size() > kMostVibrationSteps)
-        return "\"vibrationPattern\" must be a list of at most " + std::to_string(kMostVibrationSteps) +
-               " durations";
+        return "\"vibrationPattern\" must be a list of at most " +
+               std::to_string(kMostVibrationSteps) + " durations";
     for (const auto& ms : pattern.Elements()) {
         const auto v = Int64(ms);
         if (!v || *v < 0 || *v > kLongestVibration)
@@ -137,7 +140,8 @@ std::string ReadScheduled(const Json& j, FileNotificationService::Scheduled& s) 
     std::int64_t id = 0;
     Notification& n = s.notification;
     if (!(r.Integer("id", 1, kLargestId, id) && r.String("channel", s.channelId) &&
-          r.String("title", n.title) && r.String("text", n.text) && r.String("smallIcon", n.smallIcon) &&
+          r.String("title", n.title) && r.String("text", n.text) &&
+          r.String("smallIcon", n.smallIcon) &&
           r.Integer("fireTimeUnix", 0, kLatestFireTime, n.fireTime) &&
           r.Integer("repeatInterval", 0, kLongestRepeat, n.repeatInterval)))
         return r.fault;
@@ -173,9 +177,12 @@ void FileNotificationService::Load() {
     std::string text;
     std::string why;
     switch (SmallFile::Read(path_, text, why)) {
-        case SmallFile::Result::Missing: return;
-        case SmallFile::Result::Refused: return refuse(why);
-        case SmallFile::Result::Read: break;
+        case SmallFile::Result::Missing:
+            return;
+        case SmallFile::Result::Refused:
+            return refuse(why);
+        case SmallFile::Result::Read:
+            break;
     }
     Json doc;
     std::string error;
@@ -199,7 +206,8 @@ void FileNotificationService::Load() {
         Scheduled s;
         std::string fault = ReadScheduled(j, s);
         for (const auto& other : scheduled_)
-            if (fault.empty() && other.id == s.id) fault = "its \"id\" is taken by an earlier reminder";
+            if (fault.empty() && other.id == s.id)
+                fault = "its \"id\" is taken by an earlier reminder";
         if (!fault.empty()) {
             drop("a reminder", j, fault);
             continue;
@@ -263,7 +271,8 @@ std::optional<std::int64_t> FileNotificationService::NextFireTime(const Notifica
     // now > fireTime, so the gap fits an unsigned 64-bit value whatever the two are; the next
     // fire is now plus what is left of the current period, and one beyond the 64-bit range
     // never comes.
-    const std::uint64_t gap = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(n.fireTime);
+    const std::uint64_t gap =
+        static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(n.fireTime);
     const auto repeat = static_cast<std::uint64_t>(n.repeatInterval);
     const std::uint64_t left = gap % repeat == 0 ? 0 : repeat - gap % repeat;
     std::int64_t next = 0;

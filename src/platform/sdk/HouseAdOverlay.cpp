@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/tasks/Time.h"
-#include "platform/engine/ui/Button.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/tasks/Time.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace {
@@ -47,10 +47,13 @@ std::shared_ptr<Sprite> RoundPicture(const char* name, float inner) {
         const float half = size / 2.0f;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const float r = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+                const float r = std::hypot(static_cast<float>(x) + 0.5f - half,
+                                           static_cast<float>(y) + 0.5f - half);
                 const float outside = r - (half - 1.5f), within = inner * half - r;
                 const float alpha = std::clamp(0.5f - std::max(outside, within), 0.0f, 1.0f);
-                Texture2D::Encode(Color(1, 1, 1, alpha), &px[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4]);
+                Texture2D::Encode(
+                    Color(1, 1, 1, alpha),
+                    &px[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4]);
             }
         return px;
     });

@@ -50,7 +50,8 @@ bool LocalSocialSdk::IsInitialized() const {
 }
 
 void LocalSocialSdk::Init(Action<> onInitComplete, Action<bool> onHideUnity) {
-    if (!Engine::TryCurrent()) throw std::logic_error("LocalSocialSdk::Init: no engine runs the frames");
+    if (!Engine::TryCurrent())
+        throw std::logic_error("LocalSocialSdk::Init: no engine runs the frames");
     state_->pending.push_back(std::move(onInitComplete));
     state_->onHide = std::move(onHideUnity);
     if (state_->answerer) return;

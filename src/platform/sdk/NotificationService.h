@@ -38,7 +38,8 @@ class NotificationService {
     // Registering an id again replaces that channel.
     virtual void RegisterNotificationChannel(const NotificationChannel& channel) = 0;
     // Returns the notification's id.
-    virtual int SendNotification(const Notification& notification, const std::string& channelId) = 0;
+    virtual int SendNotification(const Notification& notification,
+                                 const std::string& channelId) = 0;
     // Pending and shown ones alike; the channels stay.
     virtual void CancelAllNotifications() = 0;
 
@@ -46,5 +47,6 @@ class NotificationService {
     // it is a FileNotificationService that keeps its records in memory.
     static NotificationService& Current();
     // Installs `service` (null goes back to the default) and returns the one it replaces.
-    static std::shared_ptr<NotificationService> SetCurrent(std::shared_ptr<NotificationService> service);
+    static std::shared_ptr<NotificationService> SetCurrent(
+        std::shared_ptr<NotificationService> service);
 };

@@ -120,7 +120,8 @@ namespace {
 // area covers (in part at its edges), weighted by alpha so that a clear texel lends no colour.
 std::vector<std::uint8_t> Shrunk(const Texture2D& picture, int w, int h) {
     const int pw = picture.width(), ph = picture.height();
-    const float fx = static_cast<float>(pw) / static_cast<float>(w), fy = static_cast<float>(ph) / static_cast<float>(h);
+    const float fx = static_cast<float>(pw) / static_cast<float>(w),
+                fy = static_cast<float>(ph) / static_cast<float>(h);
     const auto& px = picture.rgba();
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y) {
@@ -128,12 +129,17 @@ std::vector<std::uint8_t> Shrunk(const Texture2D& picture, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const float x0 = static_cast<float>(x) * fx, x1 = x0 + fx;
             float r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int sy = static_cast<int>(y0); sy < std::min(ph, static_cast<int>(std::ceil(y1))); ++sy) {
-                const float wy = std::min(y1, static_cast<float>(sy + 1)) - std::max(y0, static_cast<float>(sy));
-                for (int sx = static_cast<int>(x0); sx < std::min(pw, static_cast<int>(std::ceil(x1))); ++sx) {
-                    const float wx = std::min(x1, static_cast<float>(sx + 1)) - std::max(x0, static_cast<float>(sx));
+            for (int sy = static_cast<int>(y0); sy < std::min(ph, static_cast<int>(std::ceil(y1)));
+                 ++sy) {
+                const float wy =
+                    std::min(y1, static_cast<float>(sy + 1)) - std::max(y0, static_cast<float>(sy));
+                for (int sx = static_cast<int>(x0);
+                     sx < std::min(pw, static_cast<int>(std::ceil(x1))); ++sx) {
+                    const float wx = std::min(x1, static_cast<float>(sx + 1)) -
+                                     std::max(x0, static_cast<float>(sx));
                     // Rows go up in a Texture2D.
-                    const std::uint8_t* p = &px[(static_cast<std::size_t>(ph - 1 - sy) * pw + sx) * 4];
+                    const std::uint8_t* p =
+                        &px[(static_cast<std::size_t>(ph - 1 - sy) * pw + sx) * 4];
                     const float k = wx * wy, pa = p[3] * k;
                     r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa, n += k;
                 }
@@ -152,13 +158,15 @@ std::vector<std::uint8_t> Shrunk(const Texture2D& picture, int w, int h) {
 
 }  // namespace
 
-const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& picture, int w, int h) {
+const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& picture, int w,
+                                        int h) {
     if (picture->width() > kLargest || picture->height() > kLargest) return nullptr;
     const auto key = std::make_tuple(picture.get(), w, h);
     auto found = pictures_.find(key);
     if (found != pictures_.end()) {
         Entry& e = found->second;
-        if (!e.source.expired() && e.source.lock() == picture && e.version == picture->version()) return &e;
+        if (!e.source.expired() && e.source.lock() == picture && e.version == picture->version())
+            return &e;
         if (e.source.expired() || e.source.lock() != picture) {
             pictures_.erase(found);  // another picture at a freed one's address: a place of its own
             found = pictures_.end();
@@ -188,8 +196,11 @@ const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& 
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int r = -kPad; r < h + kPad; ++r) {
         const int at = std::clamp(r, 0, h - 1);
-        std::uint8_t* out = &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) * 4];
-        const std::uint8_t* in = top ? top + static_cast<std::size_t>(at) * row : &px[static_cast<std::size_t>(h - 1 - at) * row];
+        std::uint8_t* out =
+            &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) *
+                   4];
+        const std::uint8_t* in = top ? top + static_cast<std::size_t>(at) * row
+                                     : &px[static_cast<std::size_t>(h - 1 - at) * row];
         std::memcpy(out, in, row);
         for (int k = 1; k <= kPad; ++k) {
             std::memcpy(out - k * 4, in, 4);
@@ -220,10 +231,14 @@ const Atlas::Entry* Atlas::PageEntry(const FontLibrary& fonts, int page) {
     }
     // White with the coverage as alpha, so a vertex colour tints it; only the rows glyphs were
     // added to since the last copy (the blank ones below are clear already).
-    const int from = std::clamp(e->rowsFinal, 0, p.height), to = std::clamp(std::max(p.bottom, from), 0, p.height);
+    const int from = std::clamp(e->rowsFinal, 0, p.height),
+              to = std::clamp(std::max(p.bottom, from), 0, p.height);
     for (int r = from; r < to; ++r) {
-        std::uint8_t* out = &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) * 4];
-        const std::uint8_t* in = &p.alpha[static_cast<std::size_t>(r) * static_cast<std::size_t>(p.width)];
+        std::uint8_t* out =
+            &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) *
+                   4];
+        const std::uint8_t* in =
+            &p.alpha[static_cast<std::size_t>(r) * static_cast<std::size_t>(p.width)];
         for (int c = 0; c < p.width; ++c) {
             out[c * 4 + 0] = out[c * 4 + 1] = out[c * 4 + 2] = 255;
             out[c * 4 + 3] = in[c];

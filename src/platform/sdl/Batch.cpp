@@ -145,16 +145,16 @@ void Batch::Disc(Vector2 centre, float radius, Color color, bool soft) {
         int prev = -1;
         for (int i = 0; i <= steps; ++i) {
             const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(steps);
-            const int v = AddVertex(centre + Vector2(std::cos(a), std::sin(a)) * radius,
-                                    Transparent(color));
+            const int v =
+                AddVertex(centre + Vector2(std::cos(a), std::sin(a)) * radius, Transparent(color));
             if (prev >= 0) AddTriangle(c, prev, v);
             prev = v;
         }
         return;
     }
     std::vector<Vector2> pts;
-    Poly::Arc(pts, centre, radius, 0.0f, 2.0f * Mathf::PI * (1.0f - 1.0f / static_cast<float>(steps)),
-              steps - 1);
+    Poly::Arc(pts, centre, radius, 0.0f,
+              2.0f * Mathf::PI * (1.0f - 1.0f / static_cast<float>(steps)), steps - 1);
     FillConvex(pts, color);
 }
 
@@ -205,7 +205,8 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
         const int n = static_cast<int>(poly.size());
         for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
     };
-    std::vector<P> poly{{corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
+    std::vector<P> poly{
+        {corners[0], uv[0]}, {corners[1], uv[1]}, {corners[2], uv[2]}, {corners[3], uv[3]}};
     const auto bounds = [&](float& x0, float& y0, float& x1, float& y1) {
         x0 = x1 = poly[0].p.x;
         y0 = y1 = poly[0].p.y;
@@ -228,12 +229,15 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
         return;
     }
     for (float y = std::floor(y0 / kTile) * kTile; y < y1; y += kTile)
-        for (float x = std::floor(x0 / kTile) * kTile; x < x1; x += kTile) fan(clipTo(poly, Rect(x, y, kTile, kTile)));
+        for (float x = std::floor(x0 / kTile) * kTile; x < x1; x += kTile)
+            fan(clipTo(poly, Rect(x, y, kTile, kTile)));
 }
 
-void Batch::UprightRect(float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color color) {
-    const bool inside = clip_.width <= 0.0f || clip_.height <= 0.0f ||
-                        (x0 >= clip_.xMin() && y0 >= clip_.yMin() && x1 <= clip_.xMax() && y1 <= clip_.yMax());
+void Batch::UprightRect(float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
+                        Color color) {
+    const bool inside =
+        clip_.width <= 0.0f || clip_.height <= 0.0f ||
+        (x0 >= clip_.xMin() && y0 >= clip_.yMin() && x1 <= clip_.xMax() && y1 <= clip_.yMax());
     // Texel for pixel, whole corners: the software renderer's triangle path maps it exactly too
     // (a clipped redraw may keep one triangle of the two), below the size where it overflows.
     if (!inside || x1 - x0 > 2 * kTile || y1 - y0 > 2 * kTile) {

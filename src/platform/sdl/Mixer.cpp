@@ -64,7 +64,8 @@ void Mixer::SetVoices(std::vector<Voice>& voices) {
         bool matched = false;
         for (size_t o = 0; o < voices_.size() && !matched; ++o) {
             const Voice& old = voices_[o];
-            if (cursors_[o].releasing || old.id != v.id || old.playCount != v.playCount || old.clip != v.clip)
+            if (cursors_[o].releasing || old.id != v.id || old.playCount != v.playCount ||
+                old.clip != v.clip)
                 continue;
             c = cursors_[o];
             kept[o] = matched = true;
@@ -128,7 +129,8 @@ void Mixer::MixVoice(const Voice& v, Cursor& c, float* out, int frames) const {
 void Mixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * kChannels, 0.0f);
     for (size_t k = 0; k < voices_.size(); ++k)
-        if (!cursors_[k].finished && voices_[k].clip) MixVoice(voices_[k], cursors_[k], out, frames);
+        if (!cursors_[k].finished && voices_[k].clip)
+            MixVoice(voices_[k], cursors_[k], out, frames);
     for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(frames) * kChannels; ++i)
         out[i] = SoftLimit(out[i]);
 }
@@ -140,9 +142,8 @@ std::vector<Voice> CollectVoices(Engine& engine) {
         if (!s->isPlaying() || !s->clip()) return;
         // A clip made on first use is made here, on the frame thread, not on the audio thread.
         (void)s->clip()->data();
-        voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(),
-                          s->clip(), s->effectiveVolume(), s->pitch(), s->loop(),
-                          s->timeSamples()});
+        voices.push_back({static_cast<std::uint64_t>(s->GetInstanceID()), s->playCount(), s->clip(),
+                          s->effectiveVolume(), s->pitch(), s->loop(), s->timeSamples()});
     });
     return voices;
 }

@@ -19,10 +19,10 @@ struct Voice {
     std::uint64_t id = 0;         // the source's identity (its object id), stable while it lives
     std::uint64_t playCount = 0;  // AudioSource::playCount(): a change restarts the voice
     std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;          // effective volume 0..1 (master volume and mute applied)
-    float pitch = 1.0f;           // playback rate, 0 holds
+    float volume = 1.0f;  // effective volume 0..1 (master volume and mute applied)
+    float pitch = 1.0f;   // playback rate, 0 holds
     bool loop = false;
-    int startFrame = 0;           // where a voice the mixer has not seen yet starts (timeSamples)
+    int startFrame = 0;  // where a voice the mixer has not seen yet starts (timeSamples)
 };
 
 // The voices of every playing, audible source of an engine, ready for Mixer::SetVoices.
@@ -42,10 +42,10 @@ class Mixer {
 
     // Replaces the voice list. A voice whose id is new, or whose playCount differs from the one
     // last seen, starts at its startFrame; a known one keeps its place (volume, pitch and loop
-    // take effect from the next sample, the volume gliding there). A voice missing from the list, or replaced by a
-    // restart, fades out over the ramp and then stops. A non-looping voice that reached its end
-    // stays silent until its playCount changes. The previous list is swapped into `voices`, so
-    // the caller frees it (off the audio thread).
+    // take effect from the next sample, the volume gliding there). A voice missing from the list,
+    // or replaced by a restart, fades out over the ramp and then stops. A non-looping voice that
+    // reached its end stays silent until its playCount changes. The previous list is swapped into
+    // `voices`, so the caller frees it (off the audio thread).
     void SetVoices(std::vector<Voice>& voices);
 
     // Writes `frames` stereo frames into `out` (2 * frames floats), overwriting it. Clips are

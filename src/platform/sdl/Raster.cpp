@@ -18,8 +18,8 @@ void Over(float* o, float r, float g, float b, float a) {
 
 // Two triangles in a row that share a side and make an upright rectangle of one colour: SDL's
 // software renderer fills that as a rectangle, its corner and size cut to whole pixels.
-bool UprightPair(const std::vector<Vertex>& v, const int* a, const int* b, float& x, float& y, float& w,
-                 float& h) {
+bool UprightPair(const std::vector<Vertex>& v, const int* a, const int* b, float& x, float& y,
+                 float& w, float& h) {
     int shared = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) shared += a[i] == b[j];
@@ -48,19 +48,24 @@ bool UprightPair(const std::vector<Vertex>& v, const int* a, const int* b, float
 
 }  // namespace
 
-std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h, bool likeSoftware) {
+std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h,
+                                    bool likeSoftware) {
     std::vector<float> acc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0.0f);
     const auto& v = batch.vertices();
     const auto& idx = batch.indices();
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         float rx = 0, ry = 0, rw = 0, rh = 0;
-        if (likeSoftware && t + 5 < idx.size() && UprightPair(v, &idx[t], &idx[t + 3], rx, ry, rw, rh)) {
+        if (likeSoftware && t + 5 < idx.size() &&
+            UprightPair(v, &idx[t], &idx[t + 3], rx, ry, rw, rh)) {
             const Vertex& c = v[static_cast<std::size_t>(idx[t])];
             const int fx = static_cast<int>(std::floor(rx)), fy = static_cast<int>(std::floor(ry));
-            const int fw = std::max(static_cast<int>(rw), 1), fh = std::max(static_cast<int>(rh), 1);
+            const int fw = std::max(static_cast<int>(rw), 1),
+                      fh = std::max(static_cast<int>(rh), 1);
             for (int y = std::max(fy, y0); y < std::min(fy + fh, y0 + h); ++y)
                 for (int x = std::max(fx, x0); x < std::min(fx + fw, x0 + w); ++x)
-                    Over(&acc[(static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x - x0)) * 4],
+                    Over(&acc[(static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(x - x0)) *
+                              4],
                          c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
             t += 3;
             continue;
@@ -74,7 +79,8 @@ std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, i
                 c.y = std::floor(c.y);
             }
         const Vertex* p[3] = {&q[0], &q[1], &q[2]};
-        const float area = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+        const float area =
+            (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
         if (std::abs(area) < 1e-12f) continue;
         if (area < 0.0f) std::swap(p[1], p[2]);
         const float inv = 1.0f / std::abs(area);
@@ -90,8 +96,10 @@ std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, i
             const float dx = b.x - a.x, dy = b.y - a.y;
             owns[k] = dy < 0.0f || (dy == 0.0f && dx > 0.0f);
         }
-        const float lx = std::min({p[0]->x, p[1]->x, p[2]->x}), hx = std::max({p[0]->x, p[1]->x, p[2]->x});
-        const float ly = std::min({p[0]->y, p[1]->y, p[2]->y}), hy = std::max({p[0]->y, p[1]->y, p[2]->y});
+        const float lx = std::min({p[0]->x, p[1]->x, p[2]->x}),
+                    hx = std::max({p[0]->x, p[1]->x, p[2]->x});
+        const float ly = std::min({p[0]->y, p[1]->y, p[2]->y}),
+                    hy = std::max({p[0]->y, p[1]->y, p[2]->y});
         const int ix0 = std::max(x0, static_cast<int>(std::floor(lx - 0.5f)));
         const int ix1 = std::min(x0 + w - 1, static_cast<int>(std::ceil(hx - 0.5f)));
         const int iy0 = std::max(y0, static_cast<int>(std::floor(ly - 0.5f)));
@@ -126,7 +134,9 @@ std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, i
         }
     }
     std::vector<std::uint8_t> out(acc.size());
-    auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float f) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+    };
     for (std::size_t i = 0; i < acc.size(); i += 4) {
         const float a = acc[i + 3];
         if (a <= 0.0f) continue;

@@ -15,6 +15,7 @@ namespace Brimly::Sdl {
 // target: straight (not premultiplied) RGBA, top row first. `likeSoftware`: as SDL's software
 // renderer draws them (corners cut to whole pixels, an upright rectangle of two triangles
 // filled as one); otherwise as a GPU does, at the corners as they are.
-std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h, bool likeSoftware = true);
+std::vector<std::uint8_t> Composite(const Batch& batch, int x0, int y0, int w, int h,
+                                    bool likeSoftware = true);
 
 }  // namespace Brimly::Sdl

@@ -6,19 +6,19 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/LiquidSymbols.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ParticleSystemRenderer.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/Raster.h"
 #include "platform/sdl/TextLayout.h"
@@ -108,7 +108,8 @@ void SceneDrawer::Picture(const std::shared_ptr<const Texture2D>& texture) {
 void SceneDrawer::Build(const DrawList& list, Batch& batch) {
     batch_ = &batch;
     batch.Clear();
-    batch.clip(Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
+    batch.clip(
+        Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
     pictures_.clear();
     height_ = static_cast<float>(list.screenHeight);
     clear_ = list.cameras.empty() ? Color::black() : list.cameras.front().background;
@@ -180,7 +181,8 @@ void SceneDrawer::DrawTube(const WorldDrawItem& item) {
     const float qx = at.x - px, qy = at.y - py;
     const Vector2 size = item.mesh()->size();
     std::uint64_t key = 0;
-    for (float f : {size.x, size.y, m.x.x, m.y.y, qx, qy, item.color.r, item.color.g, item.color.b, item.color.a}) {
+    for (float f : {size.x, size.y, m.x.x, m.y.y, qx, qy, item.color.r, item.color.g, item.color.b,
+                    item.color.a}) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &f, sizeof bits);
         key = (key ^ bits) * 0x9E3779B97F4A7C15ull;
@@ -201,7 +203,8 @@ void SceneDrawer::DrawTube(const WorldDrawItem& item) {
             y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
         }
         const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
-        const int w = static_cast<int>(std::ceil(x1)) - ix, h = static_cast<int>(std::ceil(y1)) - iy;
+        const int w = static_cast<int>(std::ceil(x1)) - ix,
+                  h = static_cast<int>(std::ceil(y1)) - iy;
         if (w < 1 || h < 1 || w > 1024 || h > 1024) {
             batch_->Use({});
             GlassShapes(item, m);
@@ -212,17 +215,22 @@ void SceneDrawer::DrawTube(const WorldDrawItem& item) {
         std::vector<std::uint8_t> rows(top.size());
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
-            std::memcpy(&rows[static_cast<std::size_t>(h - 1 - y) * row], &top[static_cast<std::size_t>(y) * row], row);
+            std::memcpy(&rows[static_cast<std::size_t>(h - 1 - y) * row],
+                        &top[static_cast<std::size_t>(y) * row], row);
         auto picture = std::make_shared<Texture2D>(w, h, "Glass");
         picture->SetRgba(std::move(rows));
-        found = glass_.emplace(key, Glass{std::move(picture), ix - static_cast<int>(px), iy - static_cast<int>(py), frame_}).first;
+        found = glass_
+                    .emplace(key, Glass{std::move(picture), ix - static_cast<int>(px),
+                                        iy - static_cast<int>(py), frame_})
+                    .first;
     }
     Glass& g = found->second;
     g.used = frame_;
     Picture(g.picture);
     const float x = px + static_cast<float>(g.x), y = py + static_cast<float>(g.y);
-    batch_->UprightRect(x, y, x + static_cast<float>(g.picture->width()), y + static_cast<float>(g.picture->height()),
-                        {0.0f, 0.0f}, {1.0f, 1.0f}, Color::white());
+    batch_->UprightRect(x, y, x + static_cast<float>(g.picture->width()),
+                        y + static_cast<float>(g.picture->height()), {0.0f, 0.0f}, {1.0f, 1.0f},
+                        Color::white());
 }
 
 // Glass drawn over its liquid: a faint tint, a dark outer line and a bright wall, a rim round
@@ -236,19 +244,21 @@ void SceneDrawer::GlassShapes(const WorldDrawItem& item, const Affine2D& m) {
 
     std::vector<Vector2> edge = TubeOutline(size, 0.012f * w);
     Map(m, edge);
-    batch_->Stroke(edge, std::max(1.2f, 0.025f * w * px), Color(0.05f, 0.09f, 0.16f, 0.55f),
-                   false);
+    batch_->Stroke(edge, std::max(1.2f, 0.025f * w * px), Color(0.05f, 0.09f, 0.16f, 0.55f), false);
     std::vector<Vector2> wall = TubeOutline(size, 0.055f * w);
     Map(m, wall);
-    batch_->Stroke(wall, std::max(1.5f, 0.06f * w * px), WithAlpha(Shade(tint, 1.1f), 0.6f),
-                   false);
+    batch_->Stroke(wall, std::max(1.5f, 0.06f * w * px), WithAlpha(Shade(tint, 1.1f), 0.6f), false);
 
     const float rimH = 0.05f * h;
-    Fill(m, Poly::RoundedRect(Rect(-0.56f * w, h * 0.5f - rimH * 0.7f, 1.12f * w, rimH), rimH * 0.5f),
+    Fill(m,
+         Poly::RoundedRect(Rect(-0.56f * w, h * 0.5f - rimH * 0.7f, 1.12f * w, rimH), rimH * 0.5f),
          Color(0.93f, 0.97f, 1.0f, 0.85f));
-    Fill(m, Poly::RoundedRect(Rect(-0.36f * w, -0.5f * h + 0.45f * w, 0.09f * w, 0.8f * h), 0.045f * w),
-         Color(1, 1, 1, 0.38f));
-    Fill(m, Poly::RoundedRect(Rect(0.27f * w, -0.5f * h + 0.5f * w, 0.07f * w, 0.72f * h), 0.035f * w),
+    Fill(
+        m,
+        Poly::RoundedRect(Rect(-0.36f * w, -0.5f * h + 0.45f * w, 0.09f * w, 0.8f * h), 0.045f * w),
+        Color(1, 1, 1, 0.38f));
+    Fill(m,
+         Poly::RoundedRect(Rect(0.27f * w, -0.5f * h + 0.5f * w, 0.07f * w, 0.72f * h), 0.035f * w),
          Color(0.0f, 0.03f, 0.1f, 0.14f));
 }
 
@@ -266,8 +276,9 @@ void SceneDrawer::DrawBox(const WorldDrawItem& item, bool rounded) {
     Map(m, outline);
     batch_->FillConvex(outline, colors);
     if (rounded)
-        Fill(m, Poly::RoundedRect(Rect(r.x + 0.12f * s.x, r.y + 0.6f * s.y, 0.76f * s.x, 0.16f * s.y),
-                                  0.08f * s.y),
+        Fill(m,
+             Poly::RoundedRect(Rect(r.x + 0.12f * s.x, r.y + 0.6f * s.y, 0.76f * s.x, 0.16f * s.y),
+                               0.08f * s.y),
              Color(1, 1, 1, 0.22f * item.color.a));
 }
 
@@ -310,7 +321,8 @@ void SceneDrawer::DrawLiquid(const WorldDrawItem& item) {
         band(lineAt(l.bottom), i > 0, lineAt(l.top), c, 0.22f);
     }
     const float pixels = Scale(m);
-    const float foam = std::max(liquid.drawnFoamThickness() * size.y, 3.0f / std::max(pixels, 1e-3f));
+    const float foam =
+        std::max(liquid.drawnFoamThickness() * size.y, 3.0f / std::max(pixels, 1e-3f));
     if (liquid.drawnFoamThickness() > 0.0f) {
         Color c = Color::Lerp(layers.back().color, Color::white(), 0.55f);
         c.a = 0.95f * item.color.a;
@@ -370,11 +382,13 @@ void SceneDrawer::DrawSymbol(int id, Vector2 centre, Vector2 up, float radius, C
     std::vector<Vector2> pts;
     for (const SymbolPiece& piece : LiquidSymbols::Pieces(id)) {
         pts.clear();
-        for (const Vector2& p : piece.points) pts.push_back(centre + right * (p.x * radius) + up * (p.y * radius));
+        for (const Vector2& p : piece.points)
+            pts.push_back(centre + right * (p.x * radius) + up * (p.y * radius));
         if (piece.kind == SymbolPiece::Kind::Fill)
             batch_->FillConvex(pts, ink);
         else
-            batch_->Stroke(pts, piece.width * radius, ink, piece.kind == SymbolPiece::Kind::StrokeClosed);
+            batch_->Stroke(pts, piece.width * radius, ink,
+                           piece.kind == SymbolPiece::Kind::StrokeClosed);
     }
 }
 
@@ -402,10 +416,9 @@ void SceneDrawer::DrawLine(const WorldDrawItem& item) {
     auto band = [&](float from, float to, Color color) {
         const std::vector<bool> edges{false, true, false, true};
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            const std::vector<Vector2> quad{at[i] + side[i] * (half[i] * from),
-                                            at[i + 1] + side[i + 1] * (half[i + 1] * from),
-                                            at[i + 1] + side[i + 1] * (half[i + 1] * to),
-                                            at[i] + side[i] * (half[i] * to)};
+            const std::vector<Vector2> quad{
+                at[i] + side[i] * (half[i] * from), at[i + 1] + side[i + 1] * (half[i + 1] * from),
+                at[i + 1] + side[i + 1] * (half[i + 1] * to), at[i] + side[i] * (half[i] * to)};
             const Color colors[4] = {color, color, color, color};
             batch_->FillConvex(quad, colors, edges);
         }
@@ -421,7 +434,8 @@ void SceneDrawer::DrawLine(const WorldDrawItem& item) {
 
 // A stream carries its liquid's symbol in beads down its length, each as big as a symbol drop,
 // so a colour-blind player reads what is being poured while it flows.
-void SceneDrawer::DrawLineSymbols(int symbol, const std::vector<Vector2>& at, Color color, float px) {
+void SceneDrawer::DrawLineSymbols(int symbol, const std::vector<Vector2>& at, Color color,
+                                  float px) {
     if (LiquidSymbols::Pieces(symbol).empty()) return;
     const float r = std::max(kSymbolDropRadius, kSymbolDropUnits * px);
     const float spacing = 3.0f * r;
@@ -459,9 +473,11 @@ void SceneDrawer::DrawParticles(const WorldDrawItem& item) {
         batch_->Disc(at, r * 2.2f, WithAlpha(c, c.a * 0.25f), true);
         batch_->Disc(at, r, c, false);
         if (symbol)
-            DrawSymbol(p.symbol, at, Vector2(0, -1), r * 0.66f, WithAlpha(LiquidSymbols::InkOn(c), c.a));
+            DrawSymbol(p.symbol, at, Vector2(0, -1), r * 0.66f,
+                       WithAlpha(LiquidSymbols::InkOn(c), c.a));
         else
-            batch_->Disc(at + Vector2(-0.3f * r, -0.3f * r), r * 0.35f, Color(1, 1, 1, 0.5f * c.a), true);
+            batch_->Disc(at + Vector2(-0.3f * r, -0.3f * r), r * 0.35f, Color(1, 1, 1, 0.5f * c.a),
+                         true);
     }
 }
 
@@ -480,14 +496,17 @@ void SceneDrawer::DrawSprite(const WorldDrawItem& item) {
     if (r.flipY()) std::swap(v0, v1);
     const Affine2D& m = item.toScreen;
     const Vector2 corners[4] = {Target(m.Apply(lo)), Target(m.Apply(lo + Vector2(size.x, 0))),
-                                Target(m.Apply(lo + size)), Target(m.Apply(lo + Vector2(0, size.y)))};
+                                Target(m.Apply(lo + size)),
+                                Target(m.Apply(lo + Vector2(0, size.y)))};
     const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     batch_->Quad(corners, uv, item.color);
 }
 
 void SceneDrawer::DrawGraphic(const Graphic& graphic) {
-    if (auto* image = dynamic_cast<const Image*>(&graphic)) DrawImage(*image);
-    else if (auto* text = dynamic_cast<const Text*>(&graphic)) DrawText(*text);
+    if (auto* image = dynamic_cast<const Image*>(&graphic))
+        DrawImage(*image);
+    else if (auto* text = dynamic_cast<const Text*>(&graphic))
+        DrawText(*text);
 }
 
 void SceneDrawer::DrawImage(const Image& image) {
@@ -510,8 +529,10 @@ void SceneDrawer::DrawImage(const Image& image) {
         if (image.type() == Image::Type::Filled && image.fillAmount() < 1.0f) {
             // A plain filled image still fills.
         } else {
-            std::vector<Vector2> quad{{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()},
-                                      {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+            std::vector<Vector2> quad{{r.xMin(), r.yMin()},
+                                      {r.xMax(), r.yMin()},
+                                      {r.xMax(), r.yMax()},
+                                      {r.xMin(), r.yMax()}};
             Map(m, quad);
             batch_->FillConvex(quad, color);
             return;
@@ -536,7 +557,8 @@ void SceneDrawer::DrawImage(const Image& image) {
     const float unit = sprite ? UnitsPerSpritePixel(image, *sprite) : 1.0f;
     switch (image.type()) {
         case Image::Type::Simple:
-            quad(r.xMin(), r.yMin(), r.xMax(), r.yMax(), sr.xMin(), sr.yMin(), sr.xMax(), sr.yMax());
+            quad(r.xMin(), r.yMin(), r.xMax(), r.yMax(), sr.xMin(), sr.yMin(), sr.xMax(),
+                 sr.yMax());
             return;
         case Image::Type::Sliced:
         case Image::Type::Tiled: {
@@ -549,7 +571,8 @@ void SceneDrawer::DrawImage(const Image& image) {
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     if (!(tiled && i == 1 && j == 1)) {
-                        quad(xs[i], ys[j], xs[i + 1], ys[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1]);
+                        quad(xs[i], ys[j], xs[i + 1], ys[j + 1], ss[i], ts[j], ss[i + 1],
+                             ts[j + 1]);
                         continue;
                     }
                     // The middle repeats at the sprite's own size, the last tiles cut short.
@@ -575,17 +598,21 @@ void SceneDrawer::DrawImage(const Image& image) {
         case Image::FillMethod::Horizontal: {
             const float cut = r.width * f, scut = sr.width * f;
             if (origin == Image::Right)
-                quad(r.xMax() - cut, r.yMin(), r.xMax(), r.yMax(), sr.xMax() - scut, sr.yMin(), sr.xMax(), sr.yMax());
+                quad(r.xMax() - cut, r.yMin(), r.xMax(), r.yMax(), sr.xMax() - scut, sr.yMin(),
+                     sr.xMax(), sr.yMax());
             else
-                quad(r.xMin(), r.yMin(), r.xMin() + cut, r.yMax(), sr.xMin(), sr.yMin(), sr.xMin() + scut, sr.yMax());
+                quad(r.xMin(), r.yMin(), r.xMin() + cut, r.yMax(), sr.xMin(), sr.yMin(),
+                     sr.xMin() + scut, sr.yMax());
             return;
         }
         case Image::FillMethod::Vertical: {
             const float cut = r.height * f, scut = sr.height * f;
             if (origin == Image::Top)
-                quad(r.xMin(), r.yMax() - cut, r.xMax(), r.yMax(), sr.xMin(), sr.yMax() - scut, sr.xMax(), sr.yMax());
+                quad(r.xMin(), r.yMax() - cut, r.xMax(), r.yMax(), sr.xMin(), sr.yMax() - scut,
+                     sr.xMax(), sr.yMax());
             else
-                quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + cut, sr.xMin(), sr.yMin(), sr.xMax(), sr.yMin() + scut);
+                quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + cut, sr.xMin(), sr.yMin(), sr.xMax(),
+                     sr.yMin() + scut);
             return;
         }
         default:
@@ -616,7 +643,8 @@ void SceneDrawer::DrawImage(const Image& image) {
     const int steps = std::max(2, static_cast<int>(std::ceil(f * span / (kPi / 36.0f))));
     auto point = [&](Vector2 unitPoint) {
         const Vector2 local(r.xMin() + unitPoint.x * r.width, r.yMin() + unitPoint.y * r.height);
-        const Vector2 tuv = uvOf(sr.xMin() + unitPoint.x * sr.width, sr.yMin() + unitPoint.y * sr.height);
+        const Vector2 tuv =
+            uvOf(sr.xMin() + unitPoint.x * sr.width, sr.yMin() + unitPoint.y * sr.height);
         return batch_->AddVertex(Target(m.Apply(local)), color, tuv);
     };
     const int centre = point(pivot);
@@ -636,7 +664,8 @@ void SceneDrawer::DrawText(const Text& text) {
     const auto corners = rt->GetWorldCorners();
     const Vector2 a = Target(Vector2(corners[1].x, corners[1].y));  // top left
     const Vector2 c = Target(Vector2(corners[3].x, corners[3].y));  // bottom right
-    const Rect box(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y));
+    const Rect box(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x),
+                   std::abs(c.y - a.y));
     const TextSettings settings = TextSettings::From(text);
     if (settings.color.a <= 0.0f) return;
     const Canvas* canvas = text.canvas();
@@ -645,7 +674,8 @@ void SceneDrawer::DrawText(const Text& text) {
     for (const GlyphQuad& q : laid.quads) {
         batch_->Use({TextureKey::Kind::Glyphs, nullptr, q.page});
         const Rect d = q.dest;
-        batch_->UprightRect(d.x, d.y, d.x + d.width, d.y + d.height, {q.u0, q.v0}, {q.u1, q.v1}, q.color);
+        batch_->UprightRect(d.x, d.y, d.x + d.width, d.y + d.height, {q.u0, q.v0}, {q.u1, q.v1},
+                            q.color);
     }
 }
 

@@ -1,7 +1,8 @@
 // SceneDrawer: turns a frame's draw list into a Batch of triangles: glass tubes, the liquid in
-// them with its level surface and foam, corks, particles, lines (a poured stream), sprites and every UI graphic (images
-// simple, sliced, tiled and filled; text through the font library). Pure C++, so the picture's
-// geometry is built, measured and tested without SDL; SdlRenderer submits the batch.
+// them with its level surface and foam, corks, particles, lines (a poured stream), sprites and
+// every UI graphic (images simple, sliced, tiled and filled; text through the font library). Pure
+// C++, so the picture's geometry is built, measured and tested without SDL; SdlRenderer submits the
+// batch.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
-
 #include <fcntl.h>
+#include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,15 +81,14 @@ bool Screenshot::WritePng(const Picture& picture, const std::string& path, std::
         const auto* p = static_cast<const std::uint8_t*>(data);
         out->insert(out->end(), p, p + size);
     };
-    if (picture.width <= 0 ||
-        !stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
-                                picture.width * 4)) {
+    if (picture.width <= 0 || !stbi_write_png_to_func(append, &bytes, picture.width, picture.height,
+                                                      4, picture.rgba.data(), picture.width * 4)) {
         error = "shot: cannot encode a " + std::to_string(picture.width) + "x" +
                 std::to_string(picture.height) + " picture for " + path;
         return false;
     }
     int err = 0;
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         error = "shot: cannot write " + path + ": it is a directory";
@@ -144,15 +142,25 @@ Picture Screenshot::Shrink(const Picture& picture, int maxWidth) {
         half.width = p.width / 2;
         half.height = p.height / 2;
         half.drawCalls = p.drawCalls;
-        half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+        half.rgba.resize(static_cast<std::size_t>(half.width) *
+                         static_cast<std::size_t>(half.height) * 4);
         for (int y = 0; y < half.height; ++y)
             for (int x = 0; x < half.width; ++x)
                 for (int c = 0; c < 4; ++c) {
                     auto at = [&](int xx, int yy) {
-                        return static_cast<int>(p.rgba[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(xx)) * 4 + static_cast<std::size_t>(c)]);
+                        return static_cast<int>(p.rgba[(static_cast<std::size_t>(yy) *
+                                                            static_cast<std::size_t>(p.width) +
+                                                        static_cast<std::size_t>(xx)) *
+                                                           4 +
+                                                       static_cast<std::size_t>(c)]);
                     };
-                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                    half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                    at(2 * x + 1, 2 * y + 1);
+                    half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) +
+                               static_cast<std::size_t>(x)) *
+                                  4 +
+                              static_cast<std::size_t>(c)] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
                 }
         p = std::move(half);
     }

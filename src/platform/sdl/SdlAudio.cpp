@@ -66,7 +66,8 @@ SdlAudio::SdlAudio() : counters_(std::make_unique<Counters>()) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     mixer_ = std::make_unique<Mixer>(device_ != 0 ? have.freq : want.freq);
     if (device_ == 0) {
-        Debug::Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+        Debug::Log(std::string("audio: no sound device (") + SDL_GetError() +
+                   "), playing silently");
         return;
     }
     // A real device opens without a word; the dummy driver (servers, CI) is worth a line.
@@ -104,7 +105,8 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
     const int frames = length / static_cast<int>(sizeof(float) * Mixer::kChannels);
     audio->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
-    audio->counters_->mixed.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+    audio->counters_->mixed.fetch_add(static_cast<std::uint64_t>(frames),
+                                      std::memory_order_relaxed);
 }
 
 }  // namespace Brimly::Sdl

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine/scene/Engine.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Engine.h"
 
 namespace Brimly::Sdl {
 
@@ -25,8 +25,10 @@ int MouseId(std::uint8_t button) {
 
 KeyCode Key(SDL_Keycode k) {
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return KeyCode::Escape;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     switch (k) {
         case SDLK_RETURN:
             return KeyCode::Return;
@@ -75,7 +77,8 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
             if (e.button.which == SDL_TOUCH_MOUSEID) return Effect::None;
             const int id = MouseId(e.button.button);
             if (id == 0) return Effect::None;
-            const Vector2 p = map.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const Vector2 p =
+                map.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 Input::QueuePointerDown(id, p);
             else
@@ -84,10 +87,12 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, Engine& engine, const Poin
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Effect::None;
-            const Vector2 p = map.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Vector2 p =
+                map.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             Input::QueuePointerMove(Input::kMouseLeftId, p);
             if (e.motion.state & SDL_BUTTON_RMASK) Input::QueuePointerMove(Input::kMouseRightId, p);
-            if (e.motion.state & SDL_BUTTON_MMASK) Input::QueuePointerMove(Input::kMouseMiddleId, p);
+            if (e.motion.state & SDL_BUTTON_MMASK)
+                Input::QueuePointerMove(Input::kMouseMiddleId, p);
             return Effect::Input;
         }
         case SDL_MOUSEWHEEL: {

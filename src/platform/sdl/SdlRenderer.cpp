@@ -99,8 +99,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         drawer_.softwareRaster(software_);
-        if (software_) keep_ = Keep::Output;
-        else if (info.flags & SDL_RENDERER_TARGETTEXTURE) keep_ = Keep::Target;
+        if (software_)
+            keep_ = Keep::Output;
+        else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
+            keep_ = Keep::Target;
         scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
@@ -233,8 +235,9 @@ std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
         case TextureKey::Kind::Atlas:  // only after the things are described
             return 0;
         case TextureKey::Kind::Glyphs: {
-            const std::uint64_t version =
-                fonts_ && key.page >= 0 && key.page < fonts_->PageCount() ? fonts_->Page(key.page).version : 0;
+            const std::uint64_t version = fonts_ && key.page >= 0 && key.page < fonts_->PageCount()
+                                              ? fonts_->Page(key.page).version
+                                              : 0;
             return Mix(static_cast<std::uint64_t>(key.page) + 1, version);
         }
         case TextureKey::Kind::Picture:
@@ -266,9 +269,11 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
     std::size_t run = 0;
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const int fi = starts[k].firstIndex;
-        const int fe = k + 1 < starts.size() ? starts[k + 1].firstIndex : static_cast<int>(indices.size());
+        const int fe =
+            k + 1 < starts.size() ? starts[k + 1].firstIndex : static_cast<int>(indices.size());
         const int fv = starts[k].firstVertex;
-        const int ve = k + 1 < starts.size() ? starts[k + 1].firstVertex : static_cast<int>(vertices.size());
+        const int ve =
+            k + 1 < starts.size() ? starts[k + 1].firstVertex : static_cast<int>(vertices.size());
         if (fe <= fi || ve <= fv) continue;
         std::uint64_t h = 0x243F6A8885A308D3ull;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -285,7 +290,8 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
             x1 = std::max(x1, v.x);
             y1 = std::max(y1, v.y);
         }
-        for (int i = fi; i < fe; ++i) h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+        for (int i = fi; i < fe; ++i)
+            h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= fi) ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < fe; ++r) {
             if (runs[r].indexCount == 0) continue;
@@ -310,7 +316,8 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
 // they were), and those drawn in another order than before relative to the things that stay.
 void SdlRenderer::Changes(std::vector<Area>& out) {
     sorted_.clear();
-    for (std::size_t i = 0; i < last_.size(); ++i) sorted_.emplace_back(last_[i].hash, static_cast<int>(i));
+    for (std::size_t i = 0; i < last_.size(); ++i)
+        sorted_.emplace_back(last_[i].hash, static_cast<int>(i));
     std::sort(sorted_.begin(), sorted_.end());
     matched_.assign(last_.size(), 0);
     int latest = -1;
@@ -330,8 +337,10 @@ void SdlRenderer::Changes(std::vector<Area>& out) {
             continue;
         }
         matched_[static_cast<std::size_t>(pick)] = 1;
-        if (pick < latest) out.push_back(d.box);
-        else latest = pick;
+        if (pick < latest)
+            out.push_back(d.box);
+        else
+            latest = pick;
     }
     for (std::size_t i = 0; i < last_.size(); ++i)
         if (!matched_[i]) out.push_back(last_[i].box);
@@ -371,7 +380,8 @@ void SdlRenderer::Submit(const Area* area) {
     std::size_t run = 0, plain = 0, copy = 0;
     for (const Drawn& d : now_) {
         if (area && !Overlap(d.box, *area)) continue;
-        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex)
+            ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
             const int from = std::max(runs[r].firstIndex, d.firstIndex);
             const int to = std::min(runs[r].firstIndex + runs[r].indexCount, d.endIndex);
@@ -398,11 +408,15 @@ void SdlRenderer::Submit(const Area* area) {
                     i += kCopyIndices - 3;
                     continue;
                 }
-                const Vertex& a = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-                const Vertex& b = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
-                const Vertex& c = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
-                if (area && (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
-                             std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom))
+                const Vertex& a =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+                const Vertex& b =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 1])];
+                const Vertex& c =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i) + 2])];
+                if (area &&
+                    (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
+                     std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom))
                     continue;
                 if (ops_.empty() || ops_.back().copy || !(ops_.back().key == runs[r].texture)) {
                     Op op;
@@ -410,7 +424,8 @@ void SdlRenderer::Submit(const Area* area) {
                     op.first = static_cast<int>(clippedIndices_.size());
                     ops_.push_back(op);
                 }
-                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i, indices.begin() + i + 3);
+                clippedIndices_.insert(clippedIndices_.end(), indices.begin() + i,
+                                       indices.begin() + i + 3);
                 ops_.back().count += 3;
             }
         }
@@ -429,7 +444,8 @@ void SdlRenderer::Submit(const Area* area) {
         if (op.count == 0) continue;
         SDL_Texture* texture = Texture(op.key);
         if (op.key.kind != TextureKey::Kind::None && !texture) continue;
-        SDL_RenderGeometry(renderer_, texture, sdlVertices, vertexCount, clippedIndices_.data() + op.first, op.count);
+        SDL_RenderGeometry(renderer_, texture, sdlVertices, vertexCount,
+                           clippedIndices_.data() + op.first, op.count);
         ++drawCalls_;
     }
 }
@@ -446,9 +462,11 @@ void SdlRenderer::FindPlainPictures(const std::vector<Area>* areas) {
     const auto& runs = batch_.runs();
     std::size_t run = 0;
     for (const Drawn& d : now_) {
-        if (areas && std::none_of(areas->begin(), areas->end(), [&](const Area& a) { return Overlap(a, d.box); }))
+        if (areas && std::none_of(areas->begin(), areas->end(),
+                                  [&](const Area& a) { return Overlap(a, d.box); }))
             continue;
-        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex) ++run;
+        while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex)
+            ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < d.endIndex; ++r) {
             if (runs[r].texture.kind != TextureKey::Kind::Picture) continue;
             const int from = std::max(runs[r].firstIndex, d.firstIndex);
@@ -472,7 +490,8 @@ void SdlRenderer::FindPlainPictures(const std::vector<Area>* areas) {
 
 // Whether batch indices [from, to) of one picture are a plain picture rectangle; if so it is
 // added to plains_.
-bool SdlRenderer::PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key) {
+bool SdlRenderer::PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture,
+                          const TextureKey& key) {
     const auto& indices = batch_.indices();
     const auto& vertices = batch_.vertices();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -486,7 +505,8 @@ bool SdlRenderer::PlainAt(int from, int to, const std::shared_ptr<const Texture2
         white = white && v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
     }
     auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
-    if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 || y1 - y0 < 64)
+    if (!white || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 - x0 < 64 ||
+        y1 - y0 < 64)
         return false;
     // The picture coordinates as a straight function of the position, and triangles that
     // cover the rectangle exactly.
@@ -509,7 +529,8 @@ bool SdlRenderer::PlainAt(int from, int to, const std::shared_ptr<const Texture2
                        std::abs(lo->v + (t[k]->y - y0) * sv - t[k]->v) < 1e-4f;
         }
         covered += std::abs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
-                            (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) * 0.5;
+                            (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) *
+                   0.5;
     }
     const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
     if (!straight || std::abs(covered - area) > 1e-3 * area) return false;
@@ -531,17 +552,19 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
                              const TextureKey& key) {
     const auto& indices = batch_.indices();
     const auto& vertices = batch_.vertices();
-    const float tw = static_cast<float>(picture->width()), th = static_cast<float>(picture->height());
+    const float tw = static_cast<float>(picture->width()),
+                th = static_cast<float>(picture->height());
     auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
     auto whole = [&](float f) { return near(f, std::round(f)); };
     for (int i = from; i + kCopyIndices <= to; i += 3) {
         const int* k = &indices[static_cast<std::size_t>(i)];
         // centre, a, b | centre, b, c | centre, c, d | centre, d, a
-        if (k[3] != k[0] || k[6] != k[0] || k[9] != k[0] || k[4] != k[2] || k[7] != k[5] || k[10] != k[8] ||
-            k[11] != k[1])
+        if (k[3] != k[0] || k[6] != k[0] || k[9] != k[0] || k[4] != k[2] || k[7] != k[5] ||
+            k[10] != k[8] || k[11] != k[1])
             continue;
-        const Vertex* c[4] = {&vertices[static_cast<std::size_t>(k[1])], &vertices[static_cast<std::size_t>(k[2])],
-                              &vertices[static_cast<std::size_t>(k[5])], &vertices[static_cast<std::size_t>(k[8])]};
+        const Vertex* c[4] = {
+            &vertices[static_cast<std::size_t>(k[1])], &vertices[static_cast<std::size_t>(k[2])],
+            &vertices[static_cast<std::size_t>(k[5])], &vertices[static_cast<std::size_t>(k[8])]};
         const Vertex& centre = vertices[static_cast<std::size_t>(k[0])];
         const Vertex* lo = c[0];
         const Vertex* hi = c[0];
@@ -551,19 +574,24 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
         }
         // Small ones (icons, the pieces of a panel) cost little either way, and each copy is a
         // call of its own.
-        bool ok = (hi->x - lo->x) * (hi->y - lo->y) >= kCopyShare * screenPixels_ && hi->u > lo->u && hi->v > lo->v;
+        bool ok = (hi->x - lo->x) * (hi->y - lo->y) >= kCopyShare * screenPixels_ &&
+                  hi->u > lo->u && hi->v > lo->v;
         for (const Vertex* v : c) {
             const bool left = near(v->x, lo->x), top = near(v->y, lo->y);
             ok = ok && (left || near(v->x, hi->x)) && (top || near(v->y, hi->y)) &&
-                 v->u == (left ? lo->u : hi->u) && v->v == (top ? lo->v : hi->v) && v->r == centre.r &&
-                 v->g == centre.g && v->b == centre.b && v->a == centre.a;
+                 v->u == (left ? lo->u : hi->u) && v->v == (top ? lo->v : hi->v) &&
+                 v->r == centre.r && v->g == centre.g && v->b == centre.b && v->a == centre.a;
         }
         ok = ok && whole(lo->u * tw) && whole(lo->v * th) && whole(hi->u * tw) && whole(hi->v * th);
         if (!ok) continue;
-        const int sx = static_cast<int>(std::lround(lo->u * tw)), sy = static_cast<int>(std::lround(lo->v * th));
-        const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx, static_cast<int>(std::lround(hi->v * th)) - sy};
-        const int x = static_cast<int>(std::lround(lo->x)), y = static_cast<int>(std::lround(lo->y));
-        const Area dst{x, y, static_cast<int>(std::lround(hi->x)) - x, static_cast<int>(std::lround(hi->y)) - y};
+        const int sx = static_cast<int>(std::lround(lo->u * tw)),
+                  sy = static_cast<int>(std::lround(lo->v * th));
+        const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx,
+                       static_cast<int>(std::lround(hi->v * th)) - sy};
+        const int x = static_cast<int>(std::lround(lo->x)),
+                  y = static_cast<int>(std::lround(lo->y));
+        const Area dst{x, y, static_cast<int>(std::lround(hi->x)) - x,
+                       static_cast<int>(std::lround(hi->y)) - y};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         Copy copy;
         copy.from = i;
@@ -581,11 +609,13 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
 
 // The texels `src` of a picture scaled (by SDL's linear stretch, once, unclipped) to the size
 // of `dst`, kept like the scaled backdrops.
-SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key,
-                               const Area& src, const Area& dst) {
+SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture,
+                               const TextureKey& key, const Area& src, const Area& dst) {
     SDL_Texture* source = PictureTexture(picture);
     if (!source) return nullptr;
-    std::uint64_t id = Mix(Mix(TextureId(key), 0x70617274ull), static_cast<std::uint64_t>(src.x) << 32 | static_cast<std::uint32_t>(src.y));
+    std::uint64_t id =
+        Mix(Mix(TextureId(key), 0x70617274ull),
+            static_cast<std::uint64_t>(src.x) << 32 | static_cast<std::uint32_t>(src.y));
     id = Mix(id, static_cast<std::uint64_t>(src.w) << 32 | static_cast<std::uint32_t>(src.h));
     id = Mix(id, static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
     auto found = scaled_.find(id);
@@ -593,7 +623,8 @@ SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture, 
         found->second.used = frame_;
         return found->second.texture;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       dst.w, dst.h);
     if (!t) return nullptr;
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, t);
@@ -616,14 +647,15 @@ SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture, 
 
 // The rectangle's own triangles drawn once into a texture of its size: the same pixels as
 // drawing them in place, kept.
-SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from,
-                                 int to, const Area& dst) {
+SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture,
+                                 const TextureKey& key, int from, int to, const Area& dst) {
     SDL_Texture* source = PictureTexture(picture);
     if (!source || !opaque_.contains(source)) return nullptr;
     const auto& indices = batch_.indices();
     const auto& vertices = batch_.vertices();
     scratch_.clear();
-    std::uint64_t id = Mix(TextureId(key), static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
+    std::uint64_t id = Mix(TextureId(key), static_cast<std::uint64_t>(dst.w) << 32 |
+                                               static_cast<std::uint32_t>(dst.h));
     for (int i = from; i < to; ++i) {
         Vertex v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
         v.x -= static_cast<float>(dst.x);
@@ -640,7 +672,8 @@ SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture
         return found->second.texture;
     }
     if (!scalable_) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       dst.w, dst.h);
     if (!t) return nullptr;
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, t);
@@ -687,7 +720,8 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         return atlasTexture_;
     }
     const SDL_Rect rows{0, from, atlas_.width(), to - from};
-    SDL_UpdateTexture(atlasTexture_, &rows, &atlas_.rgba()[static_cast<std::size_t>(from) * atlas_.width() * 4],
+    SDL_UpdateTexture(atlasTexture_, &rows,
+                      &atlas_.rgba()[static_cast<std::size_t>(from) * atlas_.width() * 4],
                       atlas_.width() * 4);
     ++uploads_;
     return atlasTexture_;
@@ -726,14 +760,17 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Texture2D>&
     std::vector<std::uint8_t> rgba(px.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * row], &px[static_cast<std::size_t>(y) * row], row);
+        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * row],
+                    &px[static_cast<std::size_t>(y) * row], row);
     SDL_UpdateTexture(c.texture, nullptr, rgba.data(), w * 4);
     // An opaque picture (the backdrop) needs no blending, which the software renderer skips.
     bool opaque = true;
     for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (opaque) opaque_.insert(c.texture);
-    else opaque_.erase(c.texture);
+    if (opaque)
+        opaque_.insert(c.texture);
+    else
+        opaque_.erase(c.texture);
     c.source = picture;
     c.version = picture->version();
     ++uploads_;
@@ -755,8 +792,10 @@ SDL_Texture* SdlRenderer::GlyphTexture(int page) {
     const int y0 = std::clamp(c.rowsFinal, 0, atlas.height);
     const int y1 = std::clamp(std::max(atlas.bottom, y0), 0, atlas.height);
     if (y1 > y0) {
-        const std::size_t from = static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.width);
-        const std::size_t n = static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(atlas.width);
+        const std::size_t from =
+            static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.width);
+        const std::size_t n =
+            static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(atlas.width);
         std::vector<std::uint8_t> rgba(n * 4, 255);
         for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = atlas.alpha[from + i];
         const SDL_Rect rows{0, y0, atlas.width, y1 - y0};

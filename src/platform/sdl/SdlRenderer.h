@@ -94,12 +94,14 @@ class SdlRenderer {
     void DrawClipped(const Area& area);
     void Submit(const Area* area);
     void FindPlainPictures(const std::vector<Area>* areas);
-    bool PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key);
-    void FindCopies(int from, int to, const std::shared_ptr<const Texture2D>& picture, const TextureKey& key);
-    SDL_Texture* Part(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, const Area& src,
-                      const Area& dst);
-    SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key, int from, int to,
-                        const Area& dst);
+    bool PlainAt(int from, int to, const std::shared_ptr<const Texture2D>& picture,
+                 const TextureKey& key);
+    void FindCopies(int from, int to, const std::shared_ptr<const Texture2D>& picture,
+                    const TextureKey& key);
+    SDL_Texture* Part(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key,
+                      const Area& src, const Area& dst);
+    SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key,
+                        int from, int to, const Area& dst);
     bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);

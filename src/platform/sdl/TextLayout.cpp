@@ -38,7 +38,11 @@ std::optional<std::vector<unsigned char>> ReadFile(const std::string& path) {
 // consumes one byte, so the rest of the string still reads.
 char32_t NextCodepoint(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    const int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
+    const int extra = b0 < 0x80           ? 0
+                      : (b0 >> 5) == 0x6  ? 1
+                      : (b0 >> 4) == 0xE  ? 2
+                      : (b0 >> 3) == 0x1E ? 3
+                                          : -1;
     if (extra == 0) return ++i, b0;
     if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) return ++i, kReplacement;
     static constexpr unsigned char kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
@@ -58,11 +62,11 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 }
 
 struct Glyph {
-    int page = -1;  // -1: nothing to draw (a space)
+    int page = -1;                   // -1: nothing to draw (a space)
     int x = 0, y = 0, w = 0, h = 0;  // in the page
     int xoff = 0, yoff = 0;          // bitmap corner from the pen on the baseline
     float advance = 0.0f;
-    int index = 0;                   // glyph index in the face, for kerning
+    int index = 0;  // glyph index in the face, for kerning
     bool missing = false;
 };
 
@@ -103,10 +107,12 @@ struct Style {
 };
 
 std::optional<Color> ParseColor(std::string_view v) {
-    if (!v.empty() && v.front() == '"' && v.size() >= 2 && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (!v.empty() && v.front() == '"' && v.size() >= 2 && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
     static const std::map<std::string_view, Color, std::less<>> names = {
-        {"red", Color(1, 0, 0, 1)},   {"green", Color(0, 0.5f, 0, 1)}, {"blue", Color(0, 0, 1, 1)},
-        {"white", Color(1, 1, 1, 1)}, {"black", Color(0, 0, 0, 1)},    {"yellow", Color(1, 0.92f, 0.016f, 1)}};
+        {"red", Color(1, 0, 0, 1)},   {"green", Color(0, 0.5f, 0, 1)},
+        {"blue", Color(0, 0, 1, 1)},  {"white", Color(1, 1, 1, 1)},
+        {"black", Color(0, 0, 0, 1)}, {"yellow", Color(1, 0.92f, 0.016f, 1)}};
     if (auto it = names.find(v); it != names.end()) return it->second;
     if (v.empty() || v.front() != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
     float c[4] = {1, 1, 1, 1};
@@ -149,12 +155,14 @@ std::vector<StyledChar> Parse(std::string_view text, const TextSettings& s) {
     std::vector<StyledChar> out;
     Style st;
     const bool baseBold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
-    const bool baseItalic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseItalic =
+        s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
     size_t i = 0;
     while (i < text.size()) {
         if (s.supportRichText && text[i] == '<') {
             const size_t close = text.find('>', i);
-            if (close != std::string_view::npos && ApplyTag(text.substr(i + 1, close - i - 1), st)) {
+            if (close != std::string_view::npos &&
+                ApplyTag(text.substr(i + 1, close - i - 1), st)) {
                 i = close + 1;
                 continue;
             }
@@ -270,12 +278,14 @@ std::unique_ptr<FontLibrary> FontLibrary::Open(const std::string& directory, std
         const std::string path = directory + "/" + kFiles[f];
         auto bytes = ReadFile(path);
         if (!bytes) {
-            error = "font: cannot read " + path + " (install fonts-dejavu-core or set BRIMLY_FONT_DIR)";
+            error =
+                "font: cannot read " + path + " (install fonts-dejavu-core or set BRIMLY_FONT_DIR)";
             return nullptr;
         }
         Face& face = lib->impl_->faces[f];
         face.bytes = std::move(*bytes);
-        if (stbtt_InitFont(&face.info, face.bytes.data(), stbtt_GetFontOffsetForIndex(face.bytes.data(), 0)) == 0) {
+        if (stbtt_InitFont(&face.info, face.bytes.data(),
+                           stbtt_GetFontOffsetForIndex(face.bytes.data(), 0)) == 0) {
             error = "font: " + path + " is not a TrueType font";
             return nullptr;
         }
@@ -401,7 +411,8 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
                                      float scale) {
     TextLayoutResult result;
     const std::vector<StyledChar> chars = Parse(text, settings);
-    const int baseFace = settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
+    const int baseFace =
+        settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
     Atlas& base = impl_->AtlasFor(baseFace, PixelSize(settings.fontSize, scale));
     std::vector<Measured> m;
     m.reserve(chars.size());
@@ -415,7 +426,8 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
         float kern = 0.0f;
         if (!m.empty() && m.back().atlas == &a)
             kern = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->faces[a.face].info,
-                                                                m.back().glyph->index, g->index)) * a.scale;
+                                                                m.back().glyph->index, g->index)) *
+                   a.scale;
         m.push_back({g, &a, kern});
     }
     std::vector<Line> lines =
@@ -427,7 +439,8 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
     for (Line& line : lines) {
         MeasureLine(line, chars, m, base);
         const float bottom = y + line.height;
-        if (kept > 0 && settings.verticalOverflow == VerticalWrapMode::Truncate && bottom > rect.height + 0.5f) {
+        if (kept > 0 && settings.verticalOverflow == VerticalWrapMode::Truncate &&
+            bottom > rect.height + 0.5f) {
             result.truncated = true;
             break;
         }
@@ -448,7 +461,8 @@ TextLayoutResult FontLibrary::Layout(std::string_view text, const TextSettings& 
             if (g.page >= 0) {
                 const AtlasPage& p = impl_->pages[static_cast<size_t>(g.page)];
                 GlyphQuad q;
-                q.dest = Rect(std::round(pen) + static_cast<float>(g.xoff), std::round(baseline) + static_cast<float>(g.yoff),
+                q.dest = Rect(std::round(pen) + static_cast<float>(g.xoff),
+                              std::round(baseline) + static_cast<float>(g.yoff),
                               static_cast<float>(g.w), static_cast<float>(g.h));
                 q.page = g.page;
                 q.u0 = static_cast<float>(g.x) / static_cast<float>(p.width);

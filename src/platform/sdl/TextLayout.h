@@ -35,8 +35,9 @@ struct AtlasPage {
 // with the coverage as alpha, so a vertex colour tints it. `out` is resized to width * height.
 void ToArgb8888(const AtlasPage& page, std::vector<std::uint32_t>& out);
 
-// One glyph to draw: `dest` in target pixels (x, y = top left corner of the unslanted box), the atlas page (an index
-// for FontLibrary::Page) and the texture coordinates in it (0..1), tinted by `color`.
+// One glyph to draw: `dest` in target pixels (x, y = top left corner of the unslanted box), the
+// atlas page (an index for FontLibrary::Page) and the texture coordinates in it (0..1), tinted by
+// `color`.
 struct GlyphQuad {
     Rect dest;
     int page = 0;
@@ -65,11 +66,11 @@ struct TextSettings {
 
 struct TextLayoutResult {
     std::vector<GlyphQuad> quads;
-    int lines = 0;            // lines laid out (kept ones, after truncation)
-    float width = 0.0f;       // widest kept line, pixels
-    float height = 0.0f;      // kept lines' height, pixels
-    bool truncated = false;   // lines fell off the bottom (Truncate)
-    int missingGlyphs = 0;    // characters the font lacks, drawn as its replacement box
+    int lines = 0;           // lines laid out (kept ones, after truncation)
+    float width = 0.0f;      // widest kept line, pixels
+    float height = 0.0f;     // kept lines' height, pixels
+    bool truncated = false;  // lines fell off the bottom (Truncate)
+    int missingGlyphs = 0;   // characters the font lacks, drawn as its replacement box
 };
 
 class FontLibrary {
@@ -80,7 +81,8 @@ class FontLibrary {
 
     // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`. On failure returns nullptr
     // and sets `error` to one line naming the file, e.g.
-    // "font: cannot read /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf (install fonts-dejavu-core or set BRIMLY_FONT_DIR)".
+    // "font: cannot read /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf (install fonts-dejavu-core
+    // or set BRIMLY_FONT_DIR)".
     static std::unique_ptr<FontLibrary> Open(const std::string& directory, std::string& error);
 
     ~FontLibrary();

@@ -11,9 +11,9 @@
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/engine/render/Screen.h"
 #include "platform/engine/tween/TweenEngine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -28,7 +28,8 @@ struct Window::Sdl {
     SDL_Renderer* renderer = nullptr;
     // GLX's copy of a back buffer's rectangle to the window (GLX_MESA_copy_sub_buffer), where
     // the renderer draws with GLX: the back buffer, never swapped, keeps the picture.
-    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w,
+                                   int h);
     CopySubBuffer copySubBuffer = nullptr;
     void* glxDisplay = nullptr;
     unsigned long glxDrawable = 0;
@@ -53,8 +54,10 @@ double Now() {
 void StartSize(const WindowOptions& o, int& w, int& h) {
     SDL_Rect usable{0, 0, o.referenceWidth / 2, o.referenceHeight / 2};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    float scale = o.displayShare * static_cast<float>(usable.h) / static_cast<float>(o.referenceHeight);
-    scale = std::min(scale, 0.95f * static_cast<float>(usable.w) / static_cast<float>(o.referenceWidth));
+    float scale =
+        o.displayShare * static_cast<float>(usable.h) / static_cast<float>(o.referenceHeight);
+    scale = std::min(scale,
+                     0.95f * static_cast<float>(usable.w) / static_cast<float>(o.referenceWidth));
     if (!(scale > 0.0f)) scale = 0.5f;
     w = std::max(1, static_cast<int>(std::lround(static_cast<float>(o.referenceWidth) * scale)));
     h = std::max(1, static_cast<int>(std::lround(static_cast<float>(o.referenceHeight) * scale)));
@@ -86,17 +89,22 @@ void FindCopySubBuffer(SDL_Renderer* renderer, CopySubBufferFound& found) {
     // SDL's desktop GL renderer on X11 draws with GLX unless told to take EGL; elsewhere the
     // glX names would resolve to whatever the GL loader hands out for unknown names.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_strcmp(driver, "x11") != 0 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+    if (!driver || SDL_strcmp(driver, "x11") != 0 ||
+        SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
         return;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strcmp(info.name, "opengl") != 0) return;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        SDL_strcmp(info.name, "opengl") != 0)
+        return;
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
     using Extensions = const char* (*)(void* display, int screen);
     SDL_RenderFlush(renderer);  // makes the renderer's context current
     auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto drawable =
+        reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions =
+        reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     if (!display || !drawable || !extensions || !display() || !drawable()) return;
     const char* list = extensions(display(), 0);
     if (!list || !SDL_strstr(list, "GLX_MESA_copy_sub_buffer")) return;
@@ -116,11 +124,13 @@ bool ShowsNothing(const char* driver) {
 std::string DriversToTry() {
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
     const char* display = SDL_getenv("WAYLAND_DISPLAY");
-    const bool wayland = (runtime && *runtime) || SDL_getenv("WAYLAND_SOCKET") || (display && display[0] == '/');
+    const bool wayland =
+        (runtime && *runtime) || SDL_getenv("WAYLAND_SOCKET") || (display && display[0] == '/');
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
-        if (!name || ShowsNothing(name) || (!wayland && SDL_strcasecmp(name, "wayland") == 0)) continue;
+        if (!name || ShowsNothing(name) || (!wayland && SDL_strcasecmp(name, "wayland") == 0))
+            continue;
         if (!list.empty()) list += ",";
         list += name;
     }
@@ -165,16 +175,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     const int failed = InitVideo();
     if (!tried.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (failed != 0) {
-        error = tried.empty() ? std::string("no display: ") + SDL_GetError()
-                              : "no display: SDL's drivers " + tried +
-                                    " found none (SDL_VIDEODRIVER=offscreen runs unseen all the same)";
+        error = tried.empty()
+                    ? std::string("no display: ") + SDL_GetError()
+                    : "no display: SDL's drivers " + tried +
+                          " found none (SDL_VIDEODRIVER=offscreen runs unseen all the same)";
         return nullptr;
     }
     // A driver that shows nothing only when the caller named it.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && ShowsNothing(driver) && !Asked(driver)) {
         error = std::string("no display: SDL found none but its ") + driver +
-                " driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " runs unseen all the same)";
+                " driver, which shows nothing (SDL_VIDEODRIVER=" + driver +
+                " runs unseen all the same)";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -185,9 +197,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->openedAt_ = started;
     int width = 0, height = 0;
     StartSize(options, width, height);
-    w->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->sdl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->sdl_->window) {
         error = std::string("no display: cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -208,8 +220,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
     SDL_RendererInfo info{};
-    w->sdl_->software =
-        SDL_GetRendererInfo(w->sdl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    w->sdl_->software = SDL_GetRendererInfo(w->sdl_->renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (options.outputLasts && !w->sdl_->software) {
         w->renderer_->KeepOutput();
     } else if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
@@ -282,8 +294,10 @@ void Window::Present() {
     }
     SDL_RenderFlush(sdl_->renderer);
     sdl_->rects.clear();
-    for (const SdlRenderer::Area& a : renderer_->redrawn()) sdl_->rects.push_back({a.x, a.y, a.w, a.h});
-    SDL_UpdateWindowSurfaceRects(sdl_->window, sdl_->rects.data(), static_cast<int>(sdl_->rects.size()));
+    for (const SdlRenderer::Area& a : renderer_->redrawn())
+        sdl_->rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_UpdateWindowSurfaceRects(sdl_->window, sdl_->rects.data(),
+                                 static_cast<int>(sdl_->rects.size()));
 }
 
 int Window::Run(Engine& engine) {
@@ -382,7 +396,8 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     if (!running) return false;
     // A turn the caller could not sleep through, with nothing to do yet (the engine counts its
     // due time from its last frame): no step, nothing drawn.
-    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > Now() - last_) return true;
+    if (!mayWait && !busy_ && !input && !redraw_ && engine.SecondsUntilDue() > Now() - last_)
+        return true;
     // The engine cuts a long frame itself and passes over time in which nothing was due.
     const double now = Now();
     const double dt = std::max(0.0, now - last_);

@@ -16,7 +16,7 @@ EM_JS(void, brimly_open_tab, (const char* url), {
 EM_JS(void, brimly_safe_insets, (float* out), {
     const probe = document.getElementById("safe-area");
     const style = probe ? getComputedStyle(probe) : null;
-    const read = (name) => (style ? parseFloat(style.getPropertyValue(name)) || 0 : 0);
+    const read = (name) = > (style ? parseFloat(style.getPropertyValue(name)) || 0 : 0);
     HEAPF32[(out >> 2) + 0] = read("padding-top");
     HEAPF32[(out >> 2) + 1] = read("padding-right");
     HEAPF32[(out >> 2) + 2] = read("padding-bottom");
@@ -38,6 +38,7 @@ BrowserPage::Insets BrowserPage::SafeAreaInsets() {
 Rect BrowserPage::SafeArea(const Insets& in, int width, int height, float scale) {
     const float w = static_cast<float>(width) - (in.left + in.right) * scale;
     const float h = static_cast<float>(height) - (in.top + in.bottom) * scale;
-    if (!(w > 0.0f) || !(h > 0.0f)) return Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (!(w > 0.0f) || !(h > 0.0f))
+        return Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
     return Rect{in.left * scale, in.bottom * scale, w, h};
 }

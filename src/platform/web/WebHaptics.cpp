@@ -13,7 +13,7 @@ namespace {
 // A browser that forbids vibrating (no user gesture yet, an iframe) answers false; that is
 // not worth a line per pulse.
 EM_JS(int, brimly_vibrate, (const double* lengths, int count), {
-    if (typeof navigator === "undefined" || !navigator.vibrate) return 0;
+    if (typeof navigator == = "undefined" || !navigator.vibrate) return 0;
     const pattern = [];
     for (let i = 0; i < count; ++i) pattern.push(HEAPF64[(lengths >> 3) + i]);
     try {
@@ -24,12 +24,13 @@ EM_JS(int, brimly_vibrate, (const double* lengths, int count), {
 });
 
 EM_JS(int, brimly_can_vibrate, (), {
-    return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
+    return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function" ? 1 : 0;
 });
 
 double Clamped(std::int64_t ms) {
     // The browser takes unsigned long milliseconds; a negative length is no vibration.
-    return static_cast<double>(std::clamp<std::int64_t>(ms, 0, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<double>(
+        std::clamp<std::int64_t>(ms, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ double Clamped(std::int64_t ms) {
 void WebHaptics::Prepare() {
     if (prepared_) return;
     prepared_ = true;
-    if (!brimly_can_vibrate()) Debug::Log("haptics: this browser has no vibrator (navigator.vibrate)");
+    if (!brimly_can_vibrate())
+        Debug::Log("haptics: this browser has no vibrator (navigator.vibrate)");
 }
 
 void WebHaptics::Vibrate(std::int64_t milliseconds) {

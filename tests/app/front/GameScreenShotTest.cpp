@@ -12,9 +12,9 @@
 #include "content/GamePopups.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
 
@@ -36,7 +36,8 @@ class GameScreenShot : public ::testing::Test {
         sim_ = Simulator::Create(options, error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(1080, 1920);
-        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts_ =
+            Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         sim_->Wait(0.5);
     }
 
@@ -55,8 +56,10 @@ class GameScreenShot : public ::testing::Test {
     // Pixel at a screen point (origin bottom left, as the engine counts).
     Rgb At(Vector2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, picture_.width - 1);
-        const int y = std::clamp(picture_.height - 1 - static_cast<int>(p.y), 0, picture_.height - 1);
-        const std::uint8_t* px = &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
+        const int y =
+            std::clamp(picture_.height - 1 - static_cast<int>(p.y), 0, picture_.height - 1);
+        const std::uint8_t* px =
+            &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
         return {px[0], px[1], px[2]};
     }
     // A point of the object's screen rectangle: (0,0) its lower left, (1,1) its upper right.
@@ -92,7 +95,8 @@ TEST_F(GameScreenShot, AnOpenPopupDimsTheBoardAndTheButtons) {
         SCOPED_TRACE("point " + std::to_string(i));
         EXPECT_GT(before[i].r + before[i].g + before[i].b, 90) << "too dark to tell";
         // Blended over by the mask's colour at its alpha.
-        const std::pair<int, int> channels[] = {{before[i].r, now.r}, {before[i].g, now.g}, {before[i].b, now.b}};
+        const std::pair<int, int> channels[] = {
+            {before[i].r, now.r}, {before[i].g, now.g}, {before[i].b, now.b}};
         const float maskChannel[] = {mask.r, mask.g, mask.b};
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(channels[k].second,

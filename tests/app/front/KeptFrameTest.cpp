@@ -1,9 +1,8 @@
 // The game as the window draws it, frame after frame and only where something changed: after
 // a pour with its stream and the tutorial hand's pulse, the kept picture is the picture drawn
 // whole; at rest with the hand pulsing, each frame redraws a small part of the screen.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>

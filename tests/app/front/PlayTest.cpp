@@ -9,9 +9,9 @@
 #include "app/sim/Simulator.h"
 #include "core/Gameplay.h"
 #include "core/HintKey.h"
+#include "platform/engine/input/Host.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Host.h"
 
 namespace {
 

@@ -62,15 +62,18 @@ class PourFrames : public ::testing::Test {
         // Five tubes in a row. The source crosses two full, corked tubes on its way to the
         // fourth and, tilted, lies across their mouths.
         std::string error;
-        sim_ = Brimly::Support::StartSim(Brimly::Support::kFirstFreeLevel,
-                                 Brimly::Support::FreeLevel({{1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {1, 1, 1}, {}}),
-                                 1, error);
+        sim_ = Brimly::Support::StartSim(
+            Brimly::Support::kFirstFreeLevel,
+            Brimly::Support::FreeLevel({{1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {1, 1, 1}, {}}), 1,
+            error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(kWidth, kHeight);
         sim_->Wait(0.3);
     }
 
-    Collections& Tube(int i) const { return *sim_->gameplay().collections[static_cast<std::size_t>(i)].Get(); }
+    Collections& Tube(int i) const {
+        return *sim_->gameplay().collections[static_cast<std::size_t>(i)].Get();
+    }
     const LiquidRenderer& Liquid(int i) const {
         return *static_cast<const LiquidRenderer*>(Tube(i).liquid.Get());
     }
@@ -81,7 +84,9 @@ class PourFrames : public ::testing::Test {
     static Vector3 ToWorld(Vector2 screen) {
         return Camera::main()->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0));
     }
-    static float PixelsPerUnit() { return ToScreen(Vector3(1, 0, 0)).x - ToScreen(Vector3(0, 0, 0)).x; }
+    static float PixelsPerUnit() {
+        return ToScreen(Vector3(1, 0, 0)).x - ToScreen(Vector3(0, 0, 0)).x;
+    }
 
     Brimly::Sdl::Picture Draw() const {
         std::string error;
@@ -138,8 +143,10 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
                 for (std::size_t k = 0; k < view.items.size(); ++k) {
                     const Renderer* r = view.items[k].renderer;
                     const int owner = Owner(r);
-                    if (owner == kSource && r != source.Stream()) firstOwn = std::min(firstOwn, static_cast<int>(k));
-                    else if (owner >= 0 && owner != kSource) lastOther = std::max(lastOther, static_cast<int>(k));
+                    if (owner == kSource && r != source.Stream())
+                        firstOwn = std::min(firstOwn, static_cast<int>(k));
+                    else if (owner >= 0 && owner != kSource)
+                        lastOther = std::max(lastOther, static_cast<int>(k));
                 }
             EXPECT_LT(lastOther, firstOwn);
         }
@@ -159,25 +166,32 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
         for (const Vector2& p : inside) {
             if (n.x * p.x + n.y * p.y > surface) continue;
             const Vector2 s = ToScreen(liquid.transform()->TransformPoint(Vector3(p.x, p.y, 0)));
-            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x),
+            y1 = std::max(y1, s.y);
         }
         std::vector<int> near;
         for (int i = 0; i < sim_->TubeCount(); ++i) {
             if (i == kSource) continue;
-            const Vector2 lo = ToScreen(Tube(i).transform()->TransformPoint(Vector3(-0.6f, -1.7f, 0)));
-            const Vector2 hi = ToScreen(Tube(i).transform()->TransformPoint(Vector3(0.6f, 2.0f, 0)));
+            const Vector2 lo =
+                ToScreen(Tube(i).transform()->TransformPoint(Vector3(-0.6f, -1.7f, 0)));
+            const Vector2 hi =
+                ToScreen(Tube(i).transform()->TransformPoint(Vector3(0.6f, 2.0f, 0)));
             if (lo.x < x1 && hi.x > x0 && lo.y < y1 && hi.y > y0) near.push_back(i);
         }
         if (liquid.level() > 0.0f && !near.empty()) {
             ShowOthers(kSource, false);
             const Brimly::Sdl::Picture alone = Draw();
             ShowOthers(kSource, true);
-            for (int y = std::max(0, static_cast<int>(y0)); y < std::min(kHeight, static_cast<int>(y1) + 1); ++y)
-                for (int x = std::max(0, static_cast<int>(x0)); x < std::min(kWidth, static_cast<int>(x1) + 1); ++x) {
-                    const Vector3 world = ToWorld(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            for (int y = std::max(0, static_cast<int>(y0));
+                 y < std::min(kHeight, static_cast<int>(y1) + 1); ++y)
+                for (int x = std::max(0, static_cast<int>(x0));
+                     x < std::min(kWidth, static_cast<int>(x1) + 1); ++x) {
+                    const Vector3 world = ToWorld(
+                        Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                     const Vector3 local = liquid.transform()->InverseTransformPoint(world);
                     const Vector2 p(local.x, local.y);
-                    if (!Inside(inside, p, margin) || n.x * p.x + n.y * p.y > surface - margin) continue;
+                    if (!Inside(inside, p, margin) || n.x * p.x + n.y * p.y > surface - margin)
+                        continue;
                     bool covers = false;
                     for (int i : near) {
                         const Vector3 q = Tube(i).transform()->InverseTransformPoint(world);
@@ -192,20 +206,24 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
         }
 
         // Tilted, the surface is level: its top edge found at two points across the glass.
-        const float tilt = std::abs(Mathf::DeltaAngle(0.0f, source.transform()->GetChild(0)->localEulerAngles().z));
+        const float tilt = std::abs(
+            Mathf::DeltaAngle(0.0f, source.transform()->GetChild(0)->localEulerAngles().z));
         if (tilt > 15.0f && liquid.level() > 0.1f) {
             std::vector<Vector2> chord;
             for (std::size_t i = 0; i < inside.size(); ++i) {
                 const Vector2 a = inside[i], b = inside[(i + 1) % inside.size()];
-                const float da = n.x * a.x + n.y * a.y - surface, db = n.x * b.x + n.y * b.y - surface;
+                const float da = n.x * a.x + n.y * a.y - surface,
+                            db = n.x * b.x + n.y * b.y - surface;
                 if ((da < 0) != (db < 0)) chord.push_back(a + (b - a) * (da / (da - db)));
             }
             ASSERT_EQ(chord.size(), 2u);
             int tops[2] = {-1, -1};
             for (int j = 0; j < 2; ++j) {
                 const Vector2 on = chord[0] + (chord[1] - chord[0]) * (j == 0 ? 0.35f : 0.65f);
-                const Vector2 s = ToScreen(liquid.transform()->TransformPoint(Vector3(on.x, on.y, 0)));
-                for (int y = static_cast<int>(s.y) + 12; y > static_cast<int>(s.y) - 12 && tops[j] < 0; --y)
+                const Vector2 s =
+                    ToScreen(liquid.transform()->TransformPoint(Vector3(on.x, on.y, 0)));
+                for (int y = static_cast<int>(s.y) + 12;
+                     y > static_cast<int>(s.y) - 12 && tops[j] < 0; --y)
                     if (Green(At(picture, static_cast<int>(s.x), y))) tops[j] = y;
             }
             ASSERT_GE(tops[0], 0);
@@ -221,23 +239,32 @@ TEST_F(PourFrames, EveryFrameOfAPourLooksLikeLiquid) {
         if (stream.size() >= 2) {
             ++streamFrames;
             for (int k = 0; k <= 40; ++k) {
-                const float along = static_cast<float>(k) / 40.0f * static_cast<float>(stream.size() - 1);
+                const float along =
+                    static_cast<float>(k) / 40.0f * static_cast<float>(stream.size() - 1);
                 const std::size_t i = std::min(static_cast<std::size_t>(along), stream.size() - 2);
-                const Vector3 w = stream[i].position + (stream[i + 1].position - stream[i].position) * (along - static_cast<float>(i));
+                const Vector3 w =
+                    stream[i].position +
+                    (stream[i + 1].position - stream[i].position) * (along - static_cast<float>(i));
                 if ((w - stream.front().position).magnitude() < 0.2f) continue;  // the source's rim
-                if (std::abs(target.transform()->InverseTransformPoint(w).y - 1.6f) < 0.12f) continue;  // the target's
+                if (std::abs(target.transform()->InverseTransformPoint(w).y - 1.6f) < 0.12f)
+                    continue;  // the target's
                 const Vector2 s = ToScreen(w);
                 EXPECT_TRUE(Green(At(picture, static_cast<int>(s.x), static_cast<int>(s.y))))
                     << "a gap in the stream at " << s.x << ", " << s.y;
             }
             const LiquidRenderer& into = Liquid(kTarget);
-            const float level = into.transform()->TransformPoint(Vector3(0, -into.size().y / 2 + into.level() * into.size().y, 0)).y;
-            if (firstStreamAtSurface < 0 && stream.back().position.y <= level + 0.05f) firstStreamAtSurface = frames;
+            const float level = into.transform()
+                                    ->TransformPoint(Vector3(
+                                        0, -into.size().y / 2 + into.level() * into.size().y, 0))
+                                    .y;
+            if (firstStreamAtSurface < 0 && stream.back().position.y <= level + 0.05f)
+                firstStreamAtSurface = frames;
         }
 
         // The target's surface in the picture, away from the stream: it must not rise before the
         // stream is there.
-        const Vector2 column = ToScreen(target.transform()->TransformPoint(Vector3(0.25f, 1.5f, 0)));
+        const Vector2 column =
+            ToScreen(target.transform()->TransformPoint(Vector3(0.25f, 1.5f, 0)));
         int top = -1;
         for (int y = static_cast<int>(column.y); y > 0 && top < 0; --y)
             if (Green(At(picture, static_cast<int>(column.x), y))) top = y;

@@ -4,14 +4,13 @@
 // screen at other window sizes, and the files `brimly shot` writes.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <filesystem>
 #include <sstream>
 
 #include "app/front/Shot.h"
@@ -22,12 +21,12 @@
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/LiquidRenderer.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/Screen.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextLayout.h"
 #include "screens/GameplayUI.h"
 #include "support/FileSizeLimit.h"
@@ -45,7 +44,8 @@ struct Rgb {
 };
 
 int Distance(Rgb a, Color c) {
-    return std::abs(a.r - static_cast<int>(c.r * 255)) + std::abs(a.g - static_cast<int>(c.g * 255)) +
+    return std::abs(a.r - static_cast<int>(c.r * 255)) +
+           std::abs(a.g - static_cast<int>(c.g * 255)) +
            std::abs(a.b - static_cast<int>(c.b * 255));
 }
 
@@ -64,7 +64,8 @@ class Frame {
         std::istringstream in(script);
         std::ostringstream out;
         session.Run(in, out);
-        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts_ =
+            Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
         if (picture_.width != width) throw std::runtime_error(error);
     }
@@ -72,15 +73,19 @@ class Frame {
     // Pixel at a screen point (origin bottom left, as the engine counts).
     Rgb At(Vector2 screen) const {
         const int x = std::clamp(static_cast<int>(screen.x), 0, picture_.width - 1);
-        const int y = std::clamp(picture_.height - 1 - static_cast<int>(screen.y), 0, picture_.height - 1);
-        const std::uint8_t* p = &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
+        const int y =
+            std::clamp(picture_.height - 1 - static_cast<int>(screen.y), 0, picture_.height - 1);
+        const std::uint8_t* p =
+            &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
         return {p[0], p[1], p[2]};
     }
     Vector2 ToScreen(Vector3 world) const {
         const Vector3 s = Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    Collections& Tube(int i) const { return *Gameplay::Instance()->collections[static_cast<std::size_t>(i)].Get(); }
+    Collections& Tube(int i) const {
+        return *Gameplay::Instance()->collections[static_cast<std::size_t>(i)].Get();
+    }
     int Tubes() const { return sim_->TubeCount(); }
     const Brimly::Sdl::Picture& picture() const { return picture_; }
     Simulator& sim() { return *sim_; }
@@ -110,7 +115,8 @@ TEST(ShotPicture, EveryLayerShowsItsColourWhereTheLayerIs) {
             const float h = liquid.size().y;
             for (std::size_t k = 0; k < tubes[static_cast<std::size_t>(i)].size(); ++k) {
                 const float y = -h / 2 + (static_cast<float>(k) + 0.5f) / 4.0f * h;
-                const Vector2 at = f.ToScreen(liquid.transform()->TransformPoint(Vector3(0.1f, y, 0)));
+                const Vector2 at =
+                    f.ToScreen(liquid.transform()->TransformPoint(Vector3(0.1f, y, 0)));
                 EXPECT_EQ(NearestColour(f.Tube(i), f.At(at)), tubes[static_cast<std::size_t>(i)][k])
                     << "level " << level << " tube " << i << " layer " << k;
             }
@@ -135,7 +141,8 @@ TEST(ShotPicture, ATiltedGlassKeepsItsSurfaceLevel) {
     const Vector2 target = f.ToScreen(f.Tube(0).transform()->position());
     const float unit = f.ToScreen(Vector3(1, 0, 0)).x - f.ToScreen(Vector3(0, 0, 0)).x;
     std::vector<int> tops;
-    for (int x = static_cast<int>(centre.x - 2.0f * unit); x < static_cast<int>(target.x - 0.6f * unit); ++x)
+    for (int x = static_cast<int>(centre.x - 2.0f * unit);
+         x < static_cast<int>(target.x - 0.6f * unit); ++x)
         for (int y = f.picture().height - 1; y > 0; --y)
             if (Liquid(f.At(Vector2(static_cast<float>(x), static_cast<float>(y))))) {
                 tops.push_back(y);
@@ -143,7 +150,8 @@ TEST(ShotPicture, ATiltedGlassKeepsItsSurfaceLevel) {
             }
     ASSERT_GT(tops.size(), 20u);
     const std::size_t quarter = tops.size() / 4;
-    const auto [lo, hi] = std::minmax_element(tops.begin() + static_cast<long>(quarter), tops.end() - static_cast<long>(quarter));
+    const auto [lo, hi] = std::minmax_element(tops.begin() + static_cast<long>(quarter),
+                                              tops.end() - static_cast<long>(quarter));
     EXPECT_LE(*hi - *lo, 2) << "the surface runs from " << *lo << " to " << *hi;
 }
 
@@ -232,7 +240,8 @@ TEST(ShotPicture, AtEveryWindowSizeEachTubeIsOnScreenAndNothingIsDrawnOutside) {
         for (int i = 0; i < f.Tubes(); ++i)
             for (float dx : {-0.5f, 0.5f})
                 for (float dy : {-1.6f, 1.7f}) {
-                    const Vector2 p = f.ToScreen(f.Tube(i).transform()->TransformPoint(Vector3(dx, dy, 0)));
+                    const Vector2 p =
+                        f.ToScreen(f.Tube(i).transform()->TransformPoint(Vector3(dx, dy, 0)));
                     EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h)
                         << w << "x" << h << " tube " << i << " corner at " << p.x << ", " << p.y;
                 }
@@ -259,7 +268,8 @@ TEST(ShotPicture, TheBackdropOfALargeScreenHasNoBlackWedge) {
                 const Rgb p = f.At(Vector2(static_cast<float>(x), static_cast<float>(y)));
                 black += p.r + p.g + p.b < 12 ? 1 : 0;
             }
-        EXPECT_EQ(black, 0) << w << "x" << h << ": " << black << " of " << probes << " probes black";
+        EXPECT_EQ(black, 0) << w << "x" << h << ": " << black << " of " << probes
+                            << " probes black";
     }
 }
 
@@ -270,7 +280,8 @@ TEST(ShotProgram, WritesANumberedPictureForEachShotLineAndTheLastFrame) {
     auto options = Brimly::Front::ShotOptions::Parse(
         {"--out", (dir / "pour.png").string(), "--size", "360x640", "--level", "0"}, error);
     ASSERT_TRUE(options) << error;
-    std::istringstream script("tap 0\ntap 1\nshot\nwait 0.3\nshot\nshot " + (dir / "named.png").string() + "\n");
+    std::istringstream script("tap 0\ntap 1\nshot\nwait 0.3\nshot\nshot " +
+                              (dir / "named.png").string() + "\n");
     std::ostringstream answers;
     EXPECT_EQ(Brimly::Front::Shot::Run(*options, script, answers), 0);
     for (const char* name : {"pour.png", "pour-1.png", "pour-2.png", "named.png"}) {
@@ -298,17 +309,19 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
     const fs::path dir = scratch.path();
     struct Case {
         const char* what;
-        std::string out;      // --out
-        std::string script;   // the sim script
-        bool limited;         // under a file-size limit smaller than one picture
-        const char* because;  // in the error line
+        std::string out;       // --out
+        std::string script;    // the sim script
+        bool limited;          // under a file-size limit smaller than one picture
+        const char* because;   // in the error line
         std::size_t lost = 1;  // pictures not written, a line each
     };
     const std::string old = "an older picture";
     const std::vector<Case> cases = {
         {"a full device", "/dev/full", "", false, "No space left on device"},
-        {"a disk that fills up during the last frame", (dir / "pour.png").string(), "", true, "File too large"},
-        {"a disk that fills up during a shot line", (dir / "pour.png").string(), "shot\n", true, "File too large", 2},
+        {"a disk that fills up during the last frame", (dir / "pour.png").string(), "", true,
+         "File too large"},
+        {"a disk that fills up during a shot line", (dir / "pour.png").string(), "shot\n", true,
+         "File too large", 2},
         {"a named shot into a folder that is not there", (dir / "last.png").string(),
          "shot " + (dir / "missing" / "a.png").string() + "\n", false, "No such file or directory"},
         {"a directory as the picture", dir.string(), "", false, "it is a directory"},
@@ -319,7 +332,8 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
         fs::create_directories(dir);
         std::ofstream(dir / "pour.png", std::ios::binary) << old;
         std::string error;
-        auto options = Brimly::Front::ShotOptions::Parse({"--out", c.out, "--size", "360x640", "--level", "2"}, error);
+        auto options = Brimly::Front::ShotOptions::Parse(
+            {"--out", c.out, "--size", "360x640", "--level", "2"}, error);
         ASSERT_TRUE(options) << error;
         std::istringstream script(c.script);
         std::ostringstream answers;
@@ -333,15 +347,18 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
         EXPECT_EQ(code, 1) << c.what;
         ASSERT_EQ(log.errors().size(), c.lost) << c.what;
         for (const std::string& line : log.errors()) {
-            EXPECT_NE(line.find("shot: cannot write "), std::string::npos) << c.what << ": " << line;
+            EXPECT_NE(line.find("shot: cannot write "), std::string::npos)
+                << c.what << ": " << line;
             EXPECT_NE(line.find(c.because), std::string::npos) << c.what << ": " << line;
         }
-        EXPECT_EQ(answers.str().find("\"ok\":true,\"file\""), std::string::npos) << c.what << ": " << answers.str();
+        EXPECT_EQ(answers.str().find("\"ok\":true,\"file\""), std::string::npos)
+            << c.what << ": " << answers.str();
         // No half picture beside it, and the older one is as it was (the last frame of a run
         // that lost a shot on the way is still written).
         const bool last = c.out == (dir / "last.png").string();
         const std::vector<std::string> expected =
-            last ? std::vector<std::string>{"last.png", "pour.png"} : std::vector<std::string>{"pour.png"};
+            last ? std::vector<std::string>{"last.png", "pour.png"}
+                 : std::vector<std::string>{"pour.png"};
         EXPECT_EQ(Names(dir), expected) << c.what;
         std::ifstream in(dir / "pour.png", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.what;
@@ -351,16 +368,20 @@ TEST(ShotProgram, APictureThatCannotBeWrittenWholeFailsInOneLineAndLeavesNoPartO
 TEST(ShotProgram, AScriptThatIsNoFileIsRefusedInOneLine) {
     const Brimly::Support::ScratchFolder scratch("brimly-shot-script");
     const fs::path dir = scratch.path();
-    for (auto [script, because] : {std::pair{dir.string(), dir.string() + " is a directory"},
-                                   std::pair{(dir / "none.txt").string(), (dir / "none.txt").string() + ": No such file or directory"}}) {
+    for (auto [script, because] :
+         {std::pair{dir.string(), dir.string() + " is a directory"},
+          std::pair{(dir / "none.txt").string(),
+                    (dir / "none.txt").string() + ": No such file or directory"}}) {
         std::string error;
-        auto options = Brimly::Front::ShotOptions::Parse({"--out", (dir / "o.png").string(), script}, error);
+        auto options =
+            Brimly::Front::ShotOptions::Parse({"--out", (dir / "o.png").string(), script}, error);
         ASSERT_TRUE(options) << error;
         std::istringstream in;
         std::ostringstream answers;
         Debug::Capture log(true);
         EXPECT_EQ(Brimly::Front::Shot::Run(*options, in, answers), 2) << script;
-        EXPECT_EQ(log.errors(), std::vector<std::string>{"shot: cannot read the script: " + because});
+        EXPECT_EQ(log.errors(),
+                  std::vector<std::string>{"shot: cannot read the script: " + because});
         EXPECT_FALSE(fs::exists(dir / "o.png"));
     }
 }

@@ -29,11 +29,11 @@
 
 namespace {
 
-using Brimly::Sim::Simulator;
 using Brimly::Content::ColourVision;
 using Brimly::Content::Vision;
+using Brimly::Sim::Simulator;
 
-constexpr int kGrid = 10;  // cells across a symbol's box
+constexpr int kGrid = 10;    // cells across a symbol's box
 constexpr int kSamples = 4;  // points across a cell
 
 // A layer as probed: its colour id and how much of each cell of the box round its symbol
@@ -54,7 +54,8 @@ class SymbolsShot : public ::testing::Test {
         sim_ = Simulator::Create(options, error);
         ASSERT_TRUE(sim_) << error;
         Screen::SetResolution(320, 568);
-        fonts_ = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+        fonts_ =
+            Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
         sim_->Wait(0.5);
     }
 
@@ -72,7 +73,8 @@ class SymbolsShot : public ::testing::Test {
     Color At(int x, int y) const {  // target pixels, origin top left
         x = std::clamp(x, 0, picture_.width - 1);
         y = std::clamp(y, 0, picture_.height - 1);
-        const std::uint8_t* px = &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
+        const std::uint8_t* px =
+            &picture_.rgba[(static_cast<std::size_t>(y) * picture_.width + x) * 4];
         return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
     }
 
@@ -94,13 +96,16 @@ class SymbolsShot : public ::testing::Test {
                     const Vector3 s = camera->WorldToScreenPoint(w);
                     return Vector2(s.x, static_cast<float>(picture_.height) - s.y);
                 };
-                const Vector2 local = LiquidSymbols::UprightCentre(size, drawn[j].bottom, drawn[j].top);
+                const Vector2 local =
+                    LiquidSymbols::UprightCentre(size, drawn[j].bottom, drawn[j].top);
                 const Vector2 centre = screen(local.x, local.y);
-                const float width = std::abs(screen(size.x / 2, local.y).x - screen(-size.x / 2, local.y).x);
+                const float width =
+                    std::abs(screen(size.x / 2, local.y).x - screen(-size.x / 2, local.y).x);
                 const float height = std::abs(screen(0, -size.y / 2 + size.y * drawn[j].top).y -
                                               screen(0, -size.y / 2 + size.y * drawn[j].bottom).y);
                 const Color liquidColour = ColourVision::Simulate(drawn[j].color, vision);
-                const Color ink = ColourVision::Simulate(LiquidSymbols::InkOn(drawn[j].color), vision);
+                const Color ink =
+                    ColourVision::Simulate(LiquidSymbols::InkOn(drawn[j].color), vision);
                 auto isInk = [&](int x, int y) {
                     const Color c = ColourVision::Simulate(At(x, y), vision);
                     return ColourVision::DeltaE(c, ink) < ColourVision::DeltaE(c, liquidColour);
@@ -114,8 +119,12 @@ class SymbolsShot : public ::testing::Test {
                         int on = 0;
                         for (int sy = 0; sy < kSamples; ++sy)
                             for (int sx = 0; sx < kSamples; ++sx) {
-                                const float fx = (static_cast<float>(gx * kSamples + sx) + 0.5f) / (kGrid * kSamples) * 2 - 1;
-                                const float fy = (static_cast<float>(gy * kSamples + sy) + 0.5f) / (kGrid * kSamples) * 2 - 1;
+                                const float fx = (static_cast<float>(gx * kSamples + sx) + 0.5f) /
+                                                     (kGrid * kSamples) * 2 -
+                                                 1;
+                                const float fy = (static_cast<float>(gy * kSamples + sy) + 0.5f) /
+                                                     (kGrid * kSamples) * 2 -
+                                                 1;
                                 on += isInk(static_cast<int>(std::floor(at.x + fx * half)),
                                             static_cast<int>(std::floor(at.y + fy * half)))
                                           ? 1
@@ -155,7 +164,8 @@ TEST_F(SymbolsShot, EveryColourKeepsItsOwnSymbolUnderEachSimulation) {
         for (const Probe& p : probes) {
             // The symbol stands out of its liquid: neither missing nor filling the box.
             EXPECT_GT(p.inkCells, kGrid * kGrid / 10) << "tube " << p.tube << " layer " << p.layer;
-            EXPECT_LT(p.inkCells, kGrid * kGrid * 3 / 4) << "tube " << p.tube << " layer " << p.layer;
+            EXPECT_LT(p.inkCells, kGrid * kGrid * 3 / 4)
+                << "tube " << p.tube << " layer " << p.layer;
             byColour[p.id].push_back(&p);
         }
         EXPECT_EQ(byColour.size(), 12u) << "the level shows all twelve colours";
@@ -168,11 +178,13 @@ TEST_F(SymbolsShot, EveryColourKeepsItsOwnSymbolUnderEachSimulation) {
             for (const Probe& q : probes) {
                 if (&q == &p) continue;
                 const float d = Differing(p, q);
-                if (q.id == p.id) own = std::min(own, d);
-                else if (d < other) other = d, nearest = q.id;
+                if (q.id == p.id)
+                    own = std::min(own, d);
+                else if (d < other)
+                    other = d, nearest = q.id;
             }
-            EXPECT_GE(other, own + 2) << "tube " << p.tube << " layer " << p.layer << " (colour " << p.id
-                                      << ") looks like colour " << nearest;
+            EXPECT_GE(other, own + 2) << "tube " << p.tube << " layer " << p.layer << " (colour "
+                                      << p.id << ") looks like colour " << nearest;
         }
         // ...and the symbols of any two colours differ by several cells' worth of ink.
         for (const auto& [a, la] : byColour)
@@ -187,14 +199,16 @@ TEST_F(SymbolsShot, EveryColourKeepsItsOwnSymbolUnderEachSimulation) {
 TEST_F(SymbolsShot, TheSwitchIsOffUntilThePlayerTurnsItOn) {
     Draw();
     for (const Probe& p : ProbeLayers(Vision::Normal))
-        EXPECT_LT(p.inkCells, 1.0f) << "tube " << p.tube << " layer " << p.layer << " shows a symbol";
+        EXPECT_LT(p.inkCells, 1.0f)
+            << "tube " << p.tube << " layer " << p.layer << " shows a symbol";
 }
 
 // Mid-pour, the stream from tube 3 into tube 12: how many probes along its length show the ink
 // of its colour's symbol, and how many were made.
 std::pair<int, int> StreamInk(const Brimly::Sdl::Picture& picture, bool symbolsExpected) {
     auto& game = *Colvane::Gameplay::Gameplay::Instance();
-    const LineRenderer* line = game.collections[3]->gameObject()->GetComponentInChildren<LineRenderer>(true);
+    const LineRenderer* line =
+        game.collections[3]->gameObject()->GetComponentInChildren<LineRenderer>(true);
     EXPECT_NE(line, nullptr);
     if (!line) return {0, 0};
     EXPECT_GE(line->points().size(), 2u) << "the stream is flowing";
@@ -206,12 +220,15 @@ std::pair<int, int> StreamInk(const Brimly::Sdl::Picture& picture, bool symbolsE
     const auto& points = line->points();
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         for (int k = 0; k < 8; ++k) {
-            const Vector3 w = points[i].position + (points[i + 1].position - points[i].position) * (k / 8.0f);
+            const Vector3 w =
+                points[i].position + (points[i + 1].position - points[i].position) * (k / 8.0f);
             const Vector3 sp = camera->WorldToScreenPoint(w);
             const int x = static_cast<int>(sp.x), y = picture.height - 1 - static_cast<int>(sp.y);
             for (int dx = 0; dx <= 0; ++dx) {  // the stream's own middle
-                const int px = std::clamp(x + dx, 0, picture.width - 1), py = std::clamp(y, 0, picture.height - 1);
-                const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(py) * picture.width + px) * 4];
+                const int px = std::clamp(x + dx, 0, picture.width - 1),
+                          py = std::clamp(y, 0, picture.height - 1);
+                const std::uint8_t* p =
+                    &picture.rgba[(static_cast<std::size_t>(py) * picture.width + px) * 4];
                 const Color c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
                 ++probed;
                 if (ColourVision::DeltaE(c, ink) < ColourVision::DeltaE(c, stream)) ++inked;

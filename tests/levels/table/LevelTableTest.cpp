@@ -161,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The table's own shape is read by a reader of its own, anything else by the general JSON
 // reader: every way of writing the same rows reads alike, whichever reads it.
 TEST(LevelTable, EveryWayOfWritingATableReadsAlike) {
-    const std::string compact = R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2},{"total_pipe":1,"pipe_2_1":0}])";
+    const std::string compact =
+        R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2},{"total_pipe":1,"pipe_2_1":0}])";
     const std::vector<std::string> texts = {
-        "\r\n[\t{ \"Level\" : 1 , \"total_pipe\":3,\"pipe_1_1\":4,\"pipe_1_2\":-1,\"pipe_13_4\":2 }\n,\n"
+        "\r\n[\t{ \"Level\" : 1 , \"total_pipe\":3,\"pipe_1_1\":4,\"pipe_1_2\":-1,\"pipe_13_4\":2 "
+        "}\n,\n"
         "{\"total_pipe\":1,\"pipe_2_1\":0} ]\n",
         // Nulls, unknown keys of every kind, a key spelt with an escape, a byte order mark.
         R"([{"Level":1,"total_pipe":3,"pipe_1_1":4,"pipe_1_2":-1,"pipe_13_4":2,"pipe_2_2":null,"note":"x\"y","w":1.5,"n":{"a":[1]}},)"
@@ -193,7 +195,8 @@ TEST(LevelTable, LoadLevelDataOnceReadsATextOnce) {
     const auto again = LevelTable::LoadLevelDataOnce(std::string(text), error);
     EXPECT_EQ(LevelTable::Readings() - before, 1u);
     EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(error, "Level table: row 2, key \"Level\": \"once\" is neither a 32-bit integer nor null");
+    EXPECT_EQ(error,
+              "Level table: row 2, key \"Level\": \"once\" is neither a 32-bit integer nor null");
     const auto other = LevelTable::LoadLevelDataOnce(R"([{"total_pipe":2,"pipe_1_1":5}])", error);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->size(), 1u);

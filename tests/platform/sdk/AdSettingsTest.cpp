@@ -16,7 +16,9 @@ namespace {
 
 class AdSettingsFile : public ::testing::Test {
   protected:
-    fs::path Write(const std::string& text) { return scratch_.WriteFile(AdSettings::kFileName, text); }
+    fs::path Write(const std::string& text) {
+        return scratch_.WriteFile(AdSettings::kFileName, text);
+    }
 
     Brimly::Support::ScratchFolder scratch_{"brimly-ads"};
     const fs::path dir_ = scratch_.path();
@@ -121,7 +123,8 @@ TEST_F(AdSettingsFile, ABadMemberKeepsItsDefaultAndTheOthersCount) {
 
         // A good member beside the bad one still counts.
         const bool keyIsBad = std::string(c.named) == "appKey";
-        const std::string good = keyIsBad ? R"("video": {"available": false})" : R"("appKey": "0a1b2c3d")";
+        const std::string good =
+            keyIsBad ? R"("video": {"available": false})" : R"("appKey": "0a1b2c3d")";
         const AdSettings mixed = AdSettings::Parse("{" + good + ", " + c.badMember + "}", "text");
         if (keyIsBad)
             EXPECT_FALSE(mixed.video.available);

@@ -2,13 +2,12 @@
 // once; a log that cannot be written says so once and the game goes on; the readiness check
 // answers on a thread of its own.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -31,9 +30,10 @@ TEST(EventLog, EachEventIsOneLineInTheFileAtOnce) {
     FileAnalytics analytics(std::make_shared<EventLog>(dir.path() / "data"));
     analytics.LogEvent("play_level", "Level", 12);
     const auto file = dir.path() / "data" / "analytics.jsonl";
-    EXPECT_EQ(ScratchFolder::Lines(file),
-              (std::vector<std::string>{
-                  R"({"t":"2026-01-01T00:00:00.000Z","name":"play_level","params":{"Level":12}})"}));
+    EXPECT_EQ(
+        ScratchFolder::Lines(file),
+        (std::vector<std::string>{
+            R"({"t":"2026-01-01T00:00:00.000Z","name":"play_level","params":{"Level":12}})"}));
     clock.Advance(61);
     analytics.LogEvent("RateApp");
     EXPECT_EQ(ScratchFolder::Lines(file).back(),
@@ -71,7 +71,8 @@ TEST(EventLog, AFullDiskLeavesOnlyWholeLinesAndSaysSoOnce) {
     }
     EXPECT_EQ(ScratchFolder::Read(file), whole) << "no half line is left behind";
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("analytics: cannot append to " + file.string()), std::string::npos)
+    EXPECT_NE(log.errors()[0].find("analytics: cannot append to " + file.string()),
+              std::string::npos)
         << log.errors()[0];
     events.Append("after", Json::Object());
     const auto lines = ScratchFolder::Lines(file);
@@ -87,7 +88,8 @@ TEST(EventLog, ATornEndFoundAtOpenIsCutBackToTheLastWholeLine) {
         std::string before;  // the file as an earlier run left it
         std::string kept;    // what of it stays
     };
-    const std::string line = R"({"t":"2026-01-01T00:00:00.000Z","name":"a","params":{}})" "\n";
+    const std::string line = R"({"t":"2026-01-01T00:00:00.000Z","name":"a","params":{}})"
+                             "\n";
     const std::string longTorn = "{\"name\":\"" + std::string(10000, 'x');  // longer than a read
     const Case cases[] = {
         {"half a line after whole ones", line + line + R"({"t":"2026-01)", line + line},
@@ -107,7 +109,8 @@ TEST(EventLog, ATornEndFoundAtOpenIsCutBackToTheLastWholeLine) {
         events.Append("next", Json::Object());
         const std::string after = ScratchFolder::Read(file);
         ASSERT_EQ(after.substr(0, c.kept.size()), c.kept);
-        EXPECT_EQ(ScratchFolder::Lines(file).size(), std::count(c.kept.begin(), c.kept.end(), '\n') + 2u);
+        EXPECT_EQ(ScratchFolder::Lines(file).size(),
+                  std::count(c.kept.begin(), c.kept.end(), '\n') + 2u);
         for (const auto& l : ScratchFolder::Lines(file)) {
             Json parsed;
             std::string error;
@@ -159,7 +162,8 @@ TEST(EventLog, MemoryKeepsTheLatestLinesUpToItsCap) {
     EXPECT_GT(bytes, EventLog::kMaxKeptBytes - 2000);
     EXPECT_EQ(events.dropped() + kept.size(), static_cast<std::size_t>(n));
     EXPECT_NE(kept.back().find("\"name\":\"e" + std::to_string(n - 1) + "\""), std::string::npos);
-    EXPECT_NE(kept.front().find("\"name\":\"e" + std::to_string(events.dropped()) + "\""), std::string::npos);
+    EXPECT_NE(kept.front().find("\"name\":\"e" + std::to_string(events.dropped()) + "\""),
+              std::string::npos);
 }
 
 TEST(EventLog, ParametersMustBeAnObject) {
@@ -200,7 +204,8 @@ TEST_P(AnalyticsCheck, AnswersOnAThreadOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Folders, AnalyticsCheck,
                          ::testing::Values(CheckCase{"memory", AnalyticsService::Available},
                                            CheckCase{"writable", AnalyticsService::Available},
-                                           CheckCase{"below a file", AnalyticsService::UnavailableMissing}));
+                                           CheckCase{"below a file",
+                                                     AnalyticsService::UnavailableMissing}));
 
 TEST(AnalyticsStatus, NamesAndUnknownNumbers) {
     EXPECT_EQ(AnalyticsService::StatusName(0), "Available");

@@ -1,7 +1,6 @@
 // Tests of our local notifications: the channels and records survive in notifications.json,
 // cancelling empties the schedule, a bad file counts as empty, and the next fire time.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cctype>
@@ -44,15 +43,16 @@ TEST(FileNotifications, ChannelsAndRecordsSurviveAReopening) {
         EXPECT_EQ(service.SendNotification(Record("evening", fire + 32400), "channel_id_8"), 2);
     }
     FileNotificationService reopened(dir.path());
-    EXPECT_EQ(reopened.channels(), (std::vector{Channel("channel_id_10"), Channel("channel_id_8")}));
-    EXPECT_EQ(reopened.scheduled(),
-              (std::vector<FileNotificationService::Scheduled>{
-                  {1, "channel_id_10", Record("morning", fire)},
-                  {2, "channel_id_8", Record("evening", fire + 32400)}}));
+    EXPECT_EQ(reopened.channels(),
+              (std::vector{Channel("channel_id_10"), Channel("channel_id_8")}));
+    EXPECT_EQ(reopened.scheduled(), (std::vector<FileNotificationService::Scheduled>{
+                                        {1, "channel_id_10", Record("morning", fire)},
+                                        {2, "channel_id_8", Record("evening", fire + 32400)}}));
     Json doc;
     std::string error;
     ASSERT_TRUE(Json::Parse(ScratchFolder::Read(dir.path() / "notifications.json"), doc, error));
-    EXPECT_EQ(doc.Get("notifications").At(std::size_t{0}).GetString("fireTime", ""), "2027-01-15T10:00:20");
+    EXPECT_EQ(doc.Get("notifications").At(std::size_t{0}).GetString("fireTime", ""),
+              "2027-01-15T10:00:20");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"notifications.json"});
 }
 
@@ -126,7 +126,8 @@ TEST_P(FileNotificationsBadEntry, DropsThatEntryWithOneLineAndKeepsTheRest) {
     ASSERT_EQ(log.errors().size(), 1u) << c.what;
     EXPECT_NE(log.errors()[0].find(std::string("dropped a ") +
                                    (std::string(c.list) == "channels" ? "channel" : "reminder")),
-              std::string::npos) << log.errors()[0];
+              std::string::npos)
+        << log.errors()[0];
     EXPECT_NE(log.errors()[0].find(c.says), std::string::npos) << log.errors()[0];
     EXPECT_TRUE(service.loadError().empty());
     EXPECT_EQ(service.channels(), std::vector{Channel("channel_id_10")});
@@ -137,16 +138,18 @@ TEST_P(FileNotificationsBadEntry, DropsThatEntryWithOneLineAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Values, FileNotificationsBadEntry,
     ::testing::Values(
-        BadEntry{"fire time beyond 64 bits", "notifications", "fireTimeUnix", "18446744073709551615",
+        BadEntry{"fire time beyond 64 bits", "notifications", "fireTimeUnix",
+                 "18446744073709551615",
                  "\"fireTimeUnix\" must be an integer from 0 to 253402300799"},
-        BadEntry{"fire time at the 64-bit floor", "notifications", "fireTimeUnix", "-9223372036854775808",
-                 "\"fireTimeUnix\" must be"},
+        BadEntry{"fire time at the 64-bit floor", "notifications", "fireTimeUnix",
+                 "-9223372036854775808", "\"fireTimeUnix\" must be"},
         // It would print as the year 219250468.
-        BadEntry{"fire time past the year 9999", "notifications", "fireTimeUnix", "6918686324284800",
-                 "\"fireTimeUnix\" must be"},
+        BadEntry{"fire time past the year 9999", "notifications", "fireTimeUnix",
+                 "6918686324284800", "\"fireTimeUnix\" must be"},
         BadEntry{"fire time with a fraction", "notifications", "fireTimeUnix", "1800000000.5",
                  "\"fireTimeUnix\" must be"},
-        BadEntry{"negative repeat", "notifications", "repeatInterval", "-1", "\"repeatInterval\" must be"},
+        BadEntry{"negative repeat", "notifications", "repeatInterval", "-1",
+                 "\"repeatInterval\" must be"},
         BadEntry{"repeat beyond 64 bits", "notifications", "repeatInterval", "99999999999999999999",
                  "\"repeatInterval\" must be an integer from 0 to 31622400"},
         BadEntry{"id as a text", "notifications", "id", "\"1\"", "\"id\" must be an integer"},
@@ -157,15 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "[100, 18446744073709551615]", "\"vibrationPattern\" holds 18446744073709551615"},
         BadEntry{"vibration step negative", "channels", "vibrationPattern", "[-5]",
                  "\"vibrationPattern\" holds -5"},
-        BadEntry{"vibration not a list", "channels", "vibrationPattern", "{}", "\"vibrationPattern\" must be a list"},
-        BadEntry{"importance out of range", "channels", "importance", "9", "\"importance\" must be an integer from 0 to 5"},
-        BadEntry{"switch not a bool", "channels", "canBypassDnd", "\"yes\"", "\"canBypassDnd\" must be true or false"},
+        BadEntry{"vibration not a list", "channels", "vibrationPattern", "{}",
+                 "\"vibrationPattern\" must be a list"},
+        BadEntry{"importance out of range", "channels", "importance", "9",
+                 "\"importance\" must be an integer from 0 to 5"},
+        BadEntry{"switch not a bool", "channels", "canBypassDnd", "\"yes\"",
+                 "\"canBypassDnd\" must be true or false"},
         BadEntry{"visibility beyond 32 bits", "channels", "lockScreenVisibility", "4294967296",
                  "\"lockScreenVisibility\" must be"},
         BadEntry{"channel id a number", "channels", "id", "10", "\"id\" must be a text"}),
     [](const auto& p) {
         std::string name;
-        for (const char ch : std::string(p.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (const char ch : std::string(p.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
@@ -176,12 +183,15 @@ TEST(FileNotifications, ANonFileIsRefusedAtOnceWithOneLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"folder", [](const auto& p) { std::filesystem::create_directories(p); }, "is a directory, not a regular file"},
-        {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        {"folder", [](const auto& p) { std::filesystem::create_directories(p); },
+         "is a directory, not a regular file"},
+        {"link to /dev/zero",
+         [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "is a character device, not a regular file"},
         {"pipe without a writer", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "is a pipe, not a regular file"},
-        {"over 1 MB", [](const auto& p) { ScratchFolder::Write(p, std::string((1 << 20) + 1, ' ')); },
+        {"over 1 MB",
+         [](const auto& p) { ScratchFolder::Write(p, std::string((1 << 20) + 1, ' ')); },
          "is larger than 1 MB"},
     };
     for (const Case& c : cases) {
@@ -193,7 +203,8 @@ TEST(FileNotifications, ANonFileIsRefusedAtOnceWithOneLine) {
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find(std::string("notifications.json ") + c.says +
                                        "; nothing counts as scheduled"),
-                  std::string::npos) << log.errors()[0];
+                  std::string::npos)
+            << log.errors()[0];
         EXPECT_TRUE(service.scheduled().empty());
     }
 }
@@ -220,22 +231,23 @@ class NextFire : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextFire, FirstFireAtOrAfterNow) {
     const NextCase c = GetParam();
-    EXPECT_EQ(FileNotificationService::NextFireTime({"t", "x", "i", c.fire, c.repeat}, c.now), c.next);
+    EXPECT_EQ(FileNotificationService::NextFireTime({"t", "x", "i", c.fire, c.repeat}, c.now),
+              c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NextFire,
-                         ::testing::Values(NextCase{1000, 86400, 500, 1000}, NextCase{1000, 86400, 1000, 1000},
-                                           NextCase{1000, 86400, 1001, 87400},
-                                           NextCase{1000, 86400, 1000 + 3 * 86400, 1000 + 3 * 86400},
-                                           NextCase{1000, 86400, 1001 + 3 * 86400, 1000 + 4 * 86400},
-                                           NextCase{1000, 0, 1001, std::nullopt},
-                                           // Far ends of the 64-bit range neither overflow nor
-                                           // give up on a time that can be told.
-                                           NextCase{INT64_MIN, 1, 1000, 1000},
-                                           NextCase{INT64_MIN, 2, 0, 0},
-                                           NextCase{INT64_MIN, INT64_MAX, INT64_MAX - 1, INT64_MAX - 1},
-                                           NextCase{INT64_MIN, INT64_MAX, INT64_MAX, std::nullopt},
-                                           NextCase{-1, INT64_MAX, INT64_MAX - 1, INT64_MAX - 1},
-                                           NextCase{0, INT64_MAX - 1, INT64_MAX, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextFire,
+    ::testing::Values(NextCase{1000, 86400, 500, 1000}, NextCase{1000, 86400, 1000, 1000},
+                      NextCase{1000, 86400, 1001, 87400},
+                      NextCase{1000, 86400, 1000 + 3 * 86400, 1000 + 3 * 86400},
+                      NextCase{1000, 86400, 1001 + 3 * 86400, 1000 + 4 * 86400},
+                      NextCase{1000, 0, 1001, std::nullopt},
+                      // Far ends of the 64-bit range neither overflow nor
+                      // give up on a time that can be told.
+                      NextCase{INT64_MIN, 1, 1000, 1000}, NextCase{INT64_MIN, 2, 0, 0},
+                      NextCase{INT64_MIN, INT64_MAX, INT64_MAX - 1, INT64_MAX - 1},
+                      NextCase{INT64_MIN, INT64_MAX, INT64_MAX, std::nullopt},
+                      NextCase{-1, INT64_MAX, INT64_MAX - 1, INT64_MAX - 1},
+                      NextCase{0, INT64_MAX - 1, INT64_MAX, std::nullopt}));
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/tasks/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdk/HouseAdNetwork.h"
 
@@ -24,9 +24,11 @@ using Kind = HouseAdNetwork::Kind;
 struct Recorder {
     std::vector<std::string> events;
     void Listen(AdNetwork& n) {
-        n.onRewardedVideoAdRewarded() += [this](std::string p) { events.push_back("rewarded " + p); };
+        n.onRewardedVideoAdRewarded() +=
+            [this](std::string p) { events.push_back("rewarded " + p); };
         n.onRewardedVideoAdClosed() += [this] { events.push_back("video closed"); };
-        n.onInterstitialAdLoadFailed() += [this](std::string e) { events.push_back("load failed: " + e); };
+        n.onInterstitialAdLoadFailed() +=
+            [this](std::string e) { events.push_back("load failed: " + e); };
         n.onInterstitialAdClosed() += [this] { events.push_back("interstitial closed"); };
     }
 };
@@ -165,7 +167,8 @@ TEST_F(HouseAds, TheCountdownRunsOnRealTimeAtTimeScaleZero) {
     host_.Advance(0.2);
     EXPECT_FALSE(overlay->showing());
     EXPECT_FALSE(overlay->screen()->activeInHierarchy());
-    EXPECT_EQ(recorder_.events, (std::vector<std::string>{"rewarded add_collection", "video closed"}));
+    EXPECT_EQ(recorder_.events,
+              (std::vector<std::string>{"rewarded add_collection", "video closed"}));
     EXPECT_EQ(Time::timeAsDouble(), gameTime);
     host_.Step();
     EXPECT_TRUE(network_->IsRewardedVideoAvailable());  // the next one loads by itself

@@ -52,7 +52,9 @@ class LocalHttpServer {
         ::close(BoundSocket(port));  // bound, never listening, then closed: connections are refused
         return port;
     }
-    static std::string RefusedUrl() { return "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/"; }
+    static std::string RefusedUrl() {
+        return "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/";
+    }
 
   private:
     static int BoundSocket(int& port) {

@@ -36,7 +36,8 @@ TEST(LocalSocialSdk, ActivationsGoToTheAnalyticsLog) {
     sdk.ActivateApp();
     sdk.ActivateApp();
     ASSERT_EQ(log->lines().size(), 2u);
-    EXPECT_NE(log->lines()[0].find(R"("name":"social_activate_app","params":{})"), std::string::npos);
+    EXPECT_NE(log->lines()[0].find(R"("name":"social_activate_app","params":{})"),
+              std::string::npos);
 }
 
 TEST(LocalSocialSdk, CoveringTheGameTellsTheHideHandlerTheGameIsHidden) {

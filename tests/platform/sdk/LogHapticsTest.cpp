@@ -14,11 +14,11 @@ TEST(LogHaptics, EachCallIsOneInfoLineAndPreparingTwicePreparesOnce) {
     haptics.Vibrate({0, 50, 20, 50}, -1);
     haptics.Cancel();
     EXPECT_TRUE(haptics.prepared());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "haptics: no vibrator on this device; vibrations are logged",
-                               "haptics: vibrate 100 ms",
-                               "haptics: vibrate pattern [0 50 20 50] repeat -1",
-                               "haptics: cancel"}));
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{
+            "haptics: no vibrator on this device; vibrations are logged", "haptics: vibrate 100 ms",
+            "haptics: vibrate pattern [0 50 20 50] repeat -1", "haptics: cancel"}));
     EXPECT_TRUE(log.errors().empty());
 }
 

@@ -2,9 +2,8 @@
 // texels they meant; a picture that changes is copied again; one too large keeps its own; one
 // drawn small samples a copy of that size; a label drawn through it by the software renderer is
 // its glyphs' coverage, texel for pixel, at any size.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -33,13 +32,15 @@ std::vector<int> At(const Atlas& atlas, float u, float v) {
 std::shared_ptr<Texture2D> Stripes(int w, int h) {
     auto t = std::make_shared<Texture2D>(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t->SetPixel(x, y, Color(x / float(w), y / float(h), 0.5f, 1.0f));
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y, Color(x / float(w), y / float(h), 0.5f, 1.0f));
     return t;
 }
 
 TEST(Atlas, PicturesGlyphsAndPlainShapesSampleOneTextureWhereTheyMeant) {
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     ASSERT_NE(fonts, nullptr) << error;
     Brimly::Sdl::TextSettings text;
     text.fontSize = 20;
@@ -54,8 +55,8 @@ TEST(Atlas, PicturesGlyphsAndPlainShapesSampleOneTextureWhereTheyMeant) {
     b.FillConvex(std::vector<Vector2>{{50, 0}, {60, 0}, {60, 10}}, Color::red());
     const auto& g = laid.quads[0];
     b.Use({TextureKey::Kind::Glyphs, nullptr, g.page});
-    b.UprightRect(g.dest.x, g.dest.y, g.dest.x + g.dest.width, g.dest.y + g.dest.height, {g.u0, g.v0}, {g.u1, g.v1},
-                  Color::white());
+    b.UprightRect(g.dest.x, g.dest.y, g.dest.x + g.dest.width, g.dest.y + g.dest.height,
+                  {g.u0, g.v0}, {g.u1, g.v1}, Color::white());
     const Batch before = b;
     Atlas atlas;
     atlas.Gather(b, {picture}, fonts.get(), {});
@@ -78,8 +79,11 @@ TEST(Atlas, PicturesGlyphsAndPlainShapesSampleOneTextureWhereTheyMeant) {
     const int px = static_cast<int>(g.u0 * page.width), py = static_cast<int>(g.v0 * page.height);
     for (int y = 0; y < static_cast<int>(g.dest.height); ++y)
         for (int x = 0; x < static_cast<int>(g.dest.width); ++x) {
-            const auto texel = At(atlas, v[first].u + (x + 0.5f) / atlas.width(), v[first].v + (y + 0.5f) / atlas.height());
-            ASSERT_EQ(texel[3], page.alpha[static_cast<std::size_t>((py + y) * page.width + px + x)]) << x << "," << y;
+            const auto texel = At(atlas, v[first].u + (x + 0.5f) / atlas.width(),
+                                  v[first].v + (y + 0.5f) / atlas.height());
+            ASSERT_EQ(texel[3],
+                      page.alpha[static_cast<std::size_t>((py + y) * page.width + px + x)])
+                << x << "," << y;
             ASSERT_EQ(texel[0], 255);
         }
     // Positions stay as they were.
@@ -116,7 +120,8 @@ TEST(Atlas, AChangedPictureIsCopiedAgainAndATooLargeOneKeepsItsOwnTexture) {
     const auto& v = b.vertices();
     EXPECT_LE(from, static_cast<int>(v[0].v * atlas.height()));
     EXPECT_GE(to, static_cast<int>(v[2].v * atlas.height()));
-    EXPECT_EQ(At(atlas, v[0].u + 0.5f / atlas.width(), v[0].v + 0.5f / atlas.height()), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(At(atlas, v[0].u + 0.5f / atlas.width(), v[0].v + 0.5f / atlas.height()),
+              (std::vector<int>{255, 0, 0, 255}));
 }
 
 // A checkerboard of white and clear texels drawn at a quarter of its size samples a copy of
@@ -124,7 +129,8 @@ TEST(Atlas, AChangedPictureIsCopiedAgainAndATooLargeOneKeepsItsOwnTexture) {
 TEST(Atlas, APictureDrawnSmallSamplesACopyMadeAtTheSizeItIsDrawn) {
     auto board = std::make_shared<Texture2D>(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) board->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color(1, 1, 1, 0));
+        for (int x = 0; x < 64; ++x)
+            board->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color(1, 1, 1, 0));
     for (float size : {16.0f, 40.0f, 64.0f}) {
         Batch b;
         b.Use({TextureKey::Kind::Picture, board.get(), 0});
@@ -149,50 +155,60 @@ TEST(Atlas, APictureDrawnSmallSamplesACopyMadeAtTheSizeItIsDrawn) {
 // renderer): every pixel of the label is its glyph's coverage, at a phone's small scales too.
 TEST(Atlas, SmallLabelsAreTheirGlyphsTexelForPixel) {
     std::string error;
-    auto fonts = Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
     ASSERT_NE(fonts, nullptr) << error;
     for (float scale : {0.203f, 0.296f, 1.0f}) {
         Brimly::Sdl::TextSettings text;
         text.fontSize = 38;
         text.fontStyle = FontStyle::Bold;
         text.alignment = TextAnchor::MiddleCenter;
-        const auto laid = fonts->Layout("Add tube", text, Rect(3.3f, 2.6f, 240 * scale, 60 * scale), scale);
+        const auto laid =
+            fonts->Layout("Add tube", text, Rect(3.3f, 2.6f, 240 * scale, 60 * scale), scale);
         Batch b;
         b.clip(Rect(0, 0, 256, 64));
         for (const auto& q : laid.quads) {
             b.Use({TextureKey::Kind::Glyphs, nullptr, q.page});
-            b.UprightRect(q.dest.x, q.dest.y, q.dest.x + q.dest.width, q.dest.y + q.dest.height, {q.u0, q.v0},
-                          {q.u1, q.v1}, Color::white());
+            b.UprightRect(q.dest.x, q.dest.y, q.dest.x + q.dest.width, q.dest.y + q.dest.height,
+                          {q.u0, q.v0}, {q.u1, q.v1}, Color::white());
         }
         Atlas atlas;
         atlas.Gather(b, {}, fonts.get(), {});
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(r, nullptr) << SDL_GetError();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, atlas.width(), atlas.height());
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           atlas.width(), atlas.height());
         SDL_UpdateTexture(t, nullptr, atlas.rgba().data(), atlas.width() * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(b.vertices().data()),
-                           static_cast<int>(b.vertices().size()), b.indices().data(), static_cast<int>(b.indices().size()));
+                           static_cast<int>(b.vertices().size()), b.indices().data(),
+                           static_cast<int>(b.indices().size()));
         SDL_RenderFlush(r);
         // What the glyphs' coverage laid over each other in order gives, white on black.
         std::vector<float> want(256 * 64, 0.0f);
         for (const auto& q : laid.quads) {
             const auto& page = fonts->Page(q.page);
-            const int px = static_cast<int>(q.u0 * page.width), py = static_cast<int>(q.v0 * page.height);
+            const int px = static_cast<int>(q.u0 * page.width),
+                      py = static_cast<int>(q.v0 * page.height);
             for (int y = 0; y < static_cast<int>(q.dest.height); ++y)
                 for (int x = 0; x < static_cast<int>(q.dest.width); ++x) {
-                    const float a = page.alpha[static_cast<std::size_t>((py + y) * page.width + px + x)] / 255.0f;
-                    float& w = want[static_cast<std::size_t>((static_cast<int>(q.dest.y) + y) * 256 + static_cast<int>(q.dest.x) + x)];
+                    const float a =
+                        page.alpha[static_cast<std::size_t>((py + y) * page.width + px + x)] /
+                        255.0f;
+                    float& w = want[static_cast<std::size_t>(
+                        (static_cast<int>(q.dest.y) + y) * 256 + static_cast<int>(q.dest.x) + x)];
                     w = a + w * (1.0f - a);
                 }
         }
         int off = 0, ink = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 256; ++x) {
-                const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+                const auto* p =
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
                 const float w = want[static_cast<std::size_t>(y * 256 + x)] * 255.0f;
                 // SDL blends in bytes: where two glyphs overlap it may fall a few steps short.
                 off += std::abs(p[1] - w) > 4.0f;

@@ -42,7 +42,8 @@ TEST(Batch, FeathersOnlyTheOutsideEdgesOutToTransparent) {
     const std::vector<Color> colors(4, Color::green());
     for (bool allOuter : {true, false}) {
         Batch b;
-        b.FillConvex(kSquare, colors, allOuter ? std::vector<bool>{} : std::vector<bool>{true, false, false, false});
+        b.FillConvex(kSquare, colors,
+                     allOuter ? std::vector<bool>{} : std::vector<bool>{true, false, false, false});
         float minY = 0, maxX = 0;
         int clear = 0;
         for (const auto& v : b.vertices()) {

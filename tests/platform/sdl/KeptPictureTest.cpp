@@ -2,9 +2,8 @@
 // hidden or drawn in another order) the picture redrawn only where it changed is the picture
 // drawn whole; a frame in which nothing changed draws nothing; a small change redraws a small
 // rectangle.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +20,10 @@
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "support/SoftwareSurface.h"
 
@@ -48,7 +47,10 @@ class KeptPictureTest : public ::testing::Test {
         backdrop = std::make_shared<Texture2D>(20, 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 20; ++x)
-                backdrop->SetPixel(x, y, Color(0.05f * static_cast<float>(x), 0.03f * static_cast<float>(y), (x + y) % 3 == 0 ? 0.9f : 0.4f, 1.0f));
+                backdrop->SetPixel(
+                    x, y,
+                    Color(0.05f * static_cast<float>(x), 0.03f * static_cast<float>(y),
+                          (x + y) % 3 == 0 ? 0.9f : 0.4f, 1.0f));
         auto* back = GameObject::Create("backdrop")->AddComponent<SpriteRenderer>();
         back->sprite(Sprite::Create(backdrop));
         back->sortingOrder(-1);
@@ -60,7 +62,8 @@ class KeptPictureTest : public ::testing::Test {
             sprites[i]->sprite(Sprite::Create(picture));
             sprites[i]->sortingOrder(i);
             sprites[i]->color(Color(1.0f, 1.0f - 0.3f * static_cast<float>(i), 1.0f, 0.7f));
-            sprites[i]->transform()->position(Vector3(-0.3f + 0.25f * static_cast<float>(i), 0.2f * static_cast<float>(i), 0));
+            sprites[i]->transform()->position(
+                Vector3(-0.3f + 0.25f * static_cast<float>(i), 0.2f * static_cast<float>(i), 0));
             sprites[i]->transform()->localScale(Vector3(0.8f, 0.8f, 1));
         }
         glass = GameObject::Create("glass")->AddComponent<MeshRenderer>();
@@ -72,9 +75,11 @@ class KeptPictureTest : public ::testing::Test {
         for (int i = 0; i < 2; ++i) {
             GameObject* ui = GameObject::CreateUI("image", canvas->transform());
             ui->rectTransform()->sizeDelta(Vector2(60, 40));
-            ui->rectTransform()->anchoredPosition(Vector2(-30.0f + 25.0f * static_cast<float>(i), -100.0f + 20.0f * static_cast<float>(i)));
+            ui->rectTransform()->anchoredPosition(Vector2(-30.0f + 25.0f * static_cast<float>(i),
+                                                          -100.0f + 20.0f * static_cast<float>(i)));
             images[i] = ui->AddComponent<Image>();
-            images[i]->color(i == 0 ? Color(0.2f, 0.9f, 0.3f, 0.6f) : Color(0.9f, 0.1f, 0.5f, 0.5f));
+            images[i]->color(i == 0 ? Color(0.2f, 0.9f, 0.3f, 0.6f)
+                                    : Color(0.9f, 0.1f, 0.5f, 0.5f));
         }
         engine.Step(0.01);
     }
@@ -104,7 +109,8 @@ std::string Differences(const std::vector<std::uint8_t>& a, const std::vector<st
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::abs(int(a[i]) - int(b[i])) > 1) {
             if (count++ == 0)
-                first = " first at x " + std::to_string(i / 4 % kW) + ", y " + std::to_string(i / 4 / kW);
+                first = " first at x " + std::to_string(i / 4 % kW) + ", y " +
+                        std::to_string(i / 4 / kW);
         }
     return count == 0 ? "" : std::to_string(count) + " channels differ;" + first;
 }
@@ -113,7 +119,8 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes{
         {"a sprite moves", [&] { sprites[1]->transform()->position(Vector3(0.5f, 0.9f, 0)); }},
         {"a sprite turns", [&] { sprites[0]->transform()->localEulerAngles(Vector3(0, 0, 30)); }},
-        {"a sprite grows by a fraction of a pixel", [&] { sprites[1]->transform()->localScale(Vector3(0.806f, 0.803f, 1)); }},
+        {"a sprite grows by a fraction of a pixel",
+         [&] { sprites[1]->transform()->localScale(Vector3(0.806f, 0.803f, 1)); }},
         {"a sprite pulses", [&] { sprites[1]->transform()->localScale(Vector3(0.93f, 0.87f, 1)); }},
         {"a colour changes", [&] { sprites[2]->color(Color(0.2f, 0.4f, 1.0f, 0.9f)); }},
         {"a picture's pixels change", [&] { picture->SetPixel(3, 3, Color::red()); }},
@@ -121,7 +128,8 @@ TEST_F(KeptPictureTest, RedrawingWhereItChangedGivesTheWholePicture) {
         {"a thing is hidden", [&] { sprites[1]->gameObject()->SetActive(false); }},
         {"a thing comes back", [&] { sprites[1]->gameObject()->SetActive(true); }},
         {"two overlapping things swap order", [&] { sprites[0]->sortingOrder(9); }},
-        {"the glass moves over the sprites", [&] { glass->transform()->position(Vector3(-0.1f, 0.1f, 0)); }},
+        {"the glass moves over the sprites",
+         [&] { glass->transform()->position(Vector3(-0.1f, 0.1f, 0)); }},
         {"a UI image goes under the other", [&] { images[1]->transform()->SetAsFirstSibling(); }},
         {"a UI image grows", [&] { images[0]->rectTransform()->sizeDelta(Vector2(120, 90)); }},
         {"the background changes", [&] { camera->backgroundColor(Color(0.3f, 0.1f, 0.1f, 1.0f)); }},

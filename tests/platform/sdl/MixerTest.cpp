@@ -26,7 +26,9 @@ std::shared_ptr<AudioClip> Clip(int frames, F f, int rate = kRate) {
 }
 
 std::shared_ptr<AudioClip> Ramp(int frames) {
-    return Clip(frames, [frames](int i) { return 0.5f * static_cast<float>(i) / static_cast<float>(frames); });
+    return Clip(frames, [frames](int i) {
+        return 0.5f * static_cast<float>(i) / static_cast<float>(frames);
+    });
 }
 
 Voice VoiceOf(std::shared_ptr<AudioClip> clip, std::uint64_t id = 1) {
@@ -62,7 +64,8 @@ TEST(Mixer, ALoopingVoiceWrapsRoundAndAOneShotEnds) {
         Set(m, {v});
         const std::vector<float> s = Left(m, 250);
         for (int f = m.rampFrames(); f < 250; ++f) {
-            const float want = (loop || f < 100) ? 0.5f * static_cast<float>(f % 100) / 100.0f : 0.0f;
+            const float want =
+                (loop || f < 100) ? 0.5f * static_cast<float>(f % 100) / 100.0f : 0.0f;
             ASSERT_FLOAT_EQ(s[static_cast<size_t>(f)], want) << loop << " " << f;
         }
         EXPECT_EQ(m.ActiveVoices(), loop ? 1 : 0);
@@ -75,10 +78,12 @@ TEST(Mixer, PitchAndClipRateSetHowLongAClipLasts) {
         int clipRate;
         int frames;  // device frames the 400-frame clip lasts
     };
-    const Case cases[] = {{1.0f, kRate, 400}, {2.0f, kRate, 200}, {0.5f, kRate, 800}, {1.0f, kRate / 2, 800}};
+    const Case cases[] = {
+        {1.0f, kRate, 400}, {2.0f, kRate, 200}, {0.5f, kRate, 800}, {1.0f, kRate / 2, 800}};
     for (const Case& c : cases) {
         Mixer m(kRate);
-        Voice v = VoiceOf(Clip(400, [](int) { return 0.25f; }, c.clipRate));
+        Voice v = VoiceOf(Clip(
+            400, [](int) { return 0.25f; }, c.clipRate));
         v.pitch = c.pitch;
         Set(m, {v});
         EXPECT_EQ(Sounding(Left(m, 2000)), c.frames) << c.pitch << " " << c.clipRate;
@@ -107,7 +112,8 @@ TEST(Mixer, VolumeScalesAndVoicesAdd) {
 
 TEST(Mixer, AVolumeChangeGlidesInsteadOfStepping) {
     Mixer m(48000);
-    Voice v = VoiceOf(Clip(4800, [](int) { return 0.5f; }, 48000));
+    Voice v = VoiceOf(Clip(
+        4800, [](int) { return 0.5f; }, 48000));
     v.loop = true;
     Set(m, {v});
     Left(m, 480);
@@ -159,12 +165,14 @@ TEST(Mixer, StartsAndStopsRampInsteadOfStepping) {
     Set(m, {v});
     const int r = m.rampFrames();
     std::vector<float> s = Left(m, 20);
-    for (int f = 1; f <= r; ++f) EXPECT_GT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
+    for (int f = 1; f <= r; ++f)
+        EXPECT_GT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
     EXPECT_LT(s[0], 0.5f / static_cast<float>(r));
     EXPECT_FLOAT_EQ(s[static_cast<size_t>(r)], 0.5f);
     Set(m, {});  // stopped
     s = Left(m, 20);
-    for (int f = 1; f < r; ++f) EXPECT_LT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
+    for (int f = 1; f < r; ++f)
+        EXPECT_LT(s[static_cast<size_t>(f)], s[static_cast<size_t>(f - 1)]) << f;
     EXPECT_EQ(Sounding(s), r);
     EXPECT_EQ(m.ActiveVoices(), 0);
 }
@@ -195,15 +203,18 @@ TEST(Mixer, AVoiceNewToTheMixerStartsWhereTheSourceIs) {
     v.startFrame = 60;  // unpaused, or sound handed over late
     Set(m, {v});
     const int r = m.rampFrames();
-    EXPECT_FLOAT_EQ(Left(m, r + 1)[static_cast<size_t>(r)], 0.5f * static_cast<float>(60 + r) / 100.0f);
+    EXPECT_FLOAT_EQ(Left(m, r + 1)[static_cast<size_t>(r)],
+                    0.5f * static_cast<float>(60 + r) / 100.0f);
 }
 
 TEST(Mixer, EightFullScaleVoicesStayWithinOne) {
     Mixer m(48000);
     std::vector<Voice> voices;
     for (int k = 0; k < 8; ++k) {
-        Voice v = VoiceOf(Clip(480, [k](int i) { return ((i / (k + 2)) % 2) ? 1.0f : -1.0f; }, 48000),
-                          static_cast<std::uint64_t>(k + 1));
+        Voice v =
+            VoiceOf(Clip(
+                        480, [k](int i) { return ((i / (k + 2)) % 2) ? 1.0f : -1.0f; }, 48000),
+                    static_cast<std::uint64_t>(k + 1));
         v.loop = true;
         voices.push_back(v);
     }

@@ -2,25 +2,24 @@
 // stop at their amount, sliced images keep their borders, alpha groups reach the vertices;
 // the SDL renderer puts pictures and plain shapes on one atlas (one call) and uploads a picture
 // again only when it changed.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/render/DrawList.h"
-#include "platform/engine/scene/Engine.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/render/LiquidRenderer.h"
-#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -98,8 +97,8 @@ TEST_F(SceneDrawerTest, AFilledImageStopsAtItsAmount) {
 TEST_F(SceneDrawerTest, ASlicedImageKeepsItsBordersAtTheirSize) {
     Image* image = UiImage(Vector2(400, 120));
     image->type(Image::Type::Sliced);
-    image->sprite(Sprite::Create(std::make_shared<Texture2D>(96, 96), Rect(0, 0, 96, 96), {0.5f, 0.5f},
-                                 100.0f, "panel", {40, 40, 40, 40}));
+    image->sprite(Sprite::Create(std::make_shared<Texture2D>(96, 96), Rect(0, 0, 96, 96),
+                                 {0.5f, 0.5f}, 100.0f, "panel", {40, 40, 40, 40}));
     const Brimly::Sdl::Batch& b = Draw();
     std::set<int> xs;
     for (const auto& v : b.vertices()) xs.insert(static_cast<int>(std::lround(v.x)));

@@ -1,7 +1,6 @@
 // Sound output without a sound card: the dummy driver and a driver that cannot open both leave
 // a working, silent output after one log line; the engine's playing sources become voices.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>

@@ -2,12 +2,11 @@
 // the bottom-left origin, fingers get small ids in landing order, Escape and the back key are
 // the back key, the wheel scrolls, and focus loss, hiding or minimising pauses until it is undone
 // (a page pauses only when hidden).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include "platform/engine/scene/Engine.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -85,7 +84,8 @@ TEST_F(SdlInputTest, FingersGetTheLowestFreeIdInLandingOrder) {
     Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
     engine.Step(0.01);
     bool reused = false;
-    for (const Touch& t : Input::touches()) reused = reused || (t.fingerId == 0 && t.phase == TouchPhase::Began);
+    for (const Touch& t : Input::touches())
+        reused = reused || (t.fingerId == 0 && t.phase == TouchPhase::Began);
     EXPECT_TRUE(reused);
 }
 
@@ -158,7 +158,8 @@ TEST_F(SdlInputTest, OnlyAHideAfterTheFirstFrameThenAShowIsAReturn) {
         SdlInput opening;
         opening.pauseOnFocusLoss(!page);
         const auto send = [&](Uint8 what) { return opening.Handle(Window(what), fresh, mapping); };
-        for (Uint8 hide : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+        for (Uint8 hide :
+             {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}) {
             EXPECT_EQ(send(hide), SdlInput::Effect::None) << int{hide};
             EXPECT_FALSE(fresh.paused());
         }

@@ -81,7 +81,8 @@ TEST_F(TextLayoutTest, WrapBreaksAtSpacesInsideTheWidthAndOverflowKeepsOneLine) 
 }
 
 TEST_F(TextLayoutTest, AWordLongerThanTheLineIsBrokenBetweenCharacters) {
-    const TextLayoutResult r = fonts->Layout("Supercalifragilistic", settings, Rect(0, 0, 100, 1000), 1.0f);
+    const TextLayoutResult r =
+        fonts->Layout("Supercalifragilistic", settings, Rect(0, 0, 100, 1000), 1.0f);
     EXPECT_GT(r.lines, 1);
     EXPECT_LE(InkOf(r).right, 101.0f);
     EXPECT_EQ(r.quads.size(), std::string("Supercalifragilistic").size());
@@ -151,10 +152,14 @@ TEST_F(TextLayoutTest, PagesConvertToWhitePixelsWithCoverageAsAlpha) {
 }
 
 TEST_F(TextLayoutTest, BrokenUtf8AndUnknownCharactersStillDrawSomething) {
-    const TextLayoutResult r = fonts->Layout("a\xff" "b\xe1\xbb", settings, box, 1.0f);
+    const TextLayoutResult r = fonts->Layout(
+        "a\xff"
+        "b\xe1\xbb",
+        settings, box, 1.0f);
     EXPECT_EQ(r.quads.size(), 5u);  // a, replacement, b, one for the cut sequence, one for its tail
     EXPECT_EQ(r.missingGlyphs, 0);
-    const TextLayoutResult missing = fonts->Layout("\xe4\xb8\xad", settings, box, 1.0f);  // CJK, not in DejaVu
+    const TextLayoutResult missing =
+        fonts->Layout("\xe4\xb8\xad", settings, box, 1.0f);  // CJK, not in DejaVu
     EXPECT_EQ(missing.missingGlyphs, 1);
     EXPECT_EQ(missing.quads.size(), 1u);
 }
@@ -193,15 +198,13 @@ TEST_F(TextLayoutTest, MarkupThatDoesNotParseOrRichTextOffShowsAsText) {
         size_t quads;
     };
     const Case cases[] = {
-        {"<foo>x", true, 6},
-        {"<color=#zz0000>x</color>", true, 24},
-        {"x</b>", true, 5},
-        {"<b>x</b>", false, 8},
-        {"<size=64>x</size>", true, 1},
+        {"<foo>x", true, 6},    {"<color=#zz0000>x</color>", true, 24}, {"x</b>", true, 5},
+        {"<b>x</b>", false, 8}, {"<size=64>x</size>", true, 1},
     };
     for (const Case& c : cases) {
         settings.supportRichText = c.rich;
-        EXPECT_EQ(fonts->Layout(c.text, settings, Rect(0, 0, 2000, 100), 1.0f).quads.size(), c.quads)
+        EXPECT_EQ(fonts->Layout(c.text, settings, Rect(0, 0, 2000, 100), 1.0f).quads.size(),
+                  c.quads)
             << c.text;
     }
 }
@@ -242,14 +245,18 @@ TEST_F(TextLayoutTest, NewGlyphsLandBetweenThePagesTopAndBottom) {
     const std::vector<std::uint8_t> before = page.alpha;
     EXPECT_GT(page.bottom, top);
     // Enough new letters to fill the shelf and start others below it.
-    fonts->Layout("jumps over the lazy dog 0123456789 JUMPS OVER THE LAZY DOG !?#%&@", settings, box, 1.0f);
+    fonts->Layout("jumps over the lazy dog 0123456789 JUMPS OVER THE LAZY DOG !?#%&@", settings,
+                  box, 1.0f);
     EXPECT_GT(page.top, top);
     const auto row = [&](const std::vector<std::uint8_t>& a, int y) {
-        return std::vector<std::uint8_t>(a.begin() + y * page.width, a.begin() + (y + 1) * page.width);
+        return std::vector<std::uint8_t>(a.begin() + y * page.width,
+                                         a.begin() + (y + 1) * page.width);
     };
     for (int y = 0; y < top; ++y) ASSERT_EQ(row(page.alpha, y), row(before, y)) << "row " << y;
     for (int y = page.bottom; y < page.height; ++y)
-        ASSERT_EQ(row(page.alpha, y), std::vector<std::uint8_t>(static_cast<std::size_t>(page.width), 0)) << "row " << y;
+        ASSERT_EQ(row(page.alpha, y),
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(page.width), 0))
+            << "row " << y;
 }
 
 TEST_F(TextLayoutTest, GlyphsSitInTheirPageAndHaveInk) {

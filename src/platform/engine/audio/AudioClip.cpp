@@ -64,7 +64,8 @@ void AudioClip::Realise() const {
     fill_ = nullptr;
     if (!fill) return;
     std::vector<float> s = fill();
-    const std::size_t want = static_cast<std::size_t>(samples_) * static_cast<std::size_t>(channels_);
+    const std::size_t want =
+        static_cast<std::size_t>(samples_) * static_cast<std::size_t>(channels_);
     if (s.size() != want) {
         data_.assign(want, 0.0f);
         throw std::logic_error("AudioClip \"" + name_ + "\": made " + std::to_string(s.size()) +

@@ -56,8 +56,8 @@ class Action {
     // A callable that runs only while `owner` lives (and never for a null owner). Equal only to
     // its copies, like any other callable.
     template <class F>
-    requires std::is_invocable_v<std::decay_t<F>&, Args...>
-    static Action Bound(const Object* owner, F&& f) {
+    requires std::is_invocable_v < std::decay_t<F>
+    &, Args... > static Action Bound(const Object* owner, F&& f) {
         Action a;
         a.impl_ = std::make_shared<Owned<std::decay_t<F>>>(owner, std::forward<F>(f));
         return a;

@@ -2,8 +2,8 @@
 // has Tap itself): a swipe, a key press, a cancel and a wheel turn.
 #pragma once
 
-#include "platform/engine/input/Input.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/input/Input.h"
 
 class HostInput {
   public:

@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/scene/ComponentRegistry.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -14,6 +12,8 @@
 #include "platform/engine/render/ParticleSystemRenderer.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/scene/ComponentRegistry.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 
 namespace {
@@ -103,10 +103,10 @@ void Fill(CameraDrawList& view, const std::vector<Candidate>& found) {
     });
     for (const auto& [c, index] : seen) {
         WorldDrawItem item = c->item;
-        item.toScreen = item.kind == WorldDrawItem::Kind::Particles ||
-                                item.kind == WorldDrawItem::Kind::Line
-                            ? view.worldToScreen
-                            : WorldAffine(*c->transform).Then(view.worldToScreen);
+        item.toScreen =
+            item.kind == WorldDrawItem::Kind::Particles || item.kind == WorldDrawItem::Kind::Line
+                ? view.worldToScreen
+                : WorldAffine(*c->transform).Then(view.worldToScreen);
         view.items.push_back(item);
     }
 }
@@ -123,8 +123,7 @@ const LiquidRenderer* WorldDrawItem::liquid() const {
     return kind == Kind::Liquid ? static_cast<const LiquidRenderer*>(renderer) : nullptr;
 }
 const ParticleSystemRenderer* WorldDrawItem::particles() const {
-    return kind == Kind::Particles ? static_cast<const ParticleSystemRenderer*>(renderer)
-                                   : nullptr;
+    return kind == Kind::Particles ? static_cast<const ParticleSystemRenderer*>(renderer) : nullptr;
 }
 
 const LineRenderer* WorldDrawItem::line() const {

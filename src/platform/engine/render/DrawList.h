@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/base/Math.h"
+#include "platform/engine/ui/Canvas.h"
 
 class Camera;
 class Renderer;

@@ -147,7 +147,8 @@ float LiquidShape::TiltHolding(float fraction) const {
     };
     const std::vector<Vector2> inside = Inside();
     // Compared as areas, so a full column still finds the tilt that brings it to the lip.
-    const float want = AreaBelow(inside, Vector2(0.0f, 1.0f), size.y * (Mathf::Clamp01(fraction) - 0.5f));
+    const float want =
+        AreaBelow(inside, Vector2(0.0f, 1.0f), size.y * (Mathf::Clamp01(fraction) - 0.5f));
     const auto held = [&](float degrees) {
         const Vector2 n = normal(degrees);
         return AreaBelow(inside, n, Dot(n, Lip(n)));

@@ -47,36 +47,37 @@ std::vector<SymbolPiece> Star() {
     const auto inner = Regular(5, 0.42f, 126.0f, {0, -0.08f});
     pieces.push_back(Fill(Regular(5, 0.44f, 126.0f, {0, -0.08f})));
     for (int i = 0; i < 5; ++i)
-        pieces.push_back(Fill({outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>((i + 4) % 5)],
-                               inner[static_cast<std::size_t>(i)]}));
+        pieces.push_back(
+            Fill({outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>((i + 4) % 5)],
+                  inner[static_cast<std::size_t>(i)]}));
     return pieces;
 }
 
 std::array<std::vector<SymbolPiece>, LiquidSymbols::kCount> Build() {
     std::array<std::vector<SymbolPiece>, LiquidSymbols::kCount> s;
-    s[0] = {Disc({0, 0}, 0.64f)};                                        // circle
-    s[1] = {Fill({{0, 0.95f}, {-0.95f, -0.72f}, {0.95f, -0.72f}})};      // triangle
-    s[2] = {Box(-0.84f, -0.84f, 0.84f, 0.84f)};                            // square
-    s[3] = {Fill({{0, 1}, {-0.9f, 0}, {0, -1}, {0.9f, 0}})};             // diamond
-    s[4] = Star();                                                       // star
+    s[0] = {Disc({0, 0}, 0.64f)};                                                   // circle
+    s[1] = {Fill({{0, 0.95f}, {-0.95f, -0.72f}, {0.95f, -0.72f}})};                 // triangle
+    s[2] = {Box(-0.84f, -0.84f, 0.84f, 0.84f)};                                     // square
+    s[3] = {Fill({{0, 1}, {-0.9f, 0}, {0, -1}, {0.9f, 0}})};                        // diamond
+    s[4] = Star();                                                                  // star
     s[5] = {Box(-0.92f, -0.26f, 0.92f, 0.26f), Box(-0.26f, -0.92f, 0.26f, 0.92f)};  // plus
-    s[6] = {Bar({-0.72f, -0.72f}, {0.72f, 0.72f}, 0.5f),                 // cross
+    s[6] = {Bar({-0.72f, -0.72f}, {0.72f, 0.72f}, 0.5f),                            // cross
             Bar({-0.72f, 0.72f}, {0.72f, -0.72f}, 0.5f)};
-    s[7] = {Line(Regular(20, 0.68f, 0.0f), 0.36f, true)};                // ring
-    s[8] = {Fill({{0, -0.95f}, {0.95f, 0.72f}, {-0.95f, 0.72f}})};       // triangle down
+    s[7] = {Line(Regular(20, 0.68f, 0.0f), 0.36f, true)};                     // ring
+    s[8] = {Fill({{0, -0.95f}, {0.95f, 0.72f}, {-0.95f, 0.72f}})};            // triangle down
     s[9] = {Box(-0.9f, 0.3f, 0.9f, 0.74f), Box(-0.9f, -0.74f, 0.9f, -0.3f)};  // equals
-    s[10] = {Disc({0, 0.5f}, 0.4f), Disc({0, -0.5f}, 0.4f)};           // two dots
+    s[10] = {Disc({0, 0.5f}, 0.4f), Disc({0, -0.5f}, 0.4f)};                  // two dots
     s[11] = {Line({{-0.66f, -0.66f}, {0.66f, -0.66f}, {0.66f, 0.66f}, {-0.66f, 0.66f}}, 0.34f,
-                  true)};                                                // hollow square
-    s[12] = {Disc({-0.42f, 0.3f}, 0.46f), Disc({0.42f, 0.3f}, 0.46f),    // heart
+                  true)};                                              // hollow square
+    s[12] = {Disc({-0.42f, 0.3f}, 0.46f), Disc({0.42f, 0.3f}, 0.46f),  // heart
              Fill({{-0.86f, 0.14f}, {0.86f, 0.14f}, {0, -0.92f}})};
-    s[13] = {Disc({0, 0.52f}, 0.34f), Disc({-0.55f, -0.42f}, 0.34f),     // three dots
+    s[13] = {Disc({0, 0.52f}, 0.34f), Disc({-0.55f, -0.42f}, 0.34f),  // three dots
              Disc({0.55f, -0.42f}, 0.34f)};
-    s[14] = {Box(-0.26f, -0.95f, 0.26f, 0.95f)};                         // bar
-    s[15] = {Fill({{-0.8f, 0.9f}, {0.8f, 0.9f}, {0, 0}}),                // hourglass
+    s[14] = {Box(-0.26f, -0.95f, 0.26f, 0.95f)};           // bar
+    s[15] = {Fill({{-0.8f, 0.9f}, {0.8f, 0.9f}, {0, 0}}),  // hourglass
              Fill({{0, 0}, {0.8f, -0.9f}, {-0.8f, -0.9f}})};
     s[16] = {Line({{-0.8f, -0.45f}, {0, 0.45f}, {0.8f, -0.45f}}, 0.42f, false)};  // chevron
-    s[17] = {Fill([] {                                                   // half disc
+    s[17] = {Fill([] {                                                            // half disc
         std::vector<Vector2> p;
         for (int i = 0; i <= 12; ++i) {
             const float a = Mathf::PI * static_cast<float>(i) / 12.0f;
@@ -85,7 +86,7 @@ std::array<std::vector<SymbolPiece>, LiquidSymbols::kCount> Build() {
         return p;
     }())};
     s[18] = {Line({{0, 0.9f}, {-0.7f, 0}, {0, -0.9f}, {0.7f, 0}}, 0.32f, true)};  // hollow diamond
-    s[19] = {Fill(Regular(6, 0.85f, 0.0f))};                             // hexagon
+    s[19] = {Fill(Regular(6, 0.85f, 0.0f))};                                      // hexagon
     return s;
 }
 

@@ -36,7 +36,8 @@ class LiquidSymbols {
     static Vector2 UprightCentre(Vector2 size, float bottom, float top) {
         const float middle = -size.y * 0.5f + size.y * (bottom + top) * 0.5f;
         const float lowest = -size.y * 0.5f + size.x * 0.5f;
-        return {0.0f, middle > lowest ? middle : (lowest < -size.y * 0.5f + size.y * top ? lowest : middle)};
+        return {0.0f, middle > lowest ? middle
+                                      : (lowest < -size.y * 0.5f + size.y * top ? lowest : middle)};
     }
     // The ink a symbol is drawn in on `liquid`: dark on light liquid, light on dark, a shade of
     // the liquid's own hue so that it reads as part of it.

@@ -13,4 +13,3 @@ Material& Renderer::material() {
     }
     return *shared_;
 }
-

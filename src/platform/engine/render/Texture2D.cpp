@@ -53,8 +53,9 @@ void Texture2D::Realise() const {
     std::vector<std::uint8_t> px = painter();
     if (px.size() != Bytes()) {
         rgba_.assign(Bytes(), 0);
-        throw std::logic_error("Texture2D \"" + name_ + "\": painted " + std::to_string(px.size()) + " bytes for " +
-                               std::to_string(width_) + " x " + std::to_string(height_));
+        throw std::logic_error("Texture2D \"" + name_ + "\": painted " + std::to_string(px.size()) +
+                               " bytes for " + std::to_string(width_) + " x " +
+                               std::to_string(height_));
     }
     rgba_ = std::move(px);
 }
@@ -82,8 +83,8 @@ void Texture2D::Fill(Color c) {
 
 void Texture2D::SetPixels(const std::vector<Color>& pixels) {
     if (pixels.size() * 4 != Bytes())
-        throw std::invalid_argument("Texture2D \"" + name_ + "\": " +
-                                    std::to_string(pixels.size()) + " pixels for " +
+        throw std::invalid_argument("Texture2D \"" + name_ +
+                                    "\": " + std::to_string(pixels.size()) + " pixels for " +
                                     std::to_string(width_) + " x " + std::to_string(height_));
     painter_ = nullptr;
     rgba_.resize(Bytes());
@@ -94,7 +95,8 @@ void Texture2D::SetPixels(const std::vector<Color>& pixels) {
 void Texture2D::SetRgba(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != Bytes())
         throw std::invalid_argument("Texture2D \"" + name_ + "\": " + std::to_string(rgba.size()) +
-                                    " bytes for " + std::to_string(width_) + " x " + std::to_string(height_));
+                                    " bytes for " + std::to_string(width_) + " x " +
+                                    std::to_string(height_));
     painter_ = nullptr;
     rgba_ = std::move(rgba);
     ++version_;

@@ -43,7 +43,9 @@ class Texture2D {
   private:
     std::size_t Index(int x, int y) const;
     void Realise() const;
-    std::size_t Bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+    std::size_t Bytes() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    }
 
     std::string name_;
     int width_;

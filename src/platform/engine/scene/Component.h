@@ -38,9 +38,9 @@
 // build (a scene or a template), a throwing Awake or OnEnable undoes the whole build: see
 // Engine::BuildScope.
 //
-// Frame order (Engine::Step): input and UI pointer dispatch -> Start -> fixed steps -> Update -> frame tasks
-// whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks -> deferred
-// destruction -> scene loads.
+// Frame order (Engine::Step): input and UI pointer dispatch -> Start -> fixed steps -> Update ->
+// frame tasks whose waits ended -> tweens -> LateUpdate -> drawing -> end-of-frame tasks ->
+// deferred destruction -> scene loads.
 //
 // Components are owned by their GameObject; make them with GameObject::AddComponent<T>().
 #pragma once
@@ -143,7 +143,8 @@ class Component : public Object {
     bool isTransform_ = false;
     bool tickEnabled_ = true;
     std::uint8_t tickFlags_ = 0;
-    int listIndex_[4] = {-1, -1, -1, -1};  // positions in the engine's start / update / late / fixed lists
+    int listIndex_[4] = {-1, -1, -1,
+                         -1};  // positions in the engine's start / update / late / fixed lists
     std::vector<std::unique_ptr<TaskRecord>> tasks_;
     ComponentRegistrySet registries_;
     int registryIndex_[kMaxComponentRegistries] = {-1, -1, -1, -1};  // positions in them

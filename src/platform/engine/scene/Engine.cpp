@@ -135,7 +135,9 @@ Engine::Engine() {
 
 Engine::~Engine() {
     tearingDown_ = true;
-    MakeCurrent(this, &time_, &fixedDeltaTime_);  // OnDestroy and the subsystems' teardown reach this engine's statics
+    MakeCurrent(
+        this, &time_,
+        &fixedDeltaTime_);  // OnDestroy and the subsystems' teardown reach this engine's statics
     // OnDestroy may make new objects; they go in the next round.
     for (int round = 0; round < 16 && !objects_.empty(); ++round) {
         for (std::size_t i = 0; i < objects_.size(); ++i) {

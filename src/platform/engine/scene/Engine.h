@@ -287,7 +287,7 @@ class Engine {
     TickList lateUpdates_{2};
     TickList fixedUpdates_{3};
     double fixedDeltaTime_ = kDefaultFixedDeltaTime;
-    double fixedTime_ = 0.0;  // game time the fixed steps have covered
+    double fixedTime_ = 0.0;                    // game time the fixed steps have covered
     std::vector<std::unique_ptr<Hook>> hooks_;  // stable: a running hook may add hooks
     int hooksRunning_ = 0;
     bool hooksRemoved_ = false;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/engine/scene/Engine.h"
-#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/scene/SceneManager.h"
 
 GameObject::GameObject(std::string name, bool ui) : name_(std::move(name)) {
     std::unique_ptr<Transform> t;

@@ -13,7 +13,9 @@ void RectTransform::anchorMax(Vector2 v) {
 }
 
 // Like a script assignment in Unity: the pivot point stays put and the rectangle moves.
-void RectTransform::pivot(Vector2 v) { pivot_ = v; }
+void RectTransform::pivot(Vector2 v) {
+    pivot_ = v;
+}
 
 const RectTransform* RectTransform::parentRect() const {
     const Transform* p = parent();

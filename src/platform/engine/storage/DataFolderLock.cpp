@@ -48,7 +48,8 @@ DataFolderLock::Claim DataFolderLock::Take() {
 
 DataFolderLock::DataFolderLock(std::filesystem::path folder) : folder_(std::move(folder)) {
     switch (Take()) {
-        case Claim::Taken: break;
+        case Claim::Taken:
+            break;
         case Claim::Held:
             owner_ = false;
             Debug::LogError("preferences: " + folder_.string() +
@@ -65,17 +66,24 @@ DataFolderLock::DataFolderLock(std::filesystem::path folder) : folder_(std::move
 bool DataFolderLock::MayWrite() {
     if (!owner_ || fd_ < 0) return owner_.load();
     struct stat st {};
-    if (::stat(folder_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) return true;
+    if (::stat(folder_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
+        return true;
     // Removed (or moved away, or replaced) under us: the old folder's lock guards nothing now.
     Release();
-    const std::string gone = "preferences: " + folder_.string() + " was removed while this program ran; ";
+    const std::string gone =
+        "preferences: " + folder_.string() + " was removed while this program ran; ";
     switch (Take()) {
-        case Claim::Taken: Debug::LogError(gone + "saving into a new one"); break;
+        case Claim::Taken:
+            Debug::LogError(gone + "saving into a new one");
+            break;
         case Claim::Held:
             owner_ = false;
-            Debug::LogError(gone + "another program holds the new one, so this run saves nothing more");
+            Debug::LogError(gone +
+                            "another program holds the new one, so this run saves nothing more");
             break;
-        case Claim::NoLocks: Debug::LogError(gone + "saving into a new one without a lock"); break;
+        case Claim::NoLocks:
+            Debug::LogError(gone + "saving into a new one without a lock");
+            break;
     }
     return owner_.load();
 }

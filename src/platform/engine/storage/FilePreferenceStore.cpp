@@ -90,9 +90,13 @@ void FilePreferenceStore::Load() {
     std::string text;
     std::string why;
     switch (SmallFile::Read(path_, text, why)) {
-        case SmallFile::Result::Missing: return;
-        case SmallFile::Result::Refused: SetAside(why); return;
-        case SmallFile::Result::Read: break;
+        case SmallFile::Result::Missing:
+            return;
+        case SmallFile::Result::Refused:
+            SetAside(why);
+            return;
+        case SmallFile::Result::Read:
+            break;
     }
     Json parsed;
     std::string error;

@@ -24,8 +24,8 @@
 // the file but saves nothing and sets nothing aside (one error line says so), so two programs
 // never overwrite each other's progress. A folder removed while the store lives is noticed at
 // the next write (see DataFolderLock): the file is written whole into the new folder, or not at
-// all when another program holds it. Under the lock, temporary files left by a writer killed before its rename
-// (prefs.json.tmp-XXXXXX) are removed at opening.
+// all when another program holds it. Under the lock, temporary files left by a writer killed before
+// its rename (prefs.json.tmp-XXXXXX) are removed at opening.
 class FilePreferenceStore : public MemoryPreferenceStore {
   public:
     static constexpr const char* kFileName = "prefs.json";

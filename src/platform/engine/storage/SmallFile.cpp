@@ -48,7 +48,8 @@ Result Read(const std::filesystem::path& path, std::string& text, std::string& e
         return Result::Refused;
     };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (::fstat(fd, &st) != 0)
+        return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     if (!S_ISREG(st.st_mode)) return refuse("is " + Kind(st.st_mode) + ", not a regular file");
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuse(TooLarge(maxBytes));
     // The size can change under us; the cap holds whatever is read.

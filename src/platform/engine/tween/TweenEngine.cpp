@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/tasks/Time.h"
-#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 

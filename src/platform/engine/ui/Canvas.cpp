@@ -9,9 +9,9 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/scene/RectTransform.h"
 
 namespace {
 // Screen size, safe area or scaler values may change at any time; fitting the roots once

@@ -9,9 +9,10 @@
 // any element below it gives its corners on the screen.
 //
 // Drawing order: overlay canvases above camera canvases, then by sortingOrder (higher on
-// top), then by the order they were enabled (ComponentRegistry<Canvas>); inside a canvas, later siblings and children draw above. A canvas below
-// another one belongs to it unless it sets overrideSorting, when it sorts by its own order.
-// World-space canvases are drawn by the backend in the world and take no pointer events.
+// top), then by the order they were enabled (ComponentRegistry<Canvas>); inside a canvas, later
+// siblings and children draw above. A canvas below another one belongs to it unless it sets
+// overrideSorting, when it sorts by its own order. World-space canvases are drawn by the backend in
+// the world and take no pointer events.
 #pragma once
 
 #include <vector>

@@ -2,9 +2,9 @@
 #include "platform/engine/ui/Graphic.h"
 
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/RectTransform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/scene/RectTransform.h"
 
 RectTransform* Graphic::rectTransform() const {
     return gameObject()->rectTransform();

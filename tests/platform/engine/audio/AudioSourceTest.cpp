@@ -173,8 +173,8 @@ TEST(AudioClipTest, PendingClipsAreMadeOneAtATimeOldestFirst) {
     auto gone = later("gone");
     auto read = later("read");
     auto last = later("last");
-    gone.reset();           // a clip let go of is not made
-    (void)read->data();     // nor one already made by a read
+    gone.reset();        // a clip let go of is not made
+    (void)read->data();  // nor one already made by a read
     EXPECT_EQ(made, (std::vector<std::string>{"read"}));
     EXPECT_TRUE(AudioClip::AnyPending());
     EXPECT_TRUE(AudioClip::MakeOnePending());

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/input/Host.h"
 #include "platform/engine/input/HostInput.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/engine/input/Host.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

@@ -1,7 +1,5 @@
 // Ray casts against 3D boxes (nearest hit, layer mask, length, triggers, turned and scaled boxes,
 // rays from inside) and 2D box overlaps (edges, turned colliders, masks), plus the layer names.
-#include "platform/engine/physics/Physics.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +8,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/BoxCollider2D.h"
 #include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"

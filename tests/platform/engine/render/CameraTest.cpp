@@ -1,8 +1,6 @@
 // Camera conversions between screen pixels, viewport fractions and world space (orthographic and
 // perspective, with a viewport rectangle), picking a box through a pixel, Camera::main and the
 // Screen values the host sets.
-#include "platform/engine/render/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"

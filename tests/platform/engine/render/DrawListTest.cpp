@@ -8,9 +8,6 @@
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/DrawList.h"
-#include "platform/engine/scene/Engine.h"
-#include "platform/engine/tasks/FrameTask.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/render/LiquidRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -18,7 +15,10 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/tasks/FrameTask.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenAgeAndSkipsHiddenRenderers) {
     Mesh("inactive", 0, 0)->gameObject()->SetActive(false);
     DrawList list = DrawList::Build();
     ASSERT_EQ(list.cameras.size(), 1u);
-    EXPECT_EQ(Names(list.cameras[0]),
-              (std::vector<std::string>{"back", "late", "tie", "front"}));
+    EXPECT_EQ(Names(list.cameras[0]), (std::vector<std::string>{"back", "late", "tie", "front"}));
 }
 
 TEST_F(DrawListTest, EachCameraSeesOnlyTheLayersOfItsCullingMask) {
@@ -154,8 +153,8 @@ TEST(SpriteBorders, KeptWhenTheyFitAndRefusedOtherwise) {
     EXPECT_EQ(s->border(), (SpriteBorder{8, 4, 8, 4}));
     EXPECT_TRUE(s->border().any());
     EXPECT_FALSE(Sprite::Create(tex)->border().any());
-    for (SpriteBorder bad : {SpriteBorder{-1, 0, 0, 0}, SpriteBorder{20, 0, 13, 0},
-                             SpriteBorder{0, 10, 0, 7}})
+    for (SpriteBorder bad :
+         {SpriteBorder{-1, 0, 0, 0}, SpriteBorder{20, 0, 13, 0}, SpriteBorder{0, 10, 0, 7}})
         EXPECT_THROW(Sprite::Create(tex, Rect(0, 0, 32, 16), {0.5f, 0.5f}, 100.0f, "", bad),
                      std::invalid_argument);
 }

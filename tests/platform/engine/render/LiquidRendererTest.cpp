@@ -125,7 +125,8 @@ TEST(LiquidShapeTest, ATiltedGlassHoldsWhatStaysBelowItsLowerLip) {
         EXPECT_NEAR(kGlass.Holds(Normal(tilt)), fraction, 2e-3f) << fraction;
         const Vector2 n = Normal(tilt);
         const Vector2 lip = kGlass.Lip(n);
-        EXPECT_NEAR(kGlass.SurfaceOffset(n, fraction), n.x * lip.x + n.y * lip.y, 2e-3f) << fraction;
+        EXPECT_NEAR(kGlass.SurfaceOffset(n, fraction), n.x * lip.x + n.y * lip.y, 2e-3f)
+            << fraction;
     }
     EXPECT_FLOAT_EQ(kGlass.TiltHolding(1.2f), 0.0f);
     EXPECT_FLOAT_EQ(kGlass.TiltHolding(0.0f), -90.0f);

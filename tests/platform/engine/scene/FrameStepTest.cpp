@@ -290,8 +290,8 @@ TEST(FixedStep, RunsOncePerFixedStepOfGameTimeWhateverTheFrameRate) {
         double frame;
         float scale;
     };
-    for (const Case c : {Case{1.0 / 60, 1.0f}, Case{1.0 / 144, 1.0f}, Case{1.0 / 30, 1.0f}, Case{0.1, 1.0f},
-                         Case{1.0 / 60, 0.5f}, Case{1.0 / 60, 2.0f}}) {
+    for (const Case c : {Case{1.0 / 60, 1.0f}, Case{1.0 / 144, 1.0f}, Case{1.0 / 30, 1.0f},
+                         Case{0.1, 1.0f}, Case{1.0 / 60, 0.5f}, Case{1.0 / 60, 2.0f}}) {
         Engine engine;
         engine.timeScale(c.scale);
         auto* s = GameObject::Create("s")->AddComponent<Stepper>();
@@ -318,7 +318,9 @@ TEST(FixedStep, ComesAfterStartAndBeforeUpdateAndNeverMakesUpForALongFrame) {
     // Ten minutes away count as the longest frame, no more.
     const int before = s->steps;
     engine.Step(600.0);
-    EXPECT_LE(s->steps - before, static_cast<int>(Engine::kDefaultMaximumDeltaTime / Engine::kDefaultFixedDeltaTime) + 1);
+    EXPECT_LE(
+        s->steps - before,
+        static_cast<int>(Engine::kDefaultMaximumDeltaTime / Engine::kDefaultFixedDeltaTime) + 1);
     // A stopped game clock steps nothing.
     engine.timeScale(0.0f);
     const int stopped = s->steps;

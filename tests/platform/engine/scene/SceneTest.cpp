@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/engine/scene/Application.h"
 #include "platform/engine/input/Host.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/engine/scene/SceneManager.h"
 

@@ -1,6 +1,5 @@
 // Tests of the atomic replacement: the new content or the old, never a leftover temporary.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -29,8 +29,9 @@ TEST_F(FolderLock, OneOwnerAtATime) {
     EXPECT_TRUE(log.errors().empty());
     DataFolderLock second(dir_);
     EXPECT_FALSE(second.MayWrite());
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"preferences: " + dir_.string() +
-                                                     " is in use by another program; this run saves nothing"});
+    EXPECT_EQ(log.errors(),
+              std::vector<std::string>{"preferences: " + dir_.string() +
+                                       " is in use by another program; this run saves nothing"});
     owner.reset();
     EXPECT_FALSE(second.MayWrite()) << "a run that started without the folder never writes it";
     DataFolderLock third(dir_);
@@ -59,8 +60,8 @@ TEST_P(FolderTakenAway, TheOwnerNoticesOnceAndNeverWritesBesideAnother) {
     EXPECT_EQ(owner.MayWrite(), !c.otherFirst);
     EXPECT_EQ(owner.MayWrite(), !c.otherFirst) << "and the same on every later write";
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_EQ(log.errors()[0], "preferences: " + dir_.string() +
-                                   " was removed while this program ran; " + c.says);
+    EXPECT_EQ(log.errors()[0],
+              "preferences: " + dir_.string() + " was removed while this program ran; " + c.says);
     EXPECT_TRUE(fs::is_directory(dir_));
     if (!c.otherFirst) {
         // The new folder is the owner's: a program that comes later is refused.
@@ -72,19 +73,24 @@ TEST_P(FolderTakenAway, TheOwnerNoticesOnceAndNeverWritesBesideAnother) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, FolderTakenAway,
-    ::testing::Values(
-        Taking{"removed", [](const fs::path& d) { fs::remove_all(d); }, false, "saving into a new one"},
-        Taking{"moved away", [](const fs::path& d) { fs::rename(d, d.string() + ".old"); }, false,
-               "saving into a new one"},
-        Taking{"replaced by another folder", [](const fs::path& d) {
-                   fs::remove_all(d);
-                   fs::create_directories(d);
-               }, false, "saving into a new one"},
-        Taking{"removed, then taken by another program", [](const fs::path& d) { fs::remove_all(d); }, true,
-               "another program holds the new one, so this run saves nothing more"}),
+    ::testing::Values(Taking{"removed", [](const fs::path& d) { fs::remove_all(d); }, false,
+                             "saving into a new one"},
+                      Taking{"moved away",
+                             [](const fs::path& d) { fs::rename(d, d.string() + ".old"); }, false,
+                             "saving into a new one"},
+                      Taking{"replaced by another folder",
+                             [](const fs::path& d) {
+                                 fs::remove_all(d);
+                                 fs::create_directories(d);
+                             },
+                             false, "saving into a new one"},
+                      Taking{"removed, then taken by another program",
+                             [](const fs::path& d) { fs::remove_all(d); }, true,
+                             "another program holds the new one, so this run saves nothing more"}),
     [](const auto& p) {
         std::string name;
-        for (const char ch : std::string(p.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (const char ch : std::string(p.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 

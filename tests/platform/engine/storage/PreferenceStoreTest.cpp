@@ -19,8 +19,8 @@
 #include "platform/engine/storage/DataFolder.h"
 #include "platform/engine/storage/FilePreferenceStore.h"
 #include "platform/engine/storage/MemoryPreferenceStore.h"
-#include "support/ScratchFolder.h"
 #include "support/EnvGuard.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +106,8 @@ TEST(FilePreferenceStore, MembersOfOtherKindsAreKept) {
     }
     Json written;
     std::string error;
-    ASSERT_TRUE(Json::Parse(ScratchFolder::Read(dir.path() / "prefs.json"), written, error)) << error;
+    ASSERT_TRUE(Json::Parse(ScratchFolder::Read(dir.path() / "prefs.json"), written, error))
+        << error;
     EXPECT_EQ(written.GetDouble("volume", 0), 0.5);
     EXPECT_EQ(written.Get("list").Size(), 2u);
     EXPECT_EQ(written.GetInt("n", 0), 2);
@@ -167,11 +168,15 @@ TEST(FilePreferenceStore, ANonFileIsSetAsideUnreadWithOneLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"pipe without a writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        {"pipe without a writer",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "is a pipe, not a regular file"},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
          "is a character device, not a regular file"},
-        {"over 1 MB", [](const fs::path& p) { ScratchFolder::Write(p, "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}"); },
+        {"over 1 MB",
+         [](const fs::path& p) {
+             ScratchFolder::Write(p, "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}");
+         },
          "is larger than 1 MB"},
     };
     for (const auto& c : cases) {
@@ -182,7 +187,8 @@ TEST(FilePreferenceStore, ANonFileIsSetAsideUnreadWithOneLine) {
         FilePreferenceStore store(dir.path());
         ASSERT_EQ(cap.errors().size(), 1u);
         EXPECT_NE(cap.errors()[0].find(std::string("prefs.json ") + c.says + "; set aside as "),
-                  std::string::npos) << cap.errors()[0];
+                  std::string::npos)
+            << cap.errors()[0];
         EXPECT_EQ(Entries(dir.path(), "prefs.json.corrupt-").size(), 1u);
         store.SetInt("SOUND", 0);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "prefs.json")));

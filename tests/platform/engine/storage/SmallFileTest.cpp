@@ -29,14 +29,17 @@ TEST_F(SmallFileRead, EachKindOfEntryGetsItsAnswer) {
         const char* says;  // part of the reason, for a refusal
     };
     const Case cases[] = {
-        {"regular", [](const fs::path& p) { std::ofstream(p) << "{\"a\":1}"; }, SmallFile::Result::Read, ""},
+        {"regular", [](const fs::path& p) { std::ofstream(p) << "{\"a\":1}"; },
+         SmallFile::Result::Read, ""},
         {"nothing", [](const fs::path&) {}, SmallFile::Result::Missing, ""},
         {"dangling link", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
          SmallFile::Result::Missing, ""},
-        {"link to a file", [](const fs::path& p) {
+        {"link to a file",
+         [](const fs::path& p) {
              std::ofstream(p.string() + ".real") << "{\"a\":1}";
              fs::create_symlink(p.string() + ".real", p);
-         }, SmallFile::Result::Read, ""},
+         },
+         SmallFile::Result::Read, ""},
         {"folder", [](const fs::path& p) { fs::create_directories(p); }, SmallFile::Result::Refused,
          "is a directory, not a regular file"},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
@@ -44,9 +47,9 @@ TEST_F(SmallFileRead, EachKindOfEntryGetsItsAnswer) {
         // No writer ever opens it: a reader that waited would hang the test.
         {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          SmallFile::Result::Refused, "is a pipe, not a regular file"},
-        {"over the cap", [](const fs::path& p) {
-             std::ofstream(p) << std::string(SmallFile::kMaxBytes + 1, ' ');
-         }, SmallFile::Result::Refused, "is larger than 1 MB"},
+        {"over the cap",
+         [](const fs::path& p) { std::ofstream(p) << std::string(SmallFile::kMaxBytes + 1, ' '); },
+         SmallFile::Result::Refused, "is larger than 1 MB"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -65,7 +68,8 @@ TEST_F(SmallFileRead, APathThroughAFileIsMissing) {
     std::ofstream(dir_ / "file") << "x";
     std::string text;
     std::string error;
-    EXPECT_EQ(SmallFile::Read(dir_ / "file" / "prefs.json", text, error), SmallFile::Result::Missing);
+    EXPECT_EQ(SmallFile::Read(dir_ / "file" / "prefs.json", text, error),
+              SmallFile::Result::Missing);
     EXPECT_EQ(error, "");
 }
 

@@ -1,7 +1,5 @@
 // FrameTask waits and ownership: clocks, timeScale 0, end of frame after drawing, nesting, and
 // tasks ending with their component.
-#include "platform/engine/tasks/FrameTask.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +8,7 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tasks/FrameTask.h"
 
 namespace {
 constexpr double kStep = 1.0 / 60.0;

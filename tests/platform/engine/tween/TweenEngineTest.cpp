@@ -1,8 +1,6 @@
 // Tween timing at the fixed step (completion frames, end values, leftover time through chains),
 // the default ease against its formula, loops, real time at time scale 0, kills, delays, targets
 // that die, and callbacks that change the tween list while it runs.
-#include "platform/engine/tween/TweenEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +11,9 @@
 
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/tasks/FrameTask.h"
 #include "platform/engine/scene/RectTransform.h"
+#include "platform/engine/tasks/FrameTask.h"
+#include "platform/engine/tween/TweenEngine.h"
 
 namespace {
 

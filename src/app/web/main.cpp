@@ -54,13 +54,24 @@ struct WebGame {
 
 WebGame* theGame = nullptr;
 
-EM_JS(char*, brimly_page_address, (), { return allocateUTF8(location.href.split("#")[0]); });
+// The EM_JS blocks are JavaScript, which the C++ layout would break.
+// clang-format off
+EM_JS(char*, brimly_page_address, (), {
+    return allocateUTF8(location.href.split("#")[0]);
+});
+// clang-format on
 
-EM_JS(double, brimly_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// clang-format off
+EM_JS(double, brimly_pixel_ratio, (), {
+    return window.devicePixelRatio || 1;
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, brimly_page_ready, (), {
     if (Module.onBrimlyReady) Module.onBrimlyReady();
 });
+// clang-format on
 
 // The safe area follows the canvas: read again whenever its size in pixels changes.
 void SyncSafeArea(WebGame& g) {
@@ -75,13 +86,14 @@ void SyncSafeArea(WebGame& g) {
 
 // A resting game stops asking for animation frames until the page sees input, changes size or
 // visibility, or the engine's next wait is due (the page's listeners call brimly_wake).
+// clang-format off
 EM_JS(void, brimly_sleep, (double wakeInMs), {
-    const wake = () = > Module._brimly_wake();
+    const wake = () => Module._brimly_wake();
     if (!Module.brimlyWakeListening) {
         Module.brimlyWakeListening = true;
-        const options = {capture : true, passive : true};
-        for (const type of["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove",
-                           "touchend", "touchcancel", "keydown", "keyup", "wheel", "focus"])
+        const options = {capture: true, passive: true};
+        for (const type of ["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove",
+                            "touchend", "touchcancel", "keydown", "keyup", "wheel", "focus"])
             window.addEventListener(type, wake, options);
         window.addEventListener("resize", wake);
         document.addEventListener("visibilitychange", wake);
@@ -89,6 +101,7 @@ EM_JS(void, brimly_sleep, (double wakeInMs), {
     if (Module.brimlyWakeTimer) clearTimeout(Module.brimlyWakeTimer);
     Module.brimlyWakeTimer = wakeInMs >= 0 ? setTimeout(wake, wakeInMs) : 0;
 });
+// clang-format on
 
 bool sleeping = false;
 

@@ -7,21 +7,26 @@
 
 namespace {
 
+// The EM_JS blocks are JavaScript, which the C++ layout would break.
+// clang-format off
 EM_JS(void, brimly_open_tab, (const char* url), {
     const opened = window.open(UTF8ToString(url), "_blank", "noopener");
     if (opened) opened.opener = null;
 });
+// clang-format on
 
 // top, right, bottom, left into out[0..3]
+// clang-format off
 EM_JS(void, brimly_safe_insets, (float* out), {
     const probe = document.getElementById("safe-area");
     const style = probe ? getComputedStyle(probe) : null;
-    const read = (name) = > (style ? parseFloat(style.getPropertyValue(name)) || 0 : 0);
+    const read = (name) => (style ? parseFloat(style.getPropertyValue(name)) || 0 : 0);
     HEAPF32[(out >> 2) + 0] = read("padding-top");
     HEAPF32[(out >> 2) + 1] = read("padding-right");
     HEAPF32[(out >> 2) + 2] = read("padding-bottom");
     HEAPF32[(out >> 2) + 3] = read("padding-left");
 });
+// clang-format on
 
 }  // namespace
 

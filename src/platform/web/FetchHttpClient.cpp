@@ -9,44 +9,46 @@
 namespace {
 
 // The page's table of requests in flight or done: {done, status} by id.
+// The EM_JS blocks are JavaScript, which the C++ layout would break.
+// clang-format off
 EM_JS(int, brimly_fetch_start, (const char* url, const char* method, int timeoutSeconds), {
-    const table = Module.brimlyFetches || (Module.brimlyFetches = {next : 1, entries : {}});
+    const table = Module.brimlyFetches || (Module.brimlyFetches = {next: 1, entries: {}});
     const id = table.next++;
-    const entry = {done : false, status : 0};
+    const entry = {done: false, status: 0};
     table.entries[id] = entry;
-    const controller = typeof AbortController == = "function" ? new AbortController() : null;
+    const controller = typeof AbortController === "function" ? new AbortController() : null;
     const timer = timeoutSeconds > 0 && controller
-                      ? setTimeout(() = > controller.abort(), timeoutSeconds * 1000)
-                      : null;
-    const finish = (status) = > {
+        ? setTimeout(() => controller.abort(), timeoutSeconds * 1000) : null;
+    const finish = (status) => {
         if (timer) clearTimeout(timer);
         entry.status = status;
         entry.done = true;
     };
     try {
-        fetch(UTF8ToString(url), {
-            method : UTF8ToString(method),
-            cache : "no-store",
-            redirect : "follow",
-            signal : controller ? controller.signal : undefined
-        })
-            .then((response) = > finish(response.status), () = > finish(0));
+        fetch(UTF8ToString(url), {method: UTF8ToString(method), cache: "no-store",
+                                  redirect: "follow", signal: controller ? controller.signal : undefined})
+            .then((response) => finish(response.status), () => finish(0));
     } catch (e) {
         finish(0);  // a URL fetch cannot even take
     }
     return id;
 });
+// clang-format on
 
 // -1 while in flight, else the status (0: no answer).
+// clang-format off
 EM_JS(int, brimly_fetch_poll, (int id), {
     const entry = Module.brimlyFetches && Module.brimlyFetches.entries[id];
     if (!entry) return 0;
     return entry.done ? entry.status : -1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, brimly_fetch_release, (int id), {
     if (Module.brimlyFetches) delete Module.brimlyFetches.entries[id];
 });
+// clang-format on
 
 class FetchRequest : public HttpRequest {
   public:

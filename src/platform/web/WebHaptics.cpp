@@ -12,8 +12,10 @@ namespace {
 
 // A browser that forbids vibrating (no user gesture yet, an iframe) answers false; that is
 // not worth a line per pulse.
+// The EM_JS blocks are JavaScript, which the C++ layout would break.
+// clang-format off
 EM_JS(int, brimly_vibrate, (const double* lengths, int count), {
-    if (typeof navigator == = "undefined" || !navigator.vibrate) return 0;
+    if (typeof navigator === "undefined" || !navigator.vibrate) return 0;
     const pattern = [];
     for (let i = 0; i < count; ++i) pattern.push(HEAPF64[(lengths >> 3) + i]);
     try {
@@ -22,10 +24,13 @@ EM_JS(int, brimly_vibrate, (const double* lengths, int count), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, brimly_can_vibrate, (), {
-    return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function" ? 1 : 0;
+    return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
 });
+// clang-format on
 
 double Clamped(std::int64_t ms) {
     // The browser takes unsigned long milliseconds; a negative length is no vibration.

@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
+#include "support/GameShot.h"
 
 namespace {
 
@@ -26,33 +27,11 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-class GameScreenShot : public ::testing::Test {
+class GameScreenShot : public Brimly::Support::GameShot {
   protected:
-    void SetUp() override {
-        Brimly::Sim::SimOptions options;
-        options.seed = 1;
-        options.level = 4;  // past the tutorial, with a full row of tubes
-        std::string error;
-        sim_ = Simulator::Create(options, error);
-        ASSERT_TRUE(sim_) << error;
-        Screen::SetResolution(1080, 1920);
-        fonts_ =
-            Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
-        sim_->Wait(0.5);
-    }
+    // Past the tutorial, with a full row of tubes.
+    void SetUp() override { Start(4, 1080, 1920); }
 
-    // A click on the named button, then time for the popup's pop-in.
-    void Press(const std::string& name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        go->GetComponent<Button>()->Press();
-        sim_->Wait(0.5);
-    }
-    void Draw() {
-        std::string error;
-        picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
-        ASSERT_EQ(picture_.width, 1080) << error;
-    }
     // Pixel at a screen point (origin bottom left, as the engine counts).
     Rgb At(Vector2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, picture_.width - 1);
@@ -70,10 +49,6 @@ class GameScreenShot : public ::testing::Test {
         const auto c = go->rectTransform()->GetWorldCorners();
         return {c[0].x + (c[2].x - c[0].x) * at.x, c[0].y + (c[2].y - c[0].y) * at.y};
     }
-
-    std::unique_ptr<Simulator> sim_;
-    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts_;
-    Brimly::Sdl::Picture picture_;
 };
 
 TEST_F(GameScreenShot, AnOpenPopupDimsTheBoardAndTheButtons) {

@@ -26,6 +26,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextLayout.h"
+#include "support/GameShot.h"
 
 namespace {
 
@@ -44,32 +45,11 @@ struct Probe {
     float inkCells = 0;
 };
 
-class SymbolsShot : public ::testing::Test {
+class SymbolsShot : public Brimly::Support::GameShot {
   protected:
-    void SetUp() override {
-        Brimly::Sim::SimOptions options;
-        options.seed = 1;
-        options.level = 254;  // fourteen tubes, every one of the twelve colours
-        std::string error;
-        sim_ = Simulator::Create(options, error);
-        ASSERT_TRUE(sim_) << error;
-        Screen::SetResolution(320, 568);
-        fonts_ =
-            Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
-        sim_->Wait(0.5);
-    }
+    // Fourteen tubes, every one of the twelve colours, on the smallest phone.
+    void SetUp() override { Start(254, 320, 568); }
 
-    void Press(const std::string& name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        go->GetComponent<Button>()->Press();
-        sim_->Wait(0.5);
-    }
-    void Draw() {
-        std::string error;
-        picture_ = Brimly::Sdl::Screenshot::Capture(fonts_.get(), error);
-        ASSERT_EQ(picture_.width, 320) << error;
-    }
     Color At(int x, int y) const {  // target pixels, origin top left
         x = std::clamp(x, 0, picture_.width - 1);
         y = std::clamp(y, 0, picture_.height - 1);
@@ -146,10 +126,6 @@ class SymbolsShot : public ::testing::Test {
         for (std::size_t k = 0; k < a.ink.size(); ++k) d += std::abs(a.ink[k] - b.ink[k]);
         return d;
     }
-
-    std::unique_ptr<Simulator> sim_;
-    std::unique_ptr<Brimly::Sdl::FontLibrary> fonts_;
-    Brimly::Sdl::Picture picture_;
 };
 
 TEST_F(SymbolsShot, EveryColourKeepsItsOwnSymbolUnderEachSimulation) {

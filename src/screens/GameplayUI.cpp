@@ -221,8 +221,7 @@ void GameplayUI::OnNextLevelByVideo() {
 
 void GameplayUI::OnLoadLastHistory() {
     if (Controller().BackStepCount() > 0) {
-        if (Refused(Help::Undo)) return;
-        Controller().BackStep();
+        if (!Controller().BackStep()) return;  // it asks why an undo is refused itself
         LoadReturnStepCount();
         CheckReturnStep();
         return;

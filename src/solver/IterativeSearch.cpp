@@ -221,6 +221,7 @@ bool Deepening::Load(const Rules::Board& board) {
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         Set(t, start[i]);
+        for (int k = 0; k < count_[i]; ++k) holders_[(start[i] >> (8 * k)) & 0xFFu] |= Bit(t);
     }
     path_.clear();
     return true;
@@ -240,9 +241,15 @@ void Deepening::Set(int tube, std::uint32_t code) {
     if (bottomMoves) missing_ -= missingOf(was | code);
     Place(tube, code, need_);
     if (bottomMoves) missing_ += missingOf(was | code);
-    // Empty layers land on colour 0, which no tube's top is.
-    for (int k = 0; k < kLayers; ++k) holders_[(was >> (8 * k)) & 0xFFu] &= ~Bit(tube);
-    for (int k = 0; k < kLayers; ++k) holders_[(code >> (8 * k)) & 0xFFu] |= Bit(tube);
+    // A pour adds or takes layers of one colour, the top of the longer code.
+    if (code > was) {
+        holders_[TopOf(code, count_[t])] |= Bit(tube);
+    } else {
+        const std::uint32_t c = static_cast<std::uint32_t>(TopOf(was, CountOf(was)));
+        // No byte of `code` is `c` (its empty bytes are not, since c is not 0).
+        const std::uint32_t x = code ^ (kOnes * c);
+        if (((x - kOnes) & ~x & 0x80808080u) == 0) holders_[c] &= ~Bit(tube);
+    }
     runs_ -= runsOf_[t];
     runsOf_[t] = static_cast<std::uint8_t>(count_[t] == 0 ? 0 : RunsOf(code, count_[t]));
     runs_ += runsOf_[t];

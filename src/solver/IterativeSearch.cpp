@@ -180,6 +180,28 @@ class Deepening : TubeState<Deepening> {
     bool Collectable(int color, int from) const;
     bool Frozen() const;
     void Set(int tube, std::uint32_t code);
+
+    // What a pour changes, kept before it so that taking it back is a copy rather than two Sets:
+    // its two tubes, the colours whose tops, bottoms or tubes it moves (its own, the one it
+    // uncovers, and the empty tubes'), and the totals.
+    struct Tube {
+        std::uint32_t code;
+        std::uint8_t count, top, run, below, runs;
+        std::uint64_t hash;
+    };
+    struct Color {
+        std::uint64_t open, topMask, holders;
+        int bottoms, topLayers;
+    };
+    struct Saved {
+        std::array<Tube, 2> tube;
+        std::array<Color, 3> color;
+        std::array<std::uint8_t, 3> colorId;
+        std::uint64_t active, mixed, full, hash;
+        int runs, missing;
+    };
+    Saved Save(const Pour& m) const;
+    void Restore(const Saved& s);
     std::uint64_t Child(const Pour& m, const std::uint32_t* parent, std::uint32_t* key) const;
 
     Encoding board_;
@@ -255,6 +277,61 @@ void Deepening::Set(int tube, std::uint32_t code) {
     runs_ += runsOf_[t];
     mixed_ = run_[t] < count_[t] ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
     full_ = count_[t] == kLayers ? full_ | Bit(tube) : full_ & ~Bit(tube);
+}
+
+Deepening::Saved Deepening::Save(const Pour& m) const {
+    Saved s;
+    const std::array<std::size_t, 2> tubes{m.from, m.to};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t t = tubes[k];
+        s.tube[k] = {code_[t], count_[t], top_[t], run_[t], below_[t], runsOf_[t], tubeHash_[t]};
+    }
+    s.colorId = {top_[m.from], below_[m.from], 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t c = s.colorId[k];
+        s.color[k] = {open_[c], topMask_[c], holders_[c], bottoms_[c], topLayers_[c]};
+    }
+    s.active = active_;
+    s.mixed = mixed_;
+    s.full = full_;
+    s.hash = hash_;
+    s.runs = runs_;
+    s.missing = missing_;
+    return s;
+}
+
+void Deepening::Restore(const Saved& s) {
+    const Search::Move m = path_.back();
+    path_.pop_back();
+    const std::array<std::size_t, 2> tubes{static_cast<std::size_t>(m.from),
+                                           static_cast<std::size_t>(m.to)};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t t = tubes[k];
+        const Tube& v = s.tube[k];
+        code_[t] = v.code;
+        count_[t] = v.count;
+        top_[t] = v.top;
+        run_[t] = v.run;
+        below_[t] = v.below;
+        runsOf_[t] = v.runs;
+        tubeHash_[t] = v.hash;
+    }
+    // A colour saved twice (the uncovered one may be the empty tubes' 0) holds one value.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t c = s.colorId[k];
+        const Color& v = s.color[k];
+        open_[c] = v.open;
+        topMask_[c] = v.topMask;
+        holders_[c] = v.holders;
+        bottoms_[c] = v.bottoms;
+        topLayers_[c] = v.topLayers;
+    }
+    active_ = s.active;
+    mixed_ = s.mixed;
+    full_ = s.full;
+    hash_ = s.hash;
+    runs_ = s.runs;
+    missing_ = s.missing;
 }
 
 // A tube's place in a state's key: its code with the bottom layer in the high byte, so that a
@@ -436,10 +513,11 @@ bool Deepening::Dfs(int g) {
         std::uint32_t* key = &keys_[(depth + 1) * n];
         const std::uint64_t hash = Child(m, &keys_[depth * n], key);
         if (entered_.SeenWithin(hash, key, g + 1)) continue;
+        const Saved saved = Save(m);
         PourLayers(m.from, m.to, m.n);
         if (Dfs(g + 1)) return true;
         if (cut_) return false;
-        UndoLast();
+        Restore(saved);
     }
     pours_.resize(begin);
     return false;

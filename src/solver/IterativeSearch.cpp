@@ -22,6 +22,18 @@
 //   (tubes of four only): a colour that lies only in top runs, fills at least one tube alone
 //   and tops at most one tube holding another colour is collected onto a tube of it alone
 //   first, since such a pour starts a shortest win (see ShortestSearch.cpp for the proof).
+// - Home pours (tubes of four). In a state with no pour to spare every pour of a win within
+//   the threshold lowers the bound: none pours part of a run, parks a colour that has a
+//   bottom, or empties a colour's only bottom tube. Let tube B hold colour c alone and be its
+//   only bottom (c ends in one tube), and let another tube A (so a mixed one) show a whole run
+//   of c. B then only ever takes c and keeps it. In any such win A's c leaves A at some pour,
+//   onto B or onto a tube showing c, with whatever c the win poured onto it before. Pour A's
+//   run onto B at once instead, send each later pour of c onto A to B, and leave out the pour
+//   that took A's c away: the layers it would have added to a tube's run of c are in B
+//   already, so that run is only shorter (never gone: the tube showed c before) until it too
+//   is poured onto B, as it must be, since no tube but B can end with c. Every pour still
+//   applies and lowers the bound, and the same won board comes in as many pours; so that pour
+//   is the state's only child.
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
@@ -176,7 +188,7 @@ class Deepening : TubeState<Deepening> {
         return entered_.Bytes() + BytesOf(pours_) + BytesOf(keys_) + BytesOf(path_);
     }
     void List(int g);
-    bool KeepForced(std::size_t begin);
+    bool KeepForced(std::size_t begin, bool tight);
     bool Collectable(int color, int from) const;
     bool Frozen() const;
     void Set(int tube, std::uint32_t code);
@@ -459,13 +471,15 @@ bool Deepening::Frozen() const {
 }
 
 // When one of the listed pours is forced (see the head comment), it alone is kept.
-bool Deepening::KeepForced(std::size_t begin) {
+bool Deepening::KeepForced(std::size_t begin, bool tight) {
     for (std::size_t p = begin; p < pours_.size(); ++p) {
         const Pour m = pours_[p];
         const auto a = static_cast<std::size_t>(m.from);
         const auto b = static_cast<std::size_t>(m.to);
         if (count_[b] == 0 || run_[b] != count_[b] || m.n != run_[a]) continue;
-        if (need_[top_[a]] != 1 || !Collectable(top_[a], m.from)) continue;
+        const std::size_t c = top_[a];
+        const bool home = tight && need_[c] == 1 && bottoms_[c] == 1;
+        if (!home && (need_[c] != 1 || !Collectable(top_[a], m.from))) continue;
         pours_.resize(begin);
         pours_.push_back(m);
         return true;
@@ -489,7 +503,7 @@ bool Deepening::Dfs(int g) {
     }
     const std::size_t begin = pours_.size();
     List(g);
-    if (!KeepForced(begin)) {
+    if (!KeepForced(begin, g + Bound() == threshold_)) {
         // A handful each: insertion keeps listing order among equals, too.
         for (std::size_t i = begin + 1; i < pours_.size(); ++i) {
             const Pour p = pours_[i];

@@ -1118,7 +1118,8 @@ int SmallFour::StartMoves() const {
     int moves = 0;
     for (int i = 0; i < n_; ++i) {
         if (count_[At(i)] == 0) continue;
-        moves += std::popcount((open_[top_[At(i)]] | open_[0]) & ~Bit(i));
+        // Bit by bit: without a popcount instruction in the target, std::popcount is a call.
+        for (Mask m = (open_[top_[At(i)]] | open_[0]) & ~Bit(i); m != 0; m &= m - 1) ++moves;
     }
     return moves;
 }
@@ -1402,18 +1403,30 @@ SmallFour& Small() {
     return engine;
 }
 
+// The whole engine, from the start or from SmallFour's first pass; a function of its own, so that
+// a board SmallFour settles runs through none of its code.
+[[gnu::noinline]] bool SolveWhole(const Rules::Board& board, const SolveOptions& options,
+                                  SolveResult& out, Handover* from) {
+    FourLayer& engine = Engine();
+    if (!engine.Load(board)) return false;
+    if (from != nullptr) {
+        engine.Resume(options, out, *from);
+    } else {
+        engine.Solve(options, out);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out) {
-    Handover handover;
-    bool handed = false;
     if (SmallFour::Takes(options)) {
+        Handover handover;
         switch (Small().Solve(board, options, out, handover)) {
             case SmallFour::Outcome::kAnswered:
                 return true;
             case SmallFour::Outcome::kHanded:
-                handed = true;
-                break;
+                return SolveWhole(board, options, out, &handover);
             case SmallFour::Outcome::kOutgrown:
                 out = SolveResult{};
                 break;
@@ -1421,14 +1434,7 @@ bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResu
                 break;
         }
     }
-    FourLayer& engine = Engine();
-    if (!engine.Load(board)) return false;
-    if (handed) {
-        engine.Resume(options, out, handover);
-    } else {
-        engine.Solve(options, out);
-    }
-    return true;
+    return SolveWhole(board, options, out, nullptr);
 }
 
 void ReleaseFastSearch() {

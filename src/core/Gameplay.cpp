@@ -469,7 +469,14 @@ bool Gameplay::AddNewCollections() {
     tube->transform()->SetParent(transform());
     tube->Init(spawnPositions[m].Get());
     collections.emplace_back(tube);
-    SeatTubes();
+    if (m == 0) {
+        // The board has no tube yet to take its room from.
+        SeatTubes();
+    } else {
+        // The others keep their seats: only the new tube joins the board.
+        board.AddTube(tube->stackColorIds());
+        tube->Seat(this, m);
+    }
     addedPipe += 1;
     ShowRows(m + 1);
     return true;

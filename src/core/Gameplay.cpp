@@ -399,11 +399,7 @@ bool Gameplay::InPourFrom(const Water::Collections* tube) const {
 
 void Gameplay::CheckWin() {
     // Corks and the completion effect first; the won test itself is the board's.
-    for (const auto& tube : collections) {
-        bool sameColor = false;
-        int totalItem = 0;
-        tube->Check(sameColor, totalItem, true);
-    }
+    for (const auto& tube : collections) tube->Check(true);
     if (CurrentBoard().IsWon())
         Win();
     else

@@ -174,6 +174,10 @@ void Collections::Update() {
 void Collections::Check(bool& sameColor, int& totalItem, bool effect) {
     sameColor = stackColorIds().IsSameColor();
     totalItem = stackColorIds().Count();
+    Check(effect);
+}
+
+void Collections::Check(bool effect) {
     if (stackColorIds().IsComplete()) {
         cork->SetActive(true);
         if (effect) TryCompleteEffect();
@@ -227,9 +231,7 @@ void Collections::Init(Transform* pos) {
     upPosition = Vector3(p.x, p.y + kInitLift, p.z);
     liquidRenderer->ApplyLayers();
     ShowSymbols(SymbolsOn());
-    bool sameColor = false;
-    int totalItem = 0;
-    Check(sameColor, totalItem, false);
+    Check(false);
 }
 
 void Collections::ShowSymbols(bool on) {
@@ -255,9 +257,7 @@ void Collections::OnReset() {
     liquid->sortingOrder(2);
     done_ = false;
     ResizeBoxCollider(0.0f, 0);
-    bool sameColor = false;
-    int totalItem = 0;
-    Check(sameColor, totalItem, false);
+    Check(false);
 }
 
 void Collections::Deactive() {

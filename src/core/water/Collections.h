@@ -85,6 +85,8 @@ class Collections : public Component {
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
+    // The cork and `done` alone, for callers that want no tallies.
+    void Check(bool effect);
     void TryCompleteEffect();
     void InitColor(int colorId);
     void Init(Transform* pos);

@@ -588,10 +588,11 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
                   sy = static_cast<int>(std::lround(lo->v * th));
         const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx,
                        static_cast<int>(std::lround(hi->v * th)) - sy};
-        const int x = static_cast<int>(std::lround(lo->x)),
-                  y = static_cast<int>(std::lround(lo->y));
-        const Area dst{x, y, static_cast<int>(std::lround(hi->x)) - x,
-                       static_cast<int>(std::lround(hi->y)) - y};
+        // The pixels the triangles would fill: SDL's software renderer drops the fractions of
+        // their corners, and so of the pieces round this one (a sliced card's sides), which
+        // must end where the copy starts (rounded, one could stop a column short of it).
+        const int x = static_cast<int>(lo->x), y = static_cast<int>(lo->y);
+        const Area dst{x, y, static_cast<int>(hi->x) - x, static_cast<int>(hi->y) - y};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         Copy copy;
         copy.from = i;

@@ -235,23 +235,15 @@ const Atlas::Entry* Atlas::PageEntry(const FontLibrary& fonts, int page) {
         e->w = p.width;
         e->h = p.height;
     }
-    // White with the coverage as alpha, so a vertex colour tints it; only the rows glyphs were
-    // added to since the last copy (the blank ones below are clear already).
-    const int from = std::clamp(e->rowsFinal, 0, p.height),
-              to = std::clamp(std::max(p.bottom, from), 0, p.height);
-    for (int r = from; r < to; ++r) {
-        std::uint8_t* out =
+    // Only the rows glyphs were added to since the last copy.
+    int from = 0, to = 0;
+    RowsToCopy(p, e->rowsFinal, from, to);
+    for (int r = from; r < to; ++r)
+        WhiteRow(
+            p, r,
             &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) *
-                   4];
-        const std::uint8_t* in =
-            &p.alpha[static_cast<std::size_t>(r) * static_cast<std::size_t>(p.width)];
-        for (int c = 0; c < p.width; ++c) {
-            out[c * 4 + 0] = out[c * 4 + 1] = out[c * 4 + 2] = 255;
-            out[c * 4 + 3] = in[c];
-        }
-    }
+                   4]);
     e->version = p.version;
-    e->rowsFinal = p.top;
     if (to > from) Changed(e->x, e->y + from, e->x + p.width, e->y + to);
     return e;
 }

@@ -44,6 +44,8 @@ class Atlas {
 
     int width() const { return kWidth; }
     int height() const { return height_; }
+    // Rows from the top that hold something; those below are blank and never sampled.
+    int rowsWritten() const { return written_; }
     // Top row first, width x height x 4.
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     // The texels written since the last call: columns [left, right) of rows [from, to); false
@@ -70,6 +72,7 @@ class Atlas {
     void Changed(int left, int from, int right, int to);
 
     int height_ = 0;
+    int written_ = 0;
     std::vector<std::uint8_t> rgba_;
     int penX_ = 0, penY_ = 0, shelf_ = 0;
     std::map<std::tuple<const Texture2D*, int, int>, Entry> pictures_;

@@ -751,9 +751,10 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
         if (!atlasTexture_) return nullptr;
         atlasHeight_ = atlas_.height();
+        // Only the rows in use: the blank ones below are never sampled.
         left = from = 0;
         right = atlas_.width();
-        to = atlas_.height();
+        to = atlas_.rowsWritten();
     } else if (!changed) {
         return atlasTexture_;
     }

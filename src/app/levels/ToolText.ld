@@ -253,6 +253,7 @@ SECTIONS
     *libc.a:strncpy.o(.text)
     *crtbeginT.o(.text)
     *libc.a:dl-object.o(.text)
+    *libc.a:mul.o(.text)
     /* solve-stdin: end */
   }
 }

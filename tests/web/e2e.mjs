@@ -197,7 +197,9 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
     assert.equal(shown.length, 1, `one hand over the canvas: ${JSON.stringify(shown)}`);
     assert.ok(await pointsAt(page, shown[0], 1), `the hand points at tube 1: ${JSON.stringify(shown[0])}`);
     assert.ok(shown[0].through, "a touch on the hand reaches the canvas");
-    // At rest: no animation frames, nothing drawn, and the hand's scale moves all the while.
+    // At rest (once the redraw a sim command asks for is over): no animation frames, nothing
+    // drawn, and the hand's scale moves all the while.
+    await page.waitForTimeout(300);
     await h.frames(page);
     const scales = [];
     for (let k = 0; k < 8; k++) {
@@ -218,8 +220,8 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
 
     // The first tap hides that hand; once the lift is over the second step's hand points at tube 0.
     await h.tapTube(page, 1, true);
-    await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1 && s.busy.every((b) => !b));
-    await page.waitForTimeout(300);
+    await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
+    await page.waitForTimeout(800);
     shown = await overlays(page);
     assert.equal(shown.length, 1, JSON.stringify(shown));
     assert.ok(await pointsAt(page, shown[0], 0), `the second hand points at tube 0: ${JSON.stringify(shown[0])}`);

@@ -59,14 +59,11 @@ function(brimly_layer_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# Whether folder `from` may use `header` (below src/, or "" for the whole folder) of folder
-# `to`: its own folder, one of its row, a header its row names alone, or a folder below a use
-# that has no row of its own (`platform/engine` grants each of the engine's folders).
-function(brimly_layer_allows from to header out)
-  string(REPLACE "/" "_" key "${from}")
-  set(uses "${BRIMLY_LAYER_USES_${key}}")
+# Whether the list `uses` grants folder `to`: it names it, or a folder above it that has no row
+# of its own (`platform/engine` grants each of the engine's folders).
+function(brimly_uses_grant uses to out)
   set(${out} FALSE PARENT_SCOPE)
-  if(from STREQUAL to OR "*" IN_LIST uses OR to IN_LIST uses OR (header AND header IN_LIST uses))
+  if(to IN_LIST uses)
     set(${out} TRUE PARENT_SCOPE)
     return()
   endif()
@@ -77,6 +74,19 @@ function(brimly_layer_allows from to header out)
       return()
     endif()
   endforeach()
+endfunction()
+
+# Whether folder `from` may use `header` (below src/, or "" for the whole folder) of folder
+# `to`: its own folder, one its row grants, or a header its row names alone.
+function(brimly_layer_allows from to header out)
+  string(REPLACE "/" "_" key "${from}")
+  set(uses "${BRIMLY_LAYER_USES_${key}}")
+  if(from STREQUAL to OR "*" IN_LIST uses OR (header AND header IN_LIST uses))
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  brimly_uses_grant("${uses}" "${to}" granted)
+  set(${out} ${granted} PARENT_SCOPE)
 endfunction()
 
 # Every library's direct links against its folder's row.
@@ -191,16 +201,10 @@ function(brimly_check_includes source_dir private_headers)
           list(APPEND errors "${rel}: #include \"${include}\" reaches ${header}, private to ${owners} (not in its PUBLIC list)")
         endif()
       endif()
-      if(NOT to OR to IN_LIST extra)
+      if(NOT to)
         continue()
       endif()
-      set(granted FALSE)
-      foreach(use IN LISTS extra)
-        string(FIND "${to}/" "${use}/" at)
-        if(at EQUAL 0 AND NOT use IN_LIST BRIMLY_LAYER_FOLDERS)
-          set(granted TRUE)
-        endif()
-      endforeach()
+      brimly_uses_grant("${extra}" "${to}" granted)
       if(granted)
         continue()
       endif()

@@ -41,6 +41,7 @@ constexpr float kPourSeconds = 1.2f, kPopSeconds = 0.14f, kChimeSeconds = 0.9f,
                 kChimeAfterPop = 0.07f, kClickSeconds = 0.05f, kLiftSeconds = 0.09f,
                 kPutDownSeconds = 0.12f, kRefuseSeconds = 0.24f, kRiseSeconds = 1.4f,
                 kSkipSeconds = 1.6f;
+// The pop with the chime that starts kChimeAfterPop into it, whichever ends last.
 constexpr int kCompletedFrames =
     std::max(Frames(kPopSeconds), Frames(kChimeAfterPop) + Frames(kChimeSeconds));
 
@@ -179,7 +180,7 @@ std::vector<float> ChimeSamples() {
 std::vector<float> CompletedSamples() {
     std::vector<float> pop = PopSamples(), chime = ChimeSamples();
     const size_t offset = static_cast<size_t>(Frames(kChimeAfterPop));
-    std::vector<float> s(std::max(pop.size(), offset + chime.size()), 0.0f);
+    std::vector<float> s(static_cast<size_t>(kCompletedFrames), 0.0f);
     for (size_t i = 0; i < pop.size(); ++i) s[i] += 0.8f * pop[i];
     for (size_t i = 0; i < chime.size(); ++i) s[offset + i] += chime[i];
     Normalise(s, 0.55f);

@@ -399,11 +399,7 @@ bool Gameplay::InPourFrom(const Water::Collections* tube) const {
 
 void Gameplay::CheckWin() {
     // Corks and the completion effect first; the won test itself is the board's.
-    for (const auto& tube : collections) {
-        bool sameColor = false;
-        int totalItem = 0;
-        tube->Check(sameColor, totalItem, true);
-    }
+    for (const auto& tube : collections) tube->Check(true);
     if (CurrentBoard().IsWon())
         Win();
     else
@@ -469,7 +465,14 @@ bool Gameplay::AddNewCollections() {
     tube->transform()->SetParent(transform());
     tube->Init(spawnPositions[m].Get());
     collections.emplace_back(tube);
-    SeatTubes();
+    if (m == 0) {
+        // The board has no tube yet to take its room from.
+        SeatTubes();
+    } else {
+        // The others keep their seats: only the new tube joins the board.
+        board.AddTube(tube->stackColorIds());
+        tube->Seat(this, m);
+    }
     addedPipe += 1;
     ShowRows(m + 1);
     return true;

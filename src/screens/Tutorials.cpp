@@ -48,11 +48,16 @@ void Tutorials::StopHands() {
     }
 }
 
+int Tutorials::StepAfterStart(int currentLevel, int step) const {
+    const int steps = static_cast<int>(tutorials.size());
+    return currentLevel > 1 && step < steps ? steps : step;
+}
+
 void Tutorials::Check() {
     tickEnabled(true);
-    // A player past the second level never sees the tutorial again.
-    if (Data().userData.CurrentLevel > 1 && HasTutorial()) {
-        StepIndex() = static_cast<int>(tutorials.size());
+    const int step = StepAfterStart(Data().userData.CurrentLevel, StepIndex());
+    if (step != StepIndex()) {
+        StepIndex() = step;
         Data().SaveUserData();
     }
 }

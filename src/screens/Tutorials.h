@@ -31,6 +31,9 @@ class Tutorials : public Component, public Colvane::Gameplay::ITutorial {
     void TurnTutLv2(bool turn) override;
 
     bool HasTutorial() const;
+    // The step a start on level `currentLevel` leaves a record at `step` on: a player past the
+    // second level never sees the tutorial again, so every step counts as done.
+    int StepAfterStart(int currentLevel, int step) const;
     void RegisterObject(int id, const GameObject* target);
     void HandTutorial(Vector3 woldPos, GameObject* tut);
     void CheckDontClick();

@@ -87,6 +87,23 @@ TEST_F(LevelTool, CheckReportsColourCountsAndLevelsThatNeedAnotherTube) {
                               }));
 }
 
+TEST_F(LevelTool, CheckHoldsFewestPoursAgainstTheShortestWin) {
+    // One pour wins levels 1 and 2, three win levels 3 and 4; level 4 claims no fewest.
+    const std::string one = R"("total_pipe":3,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":1,"pipe_2_1":1)";
+    const std::string three = R"("total_pipe":3,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":2,)"
+                              R"("pipe_1_4":2,"pipe_2_1":2,"pipe_2_2":2,"pipe_2_3":1,"pipe_2_4":1)";
+    const fs::path table = Write("fewest.json", "[{" + one + R"(,"fewest_pours":1},
+{)" + one + R"(,"fewest_pours":2},
+{)" + three + R"(,"fewest_pours":2},
+{)" + three + "}]");
+    const Outcome run = Tool("check " + table.string());
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Level 2: fewest_pours is 2 but the shortest win takes 1 pour",
+                  "Level 3: fewest_pours is 2 but the shortest win takes 3 pours"}));
+}
+
 TEST_F(LevelTool, CheckNamesEveryDroppedRow) {
     // Rows 1, 3 and 4 give no level: the game plays row 2 as level 1 and row 5 as level 2.
     const fs::path table = Write("gaps.json", R"([

@@ -6,7 +6,9 @@
 #include "app/sim/Simulator.h"
 #include "levels/DataManager.h"
 #include "platform/engine/base/Debug.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/storage/MemoryPreferenceStore.h"
+#include "screens/Tutorials.h"
 
 namespace {
 
@@ -142,6 +144,41 @@ TEST(SimState, LevelOptionKeepsABrokenStoredRecordAside) {
     EXPECT_EQ(sim->State().GetInt("level", -1), 2);
     EXPECT_EQ(store->GetString(DataManager::UserDataCorruptKey, ""), "{not a record");
     EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// Counts the writes of the player record; a file store makes each one a flushed file.
+class RecordWrites : public MemoryPreferenceStore {
+  public:
+    int writes = 0;
+    void SetString(std::string_view key, std::string_view value) override {
+        if (key == DataManager::UserDataKey) ++writes;
+        MemoryPreferenceStore::SetString(key, value);
+    }
+};
+
+// A start on a given level writes the record once, already as the start leaves it: the first
+// level keeps its tutorial, a player past the second has every step done.
+TEST(SimState, LevelOptionWritesTheRecordOnce) {
+    for (const int level : {0, 3}) {
+        auto store = std::make_shared<RecordWrites>();
+        SimOptions options;
+        options.seed = 1;
+        options.level = level;
+        options.levelTable = Brimly::SimTables::Table(
+            std::vector<Brimly::SimTables::Level>(4, {{1, 1, 1}, {1}, {}}));
+        std::string error;
+        auto sim = Simulator::Create(options, error, store);
+        ASSERT_TRUE(sim) << error;
+        const auto* tutorial = GameObject::FindObjectOfType<Tutorials>(true);
+        ASSERT_TRUE(tutorial);
+        ASSERT_FALSE(tutorial->tutorials.empty());
+        EXPECT_EQ(sim->State().GetInt("level", -1), level);
+        EXPECT_EQ(store->writes, 1) << "level " << level;
+        const int steps = level == 0 ? 0 : static_cast<int>(tutorial->tutorials.size());
+        EXPECT_EQ(store->GetString(DataManager::UserDataKey, ""),
+                  "{\"CurrentLevel\":" + std::to_string(level) +
+                      ",\"TutorialsIndex\":" + std::to_string(steps) + "}");
+    }
 }
 
 }  // namespace

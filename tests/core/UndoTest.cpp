@@ -120,6 +120,8 @@ TEST_F(UndoTest, AddedTubeStandsOnTheNextSlotAndShowsTheNextRow) {
     ASSERT_TRUE(game().AddNewCollections());
     ASSERT_EQ(tubes(), 6);
     EXPECT_EQ(tube(5).StackCount(), 0);
+    EXPECT_EQ(tube(5).seat(), 5);
+    EXPECT_EQ(Board(), (Level{{1, 1}, {2, 2}, {1, 1}, {2, 2}, {}, {}}));
     EXPECT_EQ(tube(5).transform()->position(), game().spawnPositions[5]->position());
     EXPECT_TRUE(game().spawnPositions[5]->gameObject()->activeSelf());
     EXPECT_TRUE(game().layerPositions[1]->gameObject()->activeSelf());

@@ -153,14 +153,19 @@ Attempt TrySolve(const LevelDataSave& level, const Search::SolveOptions& options
     return attempt;
 }
 
+std::string Pours(int n) {
+    return std::to_string(n) + (n == 1 ? " pour" : " pours");
+}
+
 int Check(const std::string& path) {
     auto table = ReadTable(path, true);
     if (!table) return kExitBad;
     const std::vector<LevelDataSave>* levels = &table->levels;
     std::vector<std::string> found = std::move(table->findings);
     for (auto& line : LevelAudit::ColourCounts(*levels)) found.push_back(std::move(line));
+    // Shortest, so that the stars' `fewest_pours` are held against a proof.
     Search::SolveOptions options;
-    options.mode = Search::SolveMode::Fast;
+    options.mode = Search::SolveMode::Shortest;
     options.maxNodes = 5'000'000;
     options.maxStates = 2'000'000;
     const auto attempts = ForEachLevel<Attempt>(
@@ -168,6 +173,7 @@ int Check(const std::string& path) {
     for (std::size_t i = 0; i < attempts.size(); ++i) {
         const std::string level = "Level " + std::to_string(i + 1);
         const Search::SolveResult& r = attempts[i].result;
+        const int fewest = (*levels)[i].fewestPours;
         if (!attempts[i].refused.empty())
             found.push_back(level + ": the solver cannot take it (" + attempts[i].refused + ")");
         else if (!r.decided)
@@ -175,6 +181,16 @@ int Check(const std::string& path) {
                             " positions without a solution");
         else if (!r.solvable)
             found.push_back(level + " cannot be solved without an added tube");
+        else if (fewest < 0)
+            continue;  // the table does not claim a fewest
+        else if (r.optimal && r.length != fewest)
+            found.push_back(level + ": fewest_pours is " + std::to_string(fewest) +
+                            " but the shortest win takes " + Pours(r.length));
+        else if (!r.optimal)
+            found.push_back(level + ": fewest_pours is " + std::to_string(fewest) +
+                            " but the solver could not prove the shortest win within its budget "
+                            "(it takes " +
+                            std::to_string(r.bound) + " to " + Pours(r.length) + ")");
     }
     for (const auto& line : found) std::cout << line << "\n";
     return found.empty() ? kExitClean : kExitFound;

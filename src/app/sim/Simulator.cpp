@@ -43,6 +43,7 @@
 #include "platform/sdk/NotificationService.h"
 #include "platform/sdk/SocialSdk.h"
 #include "screens/GameplayUI.h"
+#include "screens/Tutorials.h"
 #include "services/AdsManager.h"
 
 namespace Brimly::Sim {
@@ -64,14 +65,17 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     return text;
 }
 
-// The player record with `level` as its current level; the stored tutorial step is kept. A
-// stored record that cannot be used is kept aside first, as DataManager keeps broken records.
-std::string RecordWithLevel(PreferenceStore& store, int level) {
+// The player record with `level` as its current level, and the tutorial step the start will
+// leave it on (the stored one, or every step done past the second level): the start then has
+// no cause to save it again, so it is written once. A stored record that cannot be used is
+// kept aside first, as DataManager keeps broken records.
+std::string RecordWithLevel(PreferenceStore& store, int level, const Tutorials* tutorial) {
     std::string broken;
     const auto stored = DataManager::ReadRecord(store, broken);
     if (!broken.empty()) DataManager::KeepRecordAside(store, broken);
-    const int tutorials = stored ? stored->TutorialsIndex : 0;
-    return Json::Object().Set("CurrentLevel", level).Set("TutorialsIndex", tutorials).Dump();
+    int step = stored ? stored->TutorialsIndex : 0;
+    if (tutorial) step = tutorial->StepAfterStart(level, step);
+    return Json::Object().Set("CurrentLevel", level).Set("TutorialsIndex", step).Dump();
 }
 
 // The number of levels in a table text (its rows with a tube), or nothing when it is not a
@@ -113,7 +117,9 @@ void BuildGameScene(SceneSetup& setup) {
         setup.error = LevelOutOfTable(*setup.level, count);
         return;
     }
-    setup.store->SetString(DataManager::UserDataKey, RecordWithLevel(*setup.store, *setup.level));
+    setup.store->SetString(
+        DataManager::UserDataKey,
+        RecordWithLevel(*setup.store, *setup.level, GameObject::FindObjectOfType<Tutorials>(true)));
 }
 
 }  // namespace

@@ -174,6 +174,10 @@ void Collections::Update() {
 void Collections::Check(bool& sameColor, int& totalItem, bool effect) {
     sameColor = stackColorIds().IsSameColor();
     totalItem = stackColorIds().Count();
+    Check(effect);
+}
+
+void Collections::Check(bool effect) {
     if (stackColorIds().IsComplete()) {
         cork->SetActive(true);
         if (effect) TryCompleteEffect();
@@ -192,18 +196,28 @@ void Collections::TryCompleteEffect() {
     completedAudio->Play();
 }
 
-void Collections::InitColor(int colorId) {
-    if (!CheckInStack()) return;
-    LiquidLayer& layer = liquidRenderer->layer(StackCount());
+template <class Fill>
+bool Collections::AddLayer(int colorId, float time, Fill fill) {
+    if (!CheckInStack()) return false;
+    const int k = StackCount();
+    LiquidLayer& layer = liquidRenderer->layer(k);
     layer.color = setting->GetColor(colorId);
     layer.symbol = setting->GetSymbol(colorId);
-    layer.amount = setting->liquidAmount;
-    liquidRenderer->foamThickness(setting->foamThickness);
-    liquidRenderer->ApplyLayers();
+    fill(k);
+    // The model takes the layer as it starts to flow, not when its liquid has arrived.
     Rules::Tube layers = stackColorIds();
     layers.Push(colorId);
     stackColorIds(std::move(layers));
-    ResizeBoxCollider(0.0f, StackCount());
+    ResizeBoxCollider(time, StackCount());
+    return true;
+}
+
+void Collections::InitColor(int colorId) {
+    AddLayer(colorId, 0.0f, [this](int k) {
+        liquidRenderer->layer(k).amount = setting->liquidAmount;
+        liquidRenderer->foamThickness(setting->foamThickness);
+        liquidRenderer->ApplyLayers();
+    });
 }
 
 void Collections::ResizeBoxCollider(float time, int currentid) {
@@ -227,9 +241,7 @@ void Collections::Init(Transform* pos) {
     upPosition = Vector3(p.x, p.y + kInitLift, p.z);
     liquidRenderer->ApplyLayers();
     ShowSymbols(SymbolsOn());
-    bool sameColor = false;
-    int totalItem = 0;
-    Check(sameColor, totalItem, false);
+    Check(false);
 }
 
 void Collections::ShowSymbols(bool on) {
@@ -255,9 +267,7 @@ void Collections::OnReset() {
     liquid->sortingOrder(2);
     done_ = false;
     ResizeBoxCollider(0.0f, 0);
-    bool sameColor = false;
-    int totalItem = 0;
-    Check(sameColor, totalItem, false);
+    Check(false);
 }
 
 void Collections::Deactive() {
@@ -417,15 +427,13 @@ int Collections::PopStack() {
 }
 
 bool Collections::PushStack(int colorid) {
-    if (!CheckInStack()) return false;
-    const int k = StackCount();
-    LiquidRenderer* lr = liquidRenderer.Get();
-    lr->layer(k).color = setting->GetColor(colorid);
-    lr->layer(k).symbol = setting->GetSymbol(colorid);
-    if (streamsIn_ > 0) {
-        // Filled by what lands from the stream (ReceiveLiquid); some may be waiting already.
-        ReceiveLiquid(0.0f);
-    } else {
+    return AddLayer(colorid, setting->timeFill, [this](int k) {
+        if (streamsIn_ > 0) {
+            // Filled by what lands from the stream (ReceiveLiquid); some may be waiting already.
+            ReceiveLiquid(0.0f);
+            return;
+        }
+        LiquidRenderer* lr = liquidRenderer.Get();
         TweenEngine::Instance().To(
             this, [lr, k] { return lr->layer(k).amount; },
             [lr, k](float a) {
@@ -433,13 +441,7 @@ bool Collections::PushStack(int colorid) {
                 lr->ApplyLayers();
             },
             setting->liquidAmount, setting->timeFill);
-    }
-    // The model changes as the layer starts to flow, not when it has arrived.
-    Rules::Tube layers = stackColorIds();
-    layers.Push(colorid);
-    stackColorIds(std::move(layers));
-    ResizeBoxCollider(setting->timeFill, StackCount());
-    return true;
+    });
 }
 
 FrameTask Collections::Push(int colorid, int colorCount, Action<> callback) {

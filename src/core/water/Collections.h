@@ -85,6 +85,8 @@ class Collections : public Component {
 
     // ---- instant operations ----
     void Check(bool& sameColor, int& totalItem, bool effect);
+    // The cork and `done` alone, for callers that want no tallies.
+    void Check(bool effect);
     void TryCompleteEffect();
     void InitColor(int colorId);
     void Init(Transform* pos);
@@ -159,6 +161,11 @@ class Collections : public Component {
     void stackColorIds(Rules::Tube layers);
     bool SlotMoved() const;
     void ResizeBoxCollider(float time, int currentid);
+    // Puts a layer of `colorId` on top, as a level is built and as a pour fills: the renderer
+    // layer takes its colour, `fill(index)` gives it its liquid, then the model takes the layer
+    // and the level collider follows over `time` seconds. False when the tube is full.
+    template <class Fill>
+    bool AddLayer(int colorId, float time, Fill fill);
     void Refesh();
     void WaterSoundOn();
     void WaterSoundOff();

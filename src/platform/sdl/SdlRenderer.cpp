@@ -97,13 +97,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     // accelerated one keeps the picture in a target texture (its back buffer does not last).
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        drawer_.softwareRaster(software_);
-        if (software_)
+        kind_.name = info.name ? info.name : "";
+        kind_.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        kind_.targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        drawer_.softwareRaster(kind_.software);
+        if (kind_.software)
             keep_ = Keep::Output;
-        else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
+        else if (kind_.targets)
             keep_ = Keep::Target;
-        scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
 
@@ -476,7 +477,7 @@ void SdlRenderer::FindPlainPictures(const std::vector<Area>* areas) {
             for (const auto& p : drawer_.pictures())
                 if (p.get() == runs[r].texture.picture) picture = p;
             if (!picture) continue;
-            if (!PlainAt(from, to, picture, runs[r].texture) && software_ && scalable_)
+            if (!PlainAt(from, to, picture, runs[r].texture) && kind_.software && kind_.targets)
                 FindCopies(from, to, picture, runs[r].texture);
         }
     }
@@ -588,10 +589,11 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
                   sy = static_cast<int>(std::lround(lo->v * th));
         const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx,
                        static_cast<int>(std::lround(hi->v * th)) - sy};
-        const int x = static_cast<int>(std::lround(lo->x)),
-                  y = static_cast<int>(std::lround(lo->y));
-        const Area dst{x, y, static_cast<int>(std::lround(hi->x)) - x,
-                       static_cast<int>(std::lround(hi->y)) - y};
+        // The pixels the triangles would fill: SDL's software renderer drops the fractions of
+        // their corners, and so of the pieces round this one (a sliced card's sides), which
+        // must end where the copy starts (rounded, one could stop a column short of it).
+        const int x = static_cast<int>(lo->x), y = static_cast<int>(lo->y);
+        const Area dst{x, y, static_cast<int>(hi->x) - x, static_cast<int>(hi->y) - y};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         Copy copy;
         copy.from = i;
@@ -607,6 +609,28 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
     }
 }
 
+// The copy kept as `id`; when there is none, a target texture of w x h that `paint(t)` draws
+// (the renderer drawing into it meanwhile), kept from now on and sampled texel for pixel.
+template <class Paint>
+SDL_Texture* SdlRenderer::KeptCopy(std::uint64_t id, int w, int h, Paint&& paint) {
+    auto found = scaled_.find(id);
+    if (found != scaled_.end()) {
+        found->second.used = frame_;
+        return found->second.texture;
+    }
+    if (!kind_.targets) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    paint(t);
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    scaled_[id] = {t, frame_};
+    return t;
+}
+
 // The texels `src` of a picture scaled (by SDL's linear stretch, once, unclipped) to the size
 // of `dst`, kept like the scaled backdrops.
 SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture,
@@ -618,31 +642,19 @@ SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture,
             static_cast<std::uint64_t>(src.x) << 32 | static_cast<std::uint32_t>(src.y));
     id = Mix(id, static_cast<std::uint64_t>(src.w) << 32 | static_cast<std::uint32_t>(src.h));
     id = Mix(id, static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
-    auto found = scaled_.find(id);
-    if (found != scaled_.end()) {
-        found->second.used = frame_;
-        return found->second.texture;
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       dst.w, dst.h);
-    if (!t) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, t);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &mode);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    const SDL_Rect from{src.x, src.y, src.w, src.h};
-    SDL_RenderCopy(renderer_, source, &from, nullptr);
-    SDL_SetTextureBlendMode(source, mode);
-    SDL_SetRenderTarget(renderer_, was);
-    SDL_SetTextureBlendMode(t, mode);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    scaled_[id] = {t, frame_};
-    return t;
+    return KeptCopy(id, dst.w, dst.h, [&](SDL_Texture* t) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        const SDL_Rect from{src.x, src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, source, &from, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        SDL_SetTextureBlendMode(t, mode);
+    });
 }
 
 // The rectangle's own triangles drawn once into a texture of its size: the same pixels as
@@ -666,27 +678,14 @@ SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture
         id = Mix(id, word[3] | static_cast<std::uint64_t>(word[4]) << 32);
         scratch_.push_back(v);
     }
-    auto found = scaled_.find(id);
-    if (found != scaled_.end()) {
-        found->second.used = frame_;
-        return found->second.texture;
-    }
-    if (!scalable_) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       dst.w, dst.h);
-    if (!t) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, t);
-    const Color bg = drawer_.clearColor();
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
-                       static_cast<int>(scratch_.size()), nullptr, 0);
-    SDL_SetRenderTarget(renderer_, was);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    scaled_[id] = {t, frame_};
-    return t;
+    return KeptCopy(id, dst.w, dst.h, [&](SDL_Texture* t) {
+        const Color bg = drawer_.clearColor();
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                           static_cast<int>(scratch_.size()), nullptr, 0);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    });
 }
 
 // Onto the atlas goes everything but the plain picture rectangles, which are copies of their
@@ -714,8 +713,9 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
         if (!atlasTexture_) return nullptr;
         atlasHeight_ = atlas_.height();
+        // Only the rows in use: the blank ones below are never sampled.
         from = 0;
-        to = atlas_.height();
+        to = atlas_.rowsWritten();
     } else if (!changed) {
         return atlasTexture_;
     }
@@ -787,21 +787,17 @@ SDL_Texture* SdlRenderer::GlyphTexture(int page) {
         c.rowsFinal = 0;
     }
     if (!c.texture) return nullptr;
-    // Only the rows glyphs were added to since the last upload: the blank rows below them are
-    // never sampled, and the ones above are there already.
-    const int y0 = std::clamp(c.rowsFinal, 0, atlas.height);
-    const int y1 = std::clamp(std::max(atlas.bottom, y0), 0, atlas.height);
+    // Only the rows glyphs were added to since the last upload.
+    int y0 = 0, y1 = 0;
+    RowsToCopy(atlas, c.rowsFinal, y0, y1);
     if (y1 > y0) {
-        const std::size_t from =
-            static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.width);
-        const std::size_t n =
-            static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(atlas.width);
-        std::vector<std::uint8_t> rgba(n * 4, 255);
-        for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = atlas.alpha[from + i];
+        const std::size_t row = static_cast<std::size_t>(atlas.width) * 4;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(y1 - y0) * row);
+        for (int r = y0; r < y1; ++r)
+            WhiteRow(atlas, r, &rgba[static_cast<std::size_t>(r - y0) * row]);
         const SDL_Rect rows{0, y0, atlas.width, y1 - y0};
         SDL_UpdateTexture(c.texture, &rows, rgba.data(), atlas.width * 4);
     }
-    c.rowsFinal = atlas.top;
     c.version = atlas.version;
     ++uploads_;
     return c.texture;

@@ -1,13 +1,16 @@
 // Pictures of the authored game screen drawn the way `brimly shot` draws them, probed where
-// the scene puts things: an open popup dims the board and the buttons behind it, and the
-// settings tiles (sound, vibration, symbols) show the look of their switch.
+// the scene puts things: an open popup dims the board and the buttons behind it, the settings
+// tiles (sound, vibration, symbols) show the look of their switch, and no popup's card shows a
+// seam between the pieces it is drawn in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "app/sim/CommandParser.h"
 #include "app/sim/Simulator.h"
 #include "content/GamePopups.h"
 #include "platform/engine/render/Screen.h"
@@ -102,5 +105,75 @@ TEST_F(GameScreenShot, SwitchTilesShowTheirSwitch) {
         }
     }
 }
+
+// The longest straight run of pixels each well darker than its two neighbours across the run
+// while those are light (a card's face): what a piece of a sliced card drawn a pixel short of
+// the next leaves, the dimmed screen under the card showing through.
+int LongestSeam(const Brimly::Sdl::Picture& p) {
+    auto sum = [&](int x, int y) {
+        const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        return px[0] + px[1] + px[2];
+    };
+    auto seam = [&](int a, int at, int b) {
+        constexpr int kLight = 600, kDrop = 60;
+        return std::min(a, b) >= kLight && std::abs(a - b) < kDrop && at <= std::min(a, b) - kDrop;
+    };
+    int longest = 0;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 0, run = 0; x < p.width; ++x) {
+            run = seam(sum(x, y - 1), sum(x, y), sum(x, y + 1)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    for (int x = 1; x + 1 < p.width; ++x)
+        for (int y = 0, run = 0; y < p.height; ++y) {
+            run = seam(sum(x - 1, y), sum(x, y), sum(x + 1, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+struct PopupCase {
+    const char* name;
+    int level, width, height;
+    const char* script;  // `brimly sim` lines that open the popup
+};
+
+class PopupSeams : public Brimly::Support::GameShot,
+                   public ::testing::WithParamInterface<PopupCase> {};
+
+// A phone held sideways, or a small one, puts the pieces of a card between pixels, where the
+// software renderer's copy of the card's middle and the triangles round it must still meet.
+TEST_P(PopupSeams, TheCardIsWhole) {
+    const PopupCase& c = GetParam();
+    Start(c.level, c.width, c.height);
+    const std::string_view script = c.script;
+    for (std::size_t at = 0; at < script.size();) {
+        const std::size_t end = std::min(script.find('\n', at), script.size());
+        const auto line = Brimly::Sim::CommandParser::Parse(script.substr(at, end - at));
+        ASSERT_EQ(line.status, Brimly::Sim::ParsedLine::Status::Ok) << line.error;
+        sim_->Execute(line.command);
+        at = end + 1;
+    }
+    Draw();
+    // Short runs are letters' strokes; a seam runs along a whole side of the card.
+    EXPECT_LT(LongestSeam(picture_), 10);
+    // The probe sees a card at all: its light face is in the picture.
+    int light = 0;
+    for (std::size_t i = 0; i < picture_.rgba.size(); i += 4)
+        light += picture_.rgba[i] + picture_.rgba[i + 1] + picture_.rgba[i + 2] >= 600;
+    EXPECT_GT(light, c.width * c.height / 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, PopupSeams,
+    ::testing::Values(PopupCase{"Settings", 4, 844, 390, "press settings\nwait 0.5"},
+                      PopupCase{"Quit", 4, 844, 390, "back\nwait 0.5"},
+                      PopupCase{"Rate", 13, 844, 390, "level 14\nwait 0.5"},
+                      PopupCase{"NoVideo", 4, 844, 390,
+                                "ads video off\nads interstitial off\npress skip\nwait 0.5"},
+                      PopupCase{"Won", 0, 844, 390, "tap 1\ntap 0\nwait 6"},
+                      PopupCase{"QuitSmallPhone", 4, 320, 568, "back\nwait 0.5"},
+                      PopupCase{"RateSmallPhone", 13, 320, 568, "level 14\nwait 0.5"}),
+    [](const ::testing::TestParamInfo<PopupCase>& shown) { return std::string(shown.param.name); });
 
 }  // namespace

@@ -68,7 +68,8 @@ void Atlas::Reset() {
     penX_ = kWhite;
     penY_ = 0;
     shelf_ = kWhite;
-    Changed(0, height_);
+    written_ = std::max(written_, kWhite);
+    Changed(0, written_);
 }
 
 void Atlas::Changed(int from, int to) {
@@ -89,13 +90,18 @@ bool Atlas::TakeChanged(int& from, int& to) {
     return true;
 }
 
+// Grown by rows written, not by rows reserved: a glyph page holds a whole page's place from
+// its first glyphs, and the texture (made, cleared and uploaded whole when the atlas grows)
+// then carries only the rows in use. Heights stay powers of two, so a texel's coordinate
+// divides and multiplies back exactly whatever the height.
 void Atlas::Grow(int rows) {
+    written_ = std::max(written_, std::min(rows, kMaxHeight));
     int h = height_;
     while (h < rows) h *= 2;
     if (h == height_) return;
     rgba_.resize(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(h) * 4, 0);
     height_ = h;
-    Changed(0, height_);
+    Changed(0, written_);
 }
 
 bool Atlas::Reserve(int w, int h, int& x, int& y) {
@@ -106,7 +112,6 @@ bool Atlas::Reserve(int w, int h, int& x, int& y) {
         shelf_ = 0;
     }
     if (penY_ + h > kMaxHeight) return false;
-    Grow(penY_ + h);
     x = penX_;
     y = penY_;
     penX_ += w;
@@ -191,6 +196,7 @@ const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& 
         e->h = h;
         e->source = picture;
     }
+    Grow(e->y + h + kPad);
     // The edges are repeated outward.
     const auto& px = picture->rgba();
     const std::size_t row = static_cast<std::size_t>(w) * 4;
@@ -232,6 +238,7 @@ const Atlas::Entry* Atlas::PageEntry(const FontLibrary& fonts, int page) {
     // Only the rows glyphs were added to since the last copy.
     int from = 0, to = 0;
     RowsToCopy(p, e->rowsFinal, from, to);
+    if (to > from) Grow(e->y + to);
     for (int r = from; r < to; ++r)
         WhiteRow(
             p, r,

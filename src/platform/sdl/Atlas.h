@@ -44,6 +44,8 @@ class Atlas {
 
     int width() const { return kWidth; }
     int height() const { return height_; }
+    // Rows from the top that hold something; those below are blank and never sampled.
+    int rowsWritten() const { return written_; }
     // Top row first, width x height x 4.
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     // The rows [from, to) written since the last call; false when none.
@@ -69,6 +71,7 @@ class Atlas {
     void Changed(int from, int to);
 
     int height_ = 0;
+    int written_ = 0;
     std::vector<std::uint8_t> rgba_;
     int penX_ = 0, penY_ = 0, shelf_ = 0;
     std::map<std::tuple<const Texture2D*, int, int>, Entry> pictures_;

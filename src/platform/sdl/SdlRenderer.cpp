@@ -713,8 +713,9 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
         if (!atlasTexture_) return nullptr;
         atlasHeight_ = atlas_.height();
+        // Only the rows in use: the blank ones below are never sampled.
         from = 0;
-        to = atlas_.height();
+        to = atlas_.rowsWritten();
     } else if (!changed) {
         return atlasTexture_;
     }

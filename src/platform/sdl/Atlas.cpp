@@ -69,24 +69,30 @@ void Atlas::Reset() {
     penY_ = 0;
     shelf_ = kWhite;
     written_ = std::max(written_, kWhite);
-    Changed(0, written_);
+    Changed(0, 0, kWidth, written_);
 }
 
-void Atlas::Changed(int from, int to) {
+void Atlas::Changed(int left, int from, int right, int to) {
     if (changedFrom_ >= changedTo_) {
+        changedLeft_ = left;
         changedFrom_ = from;
+        changedRight_ = right;
         changedTo_ = to;
         return;
     }
+    changedLeft_ = std::min(changedLeft_, left);
     changedFrom_ = std::min(changedFrom_, from);
+    changedRight_ = std::max(changedRight_, right);
     changedTo_ = std::max(changedTo_, to);
 }
 
-bool Atlas::TakeChanged(int& from, int& to) {
+bool Atlas::TakeChanged(int& left, int& from, int& right, int& to) {
     if (changedFrom_ >= changedTo_) return false;
+    left = changedLeft_;
     from = changedFrom_;
+    right = changedRight_;
     to = changedTo_;
-    changedFrom_ = changedTo_ = 0;
+    changedFrom_ = changedTo_ = changedLeft_ = changedRight_ = 0;
     return true;
 }
 
@@ -101,7 +107,7 @@ void Atlas::Grow(int rows) {
     if (h == height_) return;
     rgba_.resize(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(h) * 4, 0);
     height_ = h;
-    Changed(0, written_);
+    Changed(0, 0, kWidth, written_);
 }
 
 bool Atlas::Reserve(int w, int h, int& x, int& y) {
@@ -214,7 +220,7 @@ const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& 
         }
     }
     e->version = picture->version();
-    Changed(e->y - kPad, e->y + h + kPad);
+    Changed(e->x - kPad, e->y - kPad, e->x + w + kPad, e->y + h + kPad);
     return e;
 }
 
@@ -245,7 +251,7 @@ const Atlas::Entry* Atlas::PageEntry(const FontLibrary& fonts, int page) {
             &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) *
                    4]);
     e->version = p.version;
-    if (to > from) Changed(e->y + from, e->y + to);
+    if (to > from) Changed(e->x, e->y + from, e->x + p.width, e->y + to);
     return e;
 }
 

@@ -127,7 +127,7 @@ int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
     Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
     FindPlainPictures(nullptr);
-    GatherAtlas();
+    GatherAtlas(nullptr);
     drawCalls_ = 0;
     DrawWhole();
     // What the kept picture holds is no longer known.
@@ -174,7 +174,7 @@ bool SdlRenderer::Update(const DrawList& list) {
     }
     if (whole) redrawn_.assign(1, Area{0, 0, w, h});
     FindPlainPictures(whole ? nullptr : &redrawn_);
-    GatherAtlas();
+    GatherAtlas(whole ? nullptr : &redrawn_);
     if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, target_);
     if (whole) {
         DrawWhole();
@@ -276,9 +276,14 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
         const int ve =
             k + 1 < starts.size() ? starts[k + 1].firstVertex : static_cast<int>(vertices.size());
         if (fe <= fi || ve <= fv) continue;
+        ItemMemo* memo = starts[k].memo;
         std::uint64_t h = 0x243F6A8885A308D3ull;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (int i = fv; i < ve; ++i) {
+        if (memo && memo->known) {
+            h = memo->shape;
+            x0 = memo->x0, y0 = memo->y0, x1 = memo->x1, y1 = memo->y1;
+        }
+        for (int i = fv; i < ve && !(memo && memo->known); ++i) {
             const Vertex& v = vertices[static_cast<std::size_t>(i)];
             std::uint32_t word[5];
             static_assert(sizeof(Vertex) == sizeof(word));
@@ -291,8 +296,11 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
             x1 = std::max(x1, v.x);
             y1 = std::max(y1, v.y);
         }
-        for (int i = fi; i < fe; ++i)
-            h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+        if (!(memo && memo->known)) {
+            for (int i = fi; i < fe; ++i)
+                h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+            if (memo) *memo = {true, h, x0, y0, x1, y1};
+        }
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= fi) ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < fe; ++r) {
             if (runs[r].indexCount == 0) continue;
@@ -347,15 +355,31 @@ void SdlRenderer::Changes(std::vector<Area>& out) {
         if (!matched_[i]) out.push_back(last_[i].box);
 }
 
+// Whether the first thing drawn into `area` is an opaque plain picture over all of it (the
+// backdrop): the background under it would be overwritten, pixel for pixel.
+bool SdlRenderer::Covered(const Area& area) const {
+    for (const Drawn& d : now_) {
+        if (!Overlap(d.box, area)) continue;
+        for (const Plain& p : plains_)
+            if (p.from == d.firstIndex && p.to == d.endIndex)
+                return p.dst.x <= area.x && p.dst.y <= area.y &&
+                       p.dst.x + p.dst.w >= area.x + area.w && p.dst.y + p.dst.h >= area.y + area.h;
+        return false;
+    }
+    return false;
+}
+
 // The whole list cut to `area`: the background, then every thing that reaches into it, in
 // order, one call per run of one texture.
 void SdlRenderer::DrawClipped(const Area& area) {
     const SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const Color bg = drawer_.clearColor();
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (!Covered(area)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const Color bg = drawer_.clearColor();
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Submit(&area);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -691,9 +715,23 @@ SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture
 // Onto the atlas goes everything but the plain picture rectangles, which are copies of their
 // own. The frame is described first, by what it shows, so where the atlas put a picture does
 // not count as a change.
-void SdlRenderer::GatherAtlas() {
-    keepOwn_.assign(batch_.runs().size(), 0);
+void SdlRenderer::GatherAtlas(const std::vector<Area>* areas) {
     const auto& runs = batch_.runs();
+    // On a partial redraw only the runs of the things that reach into it are drawn: the others
+    // are left as they are (unmapped, and none of their pictures copied in).
+    keepOwn_.assign(runs.size(), areas ? 1 : 0);
+    if (areas) {
+        std::size_t run = 0;
+        for (const Drawn& d : now_) {
+            if (std::none_of(areas->begin(), areas->end(),
+                             [&](const Area& a) { return Overlap(a, d.box); }))
+                continue;
+            while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex)
+                ++run;
+            for (std::size_t k = run; k < runs.size() && runs[k].firstIndex < d.endIndex; ++k)
+                keepOwn_[k] = 0;
+        }
+    }
     std::size_t r = 0;
     for (const Plain& p : plains_) {
         while (r < runs.size() && runs[r].firstIndex + runs[r].indexCount <= p.from) ++r;
@@ -707,21 +745,26 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         SDL_DestroyTexture(atlasTexture_);
         atlasTexture_ = nullptr;
     }
-    int from = 0, to = 0;
-    const bool changed = atlas_.TakeChanged(from, to);
+    int left = 0, from = 0, right = 0, to = 0;
+    const bool changed = atlas_.TakeChanged(left, from, right, to);
     if (!atlasTexture_) {
         atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
         if (!atlasTexture_) return nullptr;
         atlasHeight_ = atlas_.height();
         // Only the rows in use: the blank ones below are never sampled.
-        from = 0;
+        left = from = 0;
+        right = atlas_.width();
         to = atlas_.rowsWritten();
     } else if (!changed) {
         return atlasTexture_;
     }
-    const SDL_Rect rows{0, from, atlas_.width(), to - from};
-    SDL_UpdateTexture(atlasTexture_, &rows,
-                      &atlas_.rgba()[static_cast<std::size_t>(from) * atlas_.width() * 4],
+    // Only the texels written: a picture new to the atlas (the pulsing hand at a size not met
+    // before) is a small upload, not the whole width of its rows.
+    const SDL_Rect part{left, from, right - left, to - from};
+    SDL_UpdateTexture(atlasTexture_, &part,
+                      &atlas_.rgba()[(static_cast<std::size_t>(from) * atlas_.width() +
+                                      static_cast<std::size_t>(left)) *
+                                     4],
                       atlas_.width() * 4);
     ++uploads_;
     return atlasTexture_;

@@ -100,6 +100,7 @@ class SdlRenderer {
     void Describe(std::vector<Drawn>& out, int width, int height);
     void Changes(std::vector<Area>& out);
     void DrawWhole();
+    bool Covered(const Area& area) const;
     void DrawClipped(const Area& area);
     void Submit(const Area* area);
     void FindPlainPictures(const std::vector<Area>* areas);
@@ -116,7 +117,8 @@ class SdlRenderer {
     bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);
-    void GatherAtlas();
+    // Moves the runs drawn this frame (those reaching into `areas`; all when none) onto the atlas.
+    void GatherAtlas(const std::vector<Area>* areas);
     SDL_Texture* AtlasTexture();
 
     struct Cached {

@@ -107,20 +107,24 @@ TEST(Atlas, AChangedPictureIsCopiedAgainAndATooLargeOneKeepsItsOwnTexture) {
         return b;
     };
     Atlas atlas;
-    int from = 0, to = 0;
+    int left = 0, from = 0, right = 0, to = 0;
     Batch b = gather(atlas);
     EXPECT_EQ(b.runs()[0].texture.kind, TextureKey::Kind::Atlas);
     EXPECT_EQ(b.runs()[1].texture.kind, TextureKey::Kind::Picture);
     EXPECT_EQ(b.vertices()[4].u, 0.0f);  // its own coordinates
-    ASSERT_TRUE(atlas.TakeChanged(from, to));
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
     b = gather(atlas);
-    EXPECT_FALSE(atlas.TakeChanged(from, to)) << "nothing new: nothing to upload";
+    EXPECT_FALSE(atlas.TakeChanged(left, from, right, to)) << "nothing new: nothing to upload";
     picture->SetPixel(0, 7, Color(1, 0, 0, 1));  // the top row
     b = gather(atlas);
-    ASSERT_TRUE(atlas.TakeChanged(from, to));
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
     const auto& v = b.vertices();
     EXPECT_LE(from, static_cast<int>(v[0].v * atlas.height()));
     EXPECT_GE(to, static_cast<int>(v[2].v * atlas.height()));
+    // The picture's texels and their padding, not the atlas's whole width.
+    EXPECT_LE(left, static_cast<int>(v[0].u * atlas.width()));
+    EXPECT_GE(right, static_cast<int>(std::ceil(v[2].u * atlas.width())));
+    EXPECT_LE(right - left, 8 + 4);
     EXPECT_EQ(At(atlas, v[0].u + 0.5f / atlas.width(), v[0].v + 0.5f / atlas.height()),
               (std::vector<int>{255, 0, 0, 255}));
 }
@@ -165,8 +169,10 @@ TEST(Atlas, GrowsToTheRowsItHoldsNotToTheRowsAGlyphPageReserves) {
     ASSERT_EQ(small.quads.size(), 1u);
     Batch b = gather(small.quads[0]);
     EXPECT_EQ(atlas.height(), 256) << "a page of 1024 rows reserved, a few dozen written";
-    int from = -1, to = -1;
-    ASSERT_TRUE(atlas.TakeChanged(from, to));
+    int left = -1, from = -1, right = -1, to = -1;
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, atlas.width());
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, atlas.rowsWritten());
     EXPECT_LT(atlas.rowsWritten(), 64);

@@ -60,6 +60,8 @@ int Child(int colours, int empty, unsigned seed, SolveMode mode) {
     const auto board = Brimly::Support::RandomBoard(colours, empty, seed);
     SolveOptions options;
     options.mode = mode;
+    // The clock's first read faults in its own code and the kernel's time page: not the solve's.
+    benchmark::DoNotOptimize(std::chrono::steady_clock::now());
     const long f0 = MinorFaults();
     const auto t0 = std::chrono::steady_clock::now();
     const auto first = Solver::Solve(board, options);

@@ -34,8 +34,10 @@ done
 {
     cat "$work"/cg.* | sed -nE "s/^c?fn=\([0-9]+\) (.*)$/\1/p" | sed -E "s/'[0-9]+$//"
     nm "$work/tool" | awk '$2 == "i" {print $3}'
+    # __mpn_mul: printing a time of a few microseconds takes it, the slower time under valgrind
+    # does not.
     printf '%s\n' _dl_setup_hash _dl_lookup_symbol_x _dl_new_object _dl_non_dynamic_init \
-        _dl_important_hwcaps frame_dummy
+        _dl_important_hwcaps frame_dummy __mpn_mul
 } | sort -u > "$work/names"
 
 python3 - "$work/tool.map" "$work/tool" "$work/names" "$script" <<'EOF'

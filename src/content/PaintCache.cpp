@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstring>
@@ -56,13 +57,21 @@ std::uint64_t Checksum(const void* data, std::size_t n) {
 
 std::mutex lock;
 std::filesystem::path folder;
+std::filesystem::path shipped;
 bool warned = false;
+std::atomic<std::size_t> failures{0};
 
 // A file name from the thing's name: letters, digits and dashes.
-std::filesystem::path FileOf(const std::string& kind, const std::string& name) {
+std::filesystem::path FileOf(const std::filesystem::path& in, const std::string& kind,
+                             const std::string& name) {
     std::string safe;
     for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) ? c : '-');
-    return Folder() / "paint-cache" / (kind + "-" + safe + ".bin");
+    return in / "paint-cache" / (kind + "-" + safe + ".bin");
+}
+
+std::filesystem::path Shipped() {
+    std::lock_guard<std::mutex> hold(lock);
+    return shipped;
 }
 
 void FillHeader(Header& h, std::uint64_t a, std::uint64_t b, const void* data, std::size_t n) {
@@ -111,6 +120,7 @@ void Write(const std::filesystem::path& file, std::uint64_t a, std::uint64_t b, 
     if (ok) std::filesystem::rename(part, file, ec);
     if (!ok || ec) {
         std::filesystem::remove(part, ec);
+        ++failures;
         // A cache that cannot be written costs a repaint next time, nothing more.
         if (!warned)
             Debug::LogError("paint cache: cannot write " + file.string() +
@@ -131,6 +141,15 @@ std::filesystem::path Folder() {
     return folder;
 }
 
+void UseShipped(const std::filesystem::path& f) {
+    std::lock_guard<std::mutex> hold(lock);
+    shipped = f;
+}
+
+std::size_t WriteFailures() {
+    return failures;
+}
+
 const char* PainterVersion() {
     return BRIMLY_PAINTER_VERSION;
 }
@@ -140,22 +159,20 @@ std::vector<std::uint8_t> Picture(const std::string& name, int width, int height
     const std::string key = name + "@" + std::to_string(width) + "x" + std::to_string(height);
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     std::vector<std::uint8_t> px(n);
-    const bool cached = !Folder().empty();
-    const auto file = cached ? FileOf("picture", key) : std::filesystem::path();
-    if (!cached || !Read(file, static_cast<std::uint64_t>(width),
-                         static_cast<std::uint64_t>(height), px.data(), n)) {
-        px = paint();
-        if (cached && px.size() == n)
-            Write(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                  px.data(), n);
-    }
+    const auto w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+    const auto home = Folder(), built = Shipped();
+    const auto file = home.empty() ? std::filesystem::path() : FileOf(home, "picture", key);
+    if (!home.empty() && Read(file, w, h, px.data(), n)) return px;
+    if (!built.empty() && Read(FileOf(built, "picture", key), w, h, px.data(), n)) return px;
+    px = paint();
+    if (!home.empty() && px.size() == n) Write(file, w, h, px.data(), n);
     return px;
 }
 
 std::vector<std::int16_t> Sound(const std::string& name, std::size_t count,
                                 const std::function<std::vector<std::int16_t>()>& paint) {
     const bool cached = !Folder().empty();
-    const auto file = cached ? FileOf("sound", name) : std::filesystem::path();
+    const auto file = cached ? FileOf(Folder(), "sound", name) : std::filesystem::path();
     std::vector<std::int16_t> samples(count);
     if (!cached || !Read(file, count, 0, samples.data(), count * 2)) {
         samples = paint();

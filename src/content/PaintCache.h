@@ -17,15 +17,21 @@ namespace Brimly::Content::PaintCache {
 // is localStorage; `brimly sim`, which never draws, paints no picture anyway).
 void UseFolder(const std::filesystem::path& folder);
 std::filesystem::path Folder();
+// A folder whose `paint-cache/` the build filled (`brimly paint`, beside the program): read
+// when the data folder holds no good file, checked as strictly, never written. Empty: none.
+void UseShipped(const std::filesystem::path& folder);
 
 // The bytes of the picture `name` (width x height x 4, RGBA rows from the bottom): from the
-// cache, or from `paint`, then written to it.
+// cache, or the shipped files, or from `paint`, then written to the cache.
 std::vector<std::uint8_t> Picture(const std::string& name, int width, int height,
                                   const std::function<std::vector<std::uint8_t>()>& paint);
 // The `samples` 16-bit samples of the sound `name`: from the cache, or from `paint`, then
 // written to it.
 std::vector<std::int16_t> Sound(const std::string& name, std::size_t samples,
                                 const std::function<std::vector<std::int16_t>()>& paint);
+
+// Files that could not be written so far (each costs a repaint at a later start).
+std::size_t WriteFailures();
 
 // The painter's version the files are keyed by.
 const char* PainterVersion();

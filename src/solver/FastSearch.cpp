@@ -330,6 +330,14 @@ class SeenSet {
         used_.clear();
         for (std::uint64_t key : dead_) Put(key);
     }
+    // Empties the table and puts back `keys`, slots as another table of this kind holds them.
+    void Load(const std::uint64_t* keys, std::size_t count) {
+        Clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (2 * (used_.size() + 1) > slots_.size()) Grow();
+            Put(keys[i]);
+        }
+    }
     std::size_t Size() const noexcept { return used_.size(); }
     std::size_t Bytes() const noexcept { return BytesOf(slots_) + BytesOf(used_) + BytesOf(dead_); }
 
@@ -399,6 +407,14 @@ constexpr std::uint16_t Key(Kind kind, int uncovers, int gathers = 0, int height
     return static_cast<std::uint16_t>(kind << 8 | uncovers << 6 | gathers << 4 | heights);
 }
 
+// Where the engine for small boards (SmallFour) leaves a board its first pass did not settle:
+// the effort so far and, when the pass gave up, the states it proved dead (as SeenSet's slots).
+struct Handover {
+    Phase out;
+    bool abandoned = false;
+    std::vector<std::uint64_t> dead;
+};
+
 class FourLayer : TubeState<FourLayer> {
     friend class TubeState<FourLayer>;
 
@@ -406,6 +422,9 @@ class FourLayer : TubeState<FourLayer> {
     // False when the board is not one this engine takes.
     bool Load(const Rules::Board& board);
     void Solve(const SolveOptions& options, SolveResult& out);
+    // Goes on from SmallFour's first pass on the loaded board, whose start moves and bound
+    // `out` already holds.
+    void Resume(const SolveOptions& options, SolveResult& out, Handover& from);
 
   private:
     struct Frame {
@@ -432,7 +451,9 @@ class FourLayer : TubeState<FourLayer> {
     void AddStep(const Step& s) { steps_[listed_++] = s; }
     std::uint16_t PassKey(Kind kind, int uncovers, int gathers, int heights, int from,
                           int to) const;
-    End Passes(const SolveOptions& options, Phase& out);
+    End Passes(const SolveOptions& options, Phase& out, std::size_t first);
+    void Conclude(const SolveOptions& options, SolveResult& r, Phase& out, End end);
+    void FitBudget(const SolveOptions& options);
     std::uint64_t HashAfter(const Step& s) const;
     void Apply(const Step& s);
     void Complete(int color);
@@ -751,9 +772,9 @@ FourLayer::End FourLayer::Search(const SolveOptions& options, Phase& out, bool k
 // The whole-run search: the passes of kPasses, then, when they all gave up, one without a limit
 // in the plain order. Every pass keeps the states the passes before it proved dead, so the last
 // one is the complete whole-run search less what is already known to lead nowhere.
-FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out) {
+FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out, std::size_t first) {
     End end = End::Exhausted;
-    std::size_t pass = 0;
+    std::size_t pass = first;
     for (; pass < kPasses.size(); ++pass) {
         order_ = kPasses[pass].order;
         salt_ = pass;
@@ -767,13 +788,17 @@ FourLayer::End FourLayer::Passes(const SolveOptions& options, Phase& out) {
     return end;
 }
 
-void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
-    // Tables kept from a larger solve do not count against a smaller budget.
+// Tables kept from a larger solve do not count against a smaller budget.
+void FourLayer::FitBudget(const SolveOptions& options) {
     if (Bytes() >= options.maxBytes / 2) {
         seen_ = SeenSet();
         frames_ = {};
         steps_ = {};
     }
+}
+
+void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
+    FitBudget(options);
     Reset();
     r.startMoves = StartMoves();
     if (!fours_) return;
@@ -783,11 +808,28 @@ void FourLayer::Solve(const SolveOptions& options, SolveResult& r) {
         r.optimal = true;
         return;
     }
-    const int h0 = Bound();
-    r.bound = h0;
+    r.bound = Bound();
     Phase out;
     partials_ = false;
-    End end = Passes(options, out);
+    Conclude(options, r, out, Passes(options, out, 0));
+}
+
+void FourLayer::Resume(const SolveOptions& options, SolveResult& r, Handover& from) {
+    FitBudget(options);
+    Reset();
+    Phase out = std::move(from.out);
+    partials_ = false;
+    End end = End::Exhausted;
+    if (from.abandoned) {
+        seen_.Load(from.dead.data(), from.dead.size());
+        end = Passes(options, out, 1);
+    }
+    Conclude(options, r, out, end);
+}
+
+// The search with every pour when the whole-run one found nothing, then the answer.
+void FourLayer::Conclude(const SolveOptions& options, SolveResult& r, Phase& out, End end) {
+    const int h0 = r.bound;
     if (end == End::Exhausted) {
         partials_ = true;
         end = Search(options, out, false);
@@ -816,13 +858,583 @@ FourLayer& Engine() {
     return engine;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Boards of up to 16 tubes (every level of the table, the deals up to 13 colours and two empty
+// tubes) are mostly won within the first pass: a fresh process then pays more for first touch
+// (a page fault costs microseconds here, a table's growth a few allocations) than for the
+// search. SmallFour runs that pass alone, on a board and tables of fixed size inside itself: one
+// per thread, constant-initialised in the thread's static block, which the C library writes
+// when the thread starts, so such a solve allocates nothing but its answer and touches a few
+// kilobytes it already owns. It enters the same states in the same order as FourLayer's first
+// pass and answers with the same effort; a board that pass does not settle goes on in FourLayer
+// from where it stopped (Handover), and one that outgrows the fixed tables starts again there.
+
+class SmallFour {
+  public:
+    enum class Outcome {
+        kAnswered,  // `r` holds the answer
+        kRefused,   // not a board of this engine
+        kHanded,    // `h` says where FourLayer goes on
+        kOutgrown,  // the tables ran out: FourLayer starts again
+    };
+    static constexpr int kTubes = 16;
+    static_assert(kTubes < 32);
+
+    // Whether the budget is one FourLayer's first pass cannot reach through its bytes on such a
+    // board, so that both stop at the same states.
+    static bool Takes(const SolveOptions& options) { return options.maxBytes >= (1u << 20); }
+
+    Outcome Solve(const Rules::Board& board, const SolveOptions& options, SolveResult& r,
+                  Handover& h);
+
+  private:
+    using Mask = std::uint32_t;             // wider than kTubes
+    static constexpr int kColors = kTubes;  // colours of four layers in tubes of four
+    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kSteps = 512;
+    static constexpr std::size_t kPath = 255;
+    static constexpr std::uint64_t kPassStates = kPasses[0].states;
+    static_assert(kPasses[0].order == Order::kPlain);
+    // A pass enters at most kPassStates states and keeps them and one more in the table, which
+    // then stays under half full, as SeenSet keeps its own.
+    static_assert(2 * (kPassStates + 2) <= kSlots);
+
+    struct Frame {
+        std::uint64_t hash;
+        std::uint16_t begin;
+        std::uint16_t end;
+        std::uint16_t next;
+        std::uint16_t path;
+        bool child;
+        bool open;
+        bool later;
+    };
+    struct Pour {
+        std::uint8_t from;
+        std::uint8_t to;
+        std::uint8_t count;
+    };
+    enum class End { Found, Exhausted, Abandoned, Cut, Outgrown };
+
+    static Mask Bit(int i) { return Mask{1} << i; }
+    static std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+    bool Read(const Rules::Board& board);
+    void Reset();
+    void Set(int tube, std::uint32_t code);
+    void PourLayers(int from, int to, int n);
+    void UndoTo(std::size_t pours);
+    int Bound() const;
+    int StartMoves() const;
+    std::uint64_t HashAfter(const Step& s) const;
+    void Apply(const Step& s);
+    void Complete(int color);
+    void List(bool onto, bool intoEmpty);
+    void AddStep(const Step& s) {
+        if (listed_ < kSteps) {
+            steps_[listed_++] = s;
+        } else {
+            outgrown_ = true;
+        }
+    }
+    void Enter(Phase& out);
+    End Search(const SolveOptions& options, Phase& out);
+
+    // The seen states, slots as SeenSet keeps them (62 bits of the hash, bit 1 set when dead).
+    SeenSet::State Of(std::uint64_t slot) const {
+        return (slot & 2) != 0 ? SeenSet::kDead : SeenSet::kLive;
+    }
+    std::size_t Home(std::uint64_t key) const { return (key >> 2) & (kSlots - 1); }
+    SeenSet::State Insert(std::uint64_t h);
+    SeenSet::State Find(std::uint64_t h) const;
+    void MarkDead(std::uint64_t h);
+
+    // The board as read: per tube its start, per colour id (1..) the board's colour and the
+    // complete tubes it ends in.
+    int n_ = 0;
+    int colors_ = 0;
+    int finalRuns_ = 0;
+    bool fours_ = true;
+    std::array<std::uint32_t, kTubes> start_{};
+    std::array<int, kColors + 1> external_{};
+    std::array<int, kColors + 1> need_{};
+
+    // The current state, as TubeState and FourLayer keep it, on masks of this width.
+    std::array<std::uint32_t, kTubes> code_{};
+    std::array<std::uint8_t, kTubes> count_{};
+    std::array<std::uint8_t, kTubes> top_{};
+    std::array<std::uint8_t, kTubes> run_{};
+    std::array<std::uint8_t, kTubes> below_{};
+    std::array<std::uint64_t, kTubes> tubeHash_{};
+    std::array<Mask, kColors + 1> open_{};
+    std::array<Mask, kColors + 1> topMask_{};
+    std::array<int, kColors + 1> bottoms_{};
+    std::array<int, kColors + 1> topLayers_{};
+    Mask active_ = 0;
+    Mask roomy_ = 0;
+    int unsettled_ = 0;
+    std::uint64_t hash_ = 0;
+    std::array<Pour, kPath> path_{};
+    std::size_t pours_ = 0;
+
+    std::array<std::uint64_t, kSlots> slots_{};
+    std::array<std::uint8_t, kSlots> used_{};
+    std::size_t seen_ = 0;
+    std::array<Frame, kPassStates> frames_{};
+    std::size_t depth_ = 0;
+    std::array<Step, kSteps> steps_{};
+    std::uint32_t listed_ = 0;
+    bool outgrown_ = false;
+    // The fixed tables' size, counted as FourLayer counts its own.
+    static constexpr std::uint64_t kBytes =
+        sizeof(std::array<std::uint64_t, kSlots>) + sizeof(std::array<Frame, kPassStates>) +
+        sizeof(std::array<Step, kSteps>) + sizeof(std::array<Pour, kPath>);
+};
+
+bool SmallFour::Read(const Rules::Board& board) {
+    if (board.Capacity() != kLayers || board.TubeCount() > kTubes) return false;
+    n_ = board.TubeCount();
+    colors_ = 0;
+    std::array<int, kColors + 1> layers{};
+    for (int t = 0; t < n_; ++t) {
+        const std::vector<int>& tube = board.Tubes()[At(t)].Layers();
+        if (tube.size() > static_cast<std::size_t>(kLayers)) return false;
+        std::uint32_t code = 0;
+        for (std::size_t k = 0; k < tube.size(); ++k) {
+            // Ids in order of first sight, as Encoding gives them.
+            int id = 1;
+            while (id <= colors_ && external_[At(id)] != tube[k]) ++id;
+            if (id > colors_) {
+                if (colors_ == kColors) return false;
+                external_[At(id)] = tube[k];
+                layers[At(id)] = 0;
+                colors_ = id;
+            }
+            ++layers[At(id)];
+            code |= static_cast<std::uint32_t>(id) << (8 * k);
+        }
+        start_[At(t)] = code;
+    }
+    fours_ = true;
+    finalRuns_ = 0;
+    need_[0] = 0;
+    for (int c = 1; c <= colors_; ++c) {
+        fours_ = fours_ && layers[At(c)] % kLayers == 0;
+        need_[At(c)] = layers[At(c)] / kLayers;
+        finalRuns_ += need_[At(c)];
+    }
+    return true;
+}
+
+void SmallFour::Reset() {
+    for (int c = 0; c <= colors_; ++c) {
+        open_[At(c)] = 0;
+        topMask_[At(c)] = 0;
+        bottoms_[At(c)] = 0;
+        topLayers_[At(c)] = 0;
+    }
+    const std::uint64_t empty = TubeHash(0);
+    hash_ = 0;
+    for (int t = 0; t < n_; ++t) {
+        code_[At(t)] = 0;
+        count_[At(t)] = 0;
+        top_[At(t)] = 0;
+        run_[At(t)] = 0;
+        below_[At(t)] = 0;
+        tubeHash_[At(t)] = empty;
+        hash_ += empty;
+    }
+    active_ = 0;
+    open_[0] = topMask_[0] = Bit(n_) - 1;
+    unsettled_ = 0;
+    roomy_ = 0;
+    for (int t = 0; t < n_; ++t) Set(t, start_[At(t)]);
+    pours_ = 0;
+}
+
+// TubeState::Place and FourLayer::Set in one.
+void SmallFour::Set(int tube, std::uint32_t code) {
+    const auto t = At(tube);
+    const std::uint32_t was = code_[t];
+    const std::size_t wasTop = top_[t];
+    open_[wasTop] &= ~Bit(tube);
+    topMask_[wasTop] &= ~Bit(tube);
+    topLayers_[wasTop] -= run_[t];
+    if (was == 0 && code != 0) ++bottoms_[code & 0xFFu];
+    if (code == 0 && was != 0) --bottoms_[was & 0xFFu];
+    const int count = CountOf(code);
+    const int top = TopOf(code, count);
+    const int run = RunOf(code, count, top);
+    code_[t] = code;
+    count_[t] = static_cast<std::uint8_t>(count);
+    top_[t] = static_cast<std::uint8_t>(top);
+    run_[t] = static_cast<std::uint8_t>(run);
+    below_[t] =
+        static_cast<std::uint8_t>(run < count ? (code >> (8 * (count - run - 1))) & 0xFFu : 0);
+    const bool inPlay = count > 0 && !(run == kLayers && need_[At(top)] == 1);
+    active_ = inPlay ? active_ | Bit(tube) : active_ & ~Bit(tube);
+    if (count < kLayers) open_[At(top)] |= Bit(tube);
+    topMask_[At(top)] |= Bit(tube);
+    topLayers_[At(top)] += run;
+    const std::uint64_t h = TubeHash(code);
+    hash_ += h - tubeHash_[t];
+    tubeHash_[t] = h;
+    const bool roomy = count > 0 && count < kLayers;
+    roomy_ = roomy ? roomy_ | Bit(tube) : roomy_ & ~Bit(tube);
+    unsettled_ += (Settled(was) ? 1 : 0) - (Settled(code) ? 1 : 0);
+}
+
+void SmallFour::PourLayers(int from, int to, int n) {
+    if (pours_ == kPath) {
+        outgrown_ = true;
+        return;
+    }
+    const int color = top_[At(from)];
+    Set(from, Removed(code_[At(from)], count_[At(from)], n));
+    Set(to, Added(code_[At(to)], count_[At(to)], color, n));
+    path_[pours_++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                       static_cast<std::uint8_t>(n)};
+}
+
+void SmallFour::UndoTo(std::size_t pours) {
+    while (pours_ > pours) {
+        const Pour m = path_[--pours_];
+        const int color = top_[m.to];
+        Set(m.to, Removed(code_[m.to], count_[m.to], m.count));
+        Set(m.from, Added(code_[m.from], count_[m.from], color, m.count));
+    }
+}
+
+int SmallFour::Bound() const {
+    int runs = 0;
+    for (int t = 0; t < n_; ++t)
+        if (count_[At(t)] > 0) runs += RunsOf(code_[At(t)], count_[At(t)]);
+    int missing = 0;
+    for (int c = 1; c <= colors_; ++c) missing += std::max(0, need_[At(c)] - bottoms_[At(c)]);
+    return runs - finalRuns_ + missing;
+}
+
+int SmallFour::StartMoves() const {
+    int moves = 0;
+    for (int i = 0; i < n_; ++i) {
+        if (count_[At(i)] == 0) continue;
+        // Bit by bit: without a popcount instruction in the target, std::popcount is a call.
+        for (Mask m = (open_[top_[At(i)]] | open_[0]) & ~Bit(i); m != 0; m &= m - 1) ++moves;
+    }
+    return moves;
+}
+
+std::uint64_t SmallFour::HashAfter(const Step& s) const {
+    const int n = std::min<int>(run_[s.from], kLayers - count_[s.to]);
+    const std::uint32_t a = Removed(code_[s.from], count_[s.from], n);
+    const std::uint32_t b = Added(code_[s.to], count_[s.to], top_[s.from], n);
+    return hash_ - tubeHash_[s.from] - tubeHash_[s.to] + TubeHash(a) + TubeHash(b);
+}
+
+void SmallFour::Apply(const Step& s) {
+    const int run = run_[s.from];
+    if (s.to != kSpread) {
+        PourLayers(s.from, s.to, std::min(run, kLayers - count_[s.to]));
+        return;
+    }
+    const Mask targets = open_[top_[s.from]] & ~open_[0] & ~Bit(s.from);
+    int left = run;
+    for (int pass = 0; pass < 2 && left > 0; ++pass) {
+        for (Mask m = targets; m != 0 && left > 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            if ((run_[At(j)] == count_[At(j)]) != (pass == 0)) continue;
+            const int n = std::min(left, kLayers - count_[At(j)]);
+            PourLayers(s.from, j, n);
+            left -= n;
+        }
+    }
+}
+
+void SmallFour::Complete(int color) {
+    while (color != 0) {
+        const Mask showing = topMask_[At(color)] & active_;
+        if ((showing & (showing - 1)) == 0) return;
+        int alone = -1;
+        for (Mask m = showing; m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            if (run_[At(i)] == count_[At(i)] && (alone < 0 || count_[At(i)] > count_[At(alone)]))
+                alone = i;
+        }
+        if (alone < 0) return;
+        const int want = kLayers - count_[At(alone)];
+        int from = -1;
+        for (Mask m = showing & ~Bit(alone); m != 0 && from < 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            if (run_[At(i)] == want) from = i;
+        }
+        if (from < 0) return;
+        const int next = below_[At(from)];
+        PourLayers(from, alone, want);
+        color = next;
+    }
+}
+
+// FourLayer::List in the plain order, without the moves that pour part of a run.
+void SmallFour::List(bool onto, bool intoEmpty) {
+    const Mask empties = open_[0];
+    const int firstEmpty = empties != 0 && intoEmpty ? std::countr_zero(empties) : -1;
+    Mask movable = active_;
+    if (firstEmpty < 0) {
+        movable = 0;
+        for (Mask m = roomy_; m != 0; m &= m - 1)
+            movable |= topMask_[top_[At(std::countr_zero(m))]];
+        movable &= active_;
+    }
+    for (Mask sources = movable; sources != 0; sources &= sources - 1) {
+        const int i = std::countr_zero(sources);
+        const auto a = At(i);
+        const std::size_t c = top_[a];
+        const Mask targets = onto ? open_[c] & ~empties & ~Bit(i) : 0;
+        const int count = count_[a];
+        const int run = run_[a];
+        const bool pure = run == count;
+        if (targets == 0 && (firstEmpty < 0 || pure)) continue;
+        const auto from = static_cast<std::uint8_t>(i);
+        const int uncovers = !pure && topMask_[below_[a]] == 0 ? 1 : 0;
+        int room = 0;
+        bool whole = false;
+        bool fills = false;
+        for (Mask m = targets; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            const auto b = At(j);
+            const int space = kLayers - count_[b];
+            const int moved = std::min(run, space);
+            const bool part = moved < run;
+            const bool alone = run_[b] == count_[b];
+            const bool completes = alone && count_[b] + moved == kLayers;
+            room += space;
+            whole = whole || !part;
+            fills = fills || completes;
+            if (part) continue;
+            const Kind kind = completes ? kFills
+                              : alone   ? (pure ? kPureOnPure : kOnPure)
+                                        : (pure ? kPureOnMixed : kOnMixed);
+            AddStep({from, static_cast<std::uint8_t>(j),
+                     Key(kind, uncovers, 0, count_[b] * kLayers + kLayers - count)});
+        }
+        if (!whole && (targets & (targets - 1)) != 0 && room >= run)
+            AddStep({from, kSpread, Key(fills ? kFills : kSpreads, uncovers)});
+        if (firstEmpty >= 0 && !pure) {
+            const int others = topLayers_[c] - run;
+            AddStep({from, static_cast<std::uint8_t>(firstEmpty),
+                     Key(bottoms_[c] < need_[c] ? kStarts : kIntoEmpty, uncovers,
+                         3 - std::min(3, others))});
+        }
+    }
+}
+
+void SmallFour::Enter(Phase& out) {
+    const auto begin = listed_;
+    const bool later = open_[0] != 0;
+    List(true, !later);
+    frames_[depth_++] = {hash_,
+                         static_cast<std::uint16_t>(begin),
+                         static_cast<std::uint16_t>(listed_),
+                         static_cast<std::uint16_t>(begin),
+                         static_cast<std::uint16_t>(pours_),
+                         false,
+                         false,
+                         later};
+    ++out.nodes;
+    out.generated += listed_ - begin;
+}
+
+SeenSet::State SmallFour::Insert(std::uint64_t h) {
+    const std::uint64_t key = h | 3;
+    std::size_t s = Home(key);
+    while (slots_[s] != 0) {
+        if ((slots_[s] | 2) == key) return Of(slots_[s]);
+        s = (s + 1) & (kSlots - 1);
+    }
+    slots_[s] = key ^ 2;
+    used_[seen_++] = static_cast<std::uint8_t>(s);
+    return SeenSet::kAbsent;
+}
+
+SeenSet::State SmallFour::Find(std::uint64_t h) const {
+    const std::uint64_t key = h | 3;
+    for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & (kSlots - 1))
+        if ((slots_[s] | 2) == key) return Of(slots_[s]);
+    return SeenSet::kAbsent;
+}
+
+void SmallFour::MarkDead(std::uint64_t h) {
+    const std::uint64_t key = h | 3;
+    for (std::size_t s = Home(key); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
+        if ((slots_[s] | 2) == key) {
+            slots_[s] = key;
+            return;
+        }
+    }
+}
+
+// FourLayer::Search for its first pass: the plain order, whole runs, kPassStates states.
+SmallFour::End SmallFour::Search(const SolveOptions& options, Phase& out) {
+    depth_ = 0;
+    listed_ = 0;
+    outgrown_ = false;
+    Insert(hash_);
+    Enter(out);
+    End end = End::Exhausted;
+    while (depth_ != 0) {
+        if (out.nodes >= kPassStates) {
+            end = End::Abandoned;
+            break;
+        }
+        if (outgrown_) return End::Outgrown;
+        Frame& f = frames_[depth_ - 1];
+        if (f.next == f.end && f.later) {
+            f.later = false;
+            List(false, true);
+            out.generated += listed_ - f.end;
+            f.end = static_cast<std::uint16_t>(listed_);
+            if (outgrown_) return End::Outgrown;
+        }
+        if (f.next == f.end) {
+            if (!f.child) ++out.deadEnds;
+            const bool dead = !f.open;
+            if (dead) MarkDead(f.hash);
+            listed_ = f.begin;
+            --depth_;
+            if (depth_ != 0) {
+                UndoTo(frames_[depth_ - 1].path);
+                if (!dead) frames_[depth_ - 1].open = true;
+            }
+            continue;
+        }
+        std::uint32_t best = f.next;
+        for (std::uint32_t i = f.next + 1u; i < f.end; ++i)
+            if (steps_[i].key < steps_[best].key) best = i;
+        const Step s = steps_[best];
+        steps_[best] = steps_[f.next];
+        steps_[f.next++] = s;
+        if (s.to != kSpread) {
+            const SeenSet::State was = Find(HashAfter(s));
+            if (was != SeenSet::kAbsent) {
+                if (was == SeenSet::kLive) f.open = true;
+                continue;
+            }
+        }
+        const int moved = top_[s.from];
+        const int uncovered = below_[s.from];
+        Apply(s);
+        Complete(moved);
+        Complete(uncovered);
+        if (outgrown_) return End::Outgrown;
+        const SeenSet::State was = Insert(hash_);
+        if (was != SeenSet::kAbsent) {
+            if (was == SeenSet::kLive) f.open = true;
+            UndoTo(f.path);
+            continue;
+        }
+        f.child = true;
+        if (unsettled_ == 0) {
+            end = End::Found;
+            break;
+        }
+        if (out.nodes >= options.maxNodes || seen_ + depth_ >= options.maxStates) {
+            end = End::Cut;
+            break;
+        }
+        Enter(out);
+    }
+    out.stored += seen_;
+    out.bytes = std::max<std::uint64_t>(out.bytes, kBytes);
+    return end;
+}
+
+SmallFour::Outcome SmallFour::Solve(const Rules::Board& board, const SolveOptions& options,
+                                    SolveResult& r, Handover& h) {
+    if (!Read(board)) return Outcome::kRefused;
+    // The slots the last solve used are cleared, and only those.
+    for (std::size_t i = 0; i < seen_; ++i) slots_[used_[i]] = 0;
+    seen_ = 0;
+    Reset();
+    r.startMoves = StartMoves();
+    if (!fours_) return Outcome::kAnswered;
+    if (unsettled_ == 0) {
+        r.solvable = true;
+        r.length = 0;
+        r.optimal = true;
+        return Outcome::kAnswered;
+    }
+    const int h0 = Bound();
+    r.bound = h0;
+    Phase out;
+    const End end = Search(options, out);
+    if (end == End::Outgrown) return Outcome::kOutgrown;
+    if (end == End::Exhausted || end == End::Abandoned) {
+        // FourLayer's next pass keeps the dead states of this one.
+        h.out = out;
+        h.abandoned = end == End::Abandoned;
+        h.dead.clear();
+        if (h.abandoned)
+            for (std::size_t i = 0; i < seen_; ++i)
+                if (Of(slots_[used_[i]]) == SeenSet::kDead) h.dead.push_back(slots_[used_[i]]);
+        return Outcome::kHanded;
+    }
+    r.stored = out.stored;
+    r.nodes = out.nodes;
+    r.generated = out.generated;
+    r.deadEnds = out.deadEnds;
+    r.bytes = out.bytes;
+    if (end == End::Found) {
+        r.solvable = true;
+        r.moves.reserve(pours_);
+        for (std::size_t i = 0; i < pours_; ++i)
+            r.moves.push_back({path_[i].from, path_[i].to, path_[i].count});
+        r.length = static_cast<int>(pours_);
+        r.optimal = r.length == h0;
+        if (r.optimal) r.bound = r.length;
+    } else {
+        r.decided = false;
+    }
+    return Outcome::kAnswered;
+}
+
+// Constant-initialised and trivially destroyed: no guard, nothing registered at first use.
+SmallFour& Small() {
+    thread_local SmallFour engine;
+    return engine;
+}
+
+// The whole engine, from the start or from SmallFour's first pass; a function of its own, so that
+// a board SmallFour settles runs through none of its code.
+[[gnu::noinline]] bool SolveWhole(const Rules::Board& board, const SolveOptions& options,
+                                  SolveResult& out, Handover* from) {
+    FourLayer& engine = Engine();
+    if (!engine.Load(board)) return false;
+    if (from != nullptr) {
+        engine.Resume(options, out, *from);
+    } else {
+        engine.Solve(options, out);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SolveFast(const Rules::Board& board, const SolveOptions& options, SolveResult& out) {
-    FourLayer& engine = Engine();
-    if (!engine.Load(board)) return false;
-    engine.Solve(options, out);
-    return true;
+    if (SmallFour::Takes(options)) {
+        Handover handover;
+        switch (Small().Solve(board, options, out, handover)) {
+            case SmallFour::Outcome::kAnswered:
+                return true;
+            case SmallFour::Outcome::kHanded:
+                return SolveWhole(board, options, out, &handover);
+            case SmallFour::Outcome::kOutgrown:
+                out = SolveResult{};
+                break;
+            case SmallFour::Outcome::kRefused:
+                break;
+        }
+    }
+    return SolveWhole(board, options, out, nullptr);
 }
 
 void ReleaseFastSearch() {

@@ -99,6 +99,36 @@ TEST_F(PaintCacheTest, ABrokenOrStaleFileIsPaintedAgainAndReplaced) {
     }
 }
 
+// The files the build painted beside the program: read when the data folder holds none (a
+// first start paints nothing and writes nothing), never trusted when broken, never written.
+TEST_F(PaintCacheTest, AFirstStartReadsTheShippedFilesAndNeverWritesThem) {
+    Brimly::Support::ScratchFolder built{"brimly-shipped"};
+    PaintCache::UseFolder(built.path());
+    const auto shipped = Picture(5);
+    ASSERT_EQ(painted_, 1);
+    ASSERT_TRUE(fs::exists(built.path() / "paint-cache"));
+    const fs::path file = fs::directory_iterator(built.path() / "paint-cache")->path();
+    const std::string good = Read(file);
+    PaintCache::UseFolder(folder_);
+    PaintCache::UseShipped(built.path());
+    painted_ = 0;
+    EXPECT_EQ(Picture(9), shipped);
+    EXPECT_EQ(painted_, 0);
+    EXPECT_FALSE(fs::exists(folder_ / "paint-cache")) << "nothing copied into the data folder";
+
+    std::string spoilt = good;
+    spoilt.back() = static_cast<char>(spoilt.back() ^ 1);
+    Write(file, spoilt);
+    EXPECT_EQ(Picture(9)[0], 9) << "a broken shipped file is painted anew";
+    EXPECT_EQ(painted_, 1);
+    EXPECT_EQ(Read(file), spoilt) << "and left as it was";
+    Write(file, good);
+    painted_ = 0;
+    EXPECT_EQ(Picture(11)[0], 9) << "the data folder's own file comes first";
+    EXPECT_EQ(painted_, 0);
+    PaintCache::UseShipped({});
+}
+
 TEST_F(PaintCacheTest, SoundsKeepTheirSamples) {
     int made = 0;
     auto sound = [&] {

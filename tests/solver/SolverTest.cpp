@@ -431,3 +431,61 @@ TEST(Solver, FastRestartsGiveTheSameAnswerEveryTime) {
     EXPECT_EQ(again.moves, first.moves);
     EXPECT_EQ(again.nodes, first.nodes);
 }
+
+// Boards of up to 16 tubes take the first pass on tables of fixed size and go on in the whole
+// engine only when that pass does not settle them; a budget under a megabyte leaves them to the
+// whole engine from the start. Both ways must give the same answer after the same states:
+// first passes that win, ones that give up (later passes), ones that find nothing (the search
+// with every pour), node budgets that cut, and boards of every shape the engine takes.
+TEST(Solver, FirstPassOnFixedTablesAnswersAsTheWholeEngine) {
+    struct Case {
+        Board board;
+        std::uint64_t maxNodes;
+    };
+    std::vector<Case> cases;
+    for (const int colors : {6, 9, 12, 13, 14})
+        for (unsigned seed = 1000; seed < 1030; ++seed)
+            cases.push_back({RandomBoard(colors, 16 - colors >= 2 ? 2 : 1, seed), 20'000'000});
+    for (const int colors : {12, 13})
+        for (unsigned seed = 1000; seed < 1008; ++seed)
+            cases.push_back({RandomBoard(colors, 1, seed), 20'000'000});
+    for (const std::uint64_t budget : {2u, 60u, 150u})
+        cases.push_back({RandomBoard(13, 2, 1011), budget});
+    const Lists shapes[] = {
+        {{1, 1, 1, 1}, {2, 2, 2, 2}, {}},      // won
+        {{1, 2}, {2, 1, 1}, {2, 1, 2}, {}},    // part-filled tubes
+        {{1, 2, 3}, {3, 2, 1}, {}},            // colours not in fours
+        {{7, 9, 7, 9}, {9, 7, 9, 7}, {}, {}},  // colour ids not from 0
+        {{1, 2, 1, 2, 1}, {2, 1, 2}, {}},      // a tube over four
+    };
+    for (const Lists& lists : shapes)
+        cases.push_back({Board::FromColorLists(lists, 4), 20'000'000});
+    int firstPass = 0, later = 0, lost = 0;
+    for (const Case& c : cases) {
+        SolveOptions small = Mode(SolveMode::Fast);
+        small.maxNodes = c.maxNodes;
+        SolveOptions whole = small;
+        whole.maxBytes = (1u << 20) - 1;
+        const SolveResult a = Solver::Solve(c.board, small);
+        const SolveResult b = Solver::Solve(c.board, whole);
+        const std::string what = c.board.StateString();
+        EXPECT_EQ(a.solvable, b.solvable) << what;
+        EXPECT_EQ(a.decided, b.decided) << what;
+        EXPECT_EQ(a.moves, b.moves) << what;
+        EXPECT_EQ(a.length, b.length) << what;
+        EXPECT_EQ(a.optimal, b.optimal) << what;
+        EXPECT_EQ(a.bound, b.bound) << what;
+        EXPECT_EQ(a.nodes, b.nodes) << what;
+        EXPECT_EQ(a.generated, b.generated) << what;
+        EXPECT_EQ(a.stored, b.stored) << what;
+        EXPECT_EQ(a.deadEnds, b.deadEnds) << what;
+        EXPECT_EQ(a.startMoves, b.startMoves) << what;
+        if (a.solvable) ExpectWinningReplay(c.board, a);
+        (a.nodes <= 100 ? firstPass : later) += 1;
+        lost += a.decided && !a.solvable ? 1 : 0;
+    }
+    // The cases reach every way out of the first pass.
+    EXPECT_GT(firstPass, 100);
+    EXPECT_GT(later, 10);
+    EXPECT_GT(lost, 5);
+}

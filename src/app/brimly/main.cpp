@@ -1,6 +1,7 @@
 // Entry point of the game program: `brimly` plays in a window, `brimly demo` plays headless for
 // a while and says so in one line, `brimly sim` drives the game from text on standard input and
-// `brimly shot` does the same while drawing pictures of it.
+// `brimly shot` does the same while drawing pictures of it; `brimly paint DIR` paints the
+// pictures the build ships beside the program.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
 #include "content/SampleScene.h"
+#include "content/ShippedPictures.h"
 #include "platform/engine/base/Debug.h"
 
 namespace {
@@ -54,6 +56,20 @@ int RunShot(const std::vector<std::string>& args) {
     return Brimly::Front::Shot::Run(*options, std::cin, std::cout);
 }
 
+// `brimly paint DIR`: every picture painted into DIR/paint-cache/, as the build ships them.
+int RunPaint(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].empty()) {
+        Debug::LogError("usage: brimly paint DIR");
+        return kBadArguments;
+    }
+    std::string error;
+    if (!Brimly::Content::ShippedPictures::PaintInto(args[0], error)) {
+        Debug::LogError(error);
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     // Every program below may start on either of the game's scenes.
     Brimly::Content::SampleScene::Register();
@@ -64,12 +80,13 @@ int Run(const std::vector<std::string>& args) {
     }
     if (args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
     if (args[0] == "shot") return RunShot({args.begin() + 1, args.end()});
+    if (args[0] == "paint") return RunPaint({args.begin() + 1, args.end()});
     if (args[0] == "notifications")
         return Brimly::Notifications::Run({args.begin() + 1, args.end()}, std::cout);
     Debug::LogError("unknown argument \"" + args[0] +
                     "\"; usage: brimly [--level K] [--data-dir DIR], brimly demo, " +
                     Brimly::Sim::SimOptions::kUsage + ", " + Brimly::Front::ShotOptions::kUsage +
-                    ", or brimly notifications");
+                    ", brimly paint DIR, or brimly notifications");
     return kBadArguments;
 }
 

@@ -2,6 +2,9 @@
 // window's frames.
 #include "app/front/Play.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/sim/SimOptions.h"
 #include "app/sim/Simulator.h"
 #include "content/PaintCache.h"
@@ -10,6 +13,20 @@
 #include "platform/sdl/Window.h"
 
 namespace Brimly::Front {
+
+namespace {
+
+// Where the program lies: the build paints the pictures beside it.
+std::filesystem::path ProgramFolder() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return program.parent_path();
+#endif
+    return {};
+}
+
+}  // namespace
 
 int Play::Run(const std::vector<std::string>& args) {
     std::string error;
@@ -25,6 +42,8 @@ int Play::Run(const std::vector<std::string>& args) {
     }
     if (!options->dataDir) options->dataDir = DataFolder();
     Content::PaintCache::UseFolder(*options->dataDir);
+    // A first start reads the pictures the build painted rather than painting them.
+    Content::PaintCache::UseShipped(ProgramFolder());
     // The game opens on its loading screen, which hands over to the game scene.
     if (options->start == Sim::SimOptions::Start::Unset)
         options->start = Sim::SimOptions::Start::Loading;

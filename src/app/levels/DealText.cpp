@@ -18,16 +18,21 @@ std::string Quote(std::string_view text) {
     return "'" + std::string(text.substr(0, kShown)) + "...'";
 }
 
+// The next word of `line` from `at` on, which it moves past; empty at the end.
+std::string_view NextWord(std::string_view line, std::size_t& at) {
+    const std::size_t start = line.find_first_not_of(" \t\r", std::min(at, line.size()));
+    if (start == std::string_view::npos) {
+        at = line.size();
+        return {};
+    }
+    at = std::min(line.find_first_of(" \t\r", start), line.size());
+    return line.substr(start, at - start);
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
-    while (at < line.size()) {
-        const std::size_t start = line.find_first_not_of(" \t\r", at);
-        if (start == std::string_view::npos) break;
-        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
-        words.push_back(line.substr(start, end - start));
-        at = end;
-    }
+    for (std::string_view w; !(w = NextWord(line, at)).empty();) words.push_back(w);
     return words;
 }
 
@@ -83,27 +88,34 @@ std::optional<double> Milliseconds(std::string_view text) {
 
 }  // namespace
 
+// A deal is read word by word into its tubes, with no list of words and no second copy of the
+// layers: in the level tool's one-deal process the parse's heap lies just before what the
+// solve allocates, and a smaller one leaves the solve's answer on a page already written.
 std::optional<Board> ParseDeal(std::string_view line, std::string& error) {
-    const auto words = Words(line);
-    if (words.empty()) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; !NextWord(line, at).empty();) ++count;
+    if (count == 0) {
         error = "no tubes (one line of tubes, e.g. \"0,1,0,1 1,0,1,0 -\")";
         return std::nullopt;
     }
-    if (static_cast<int>(words.size()) > kMaxTubes) {
-        error = std::to_string(words.size()) + " tubes, " + std::to_string(kMaxTubes) + " at most";
+    if (static_cast<int>(count) > kMaxTubes) {
+        error = std::to_string(count) + " tubes, " + std::to_string(kMaxTubes) + " at most";
         return std::nullopt;
     }
-    std::vector<std::vector<int>> lists;
-    for (std::size_t t = 0; t < words.size(); ++t) {
+    std::vector<Colvane::Rules::Tube> tubes;
+    tubes.reserve(count);
+    std::size_t at = 0;
+    for (std::size_t t = 0; t < count; ++t) {
+        const std::string_view word = NextWord(line, at);
         std::string why;
-        auto layers = ParseTube(words[t], why);
+        auto layers = ParseTube(word, why);
         if (!layers) {
-            error = "tube " + std::to_string(t) + " " + Quote(words[t]) + ": " + why;
+            error = "tube " + std::to_string(t) + " " + Quote(word) + ": " + why;
             return std::nullopt;
         }
-        lists.push_back(std::move(*layers));
+        tubes.emplace_back(std::move(*layers));
     }
-    return Board::FromColorLists(lists);
+    return Board(std::move(tubes));
 }
 
 std::string WriteDeal(const Board& board) {

@@ -52,7 +52,7 @@ std::optional<std::string> Input(const std::string& who, const std::string& path
 }
 
 // The one deal of a text (blank lines aside); `where` names it in the error.
-std::optional<Board> OneDeal(const std::string& text, const std::string& where) {
+std::optional<Board> OneDeal(const std::string& text, std::string_view where) {
     std::optional<std::string_view> deal;
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -61,14 +61,15 @@ std::optional<Board> OneDeal(const std::string& text, const std::string& where) 
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         if (deal) {
-            Debug::LogError(where + ": more than one deal (one line of tubes expected)");
+            Debug::LogError(std::string(where) +
+                            ": more than one deal (one line of tubes expected)");
             return std::nullopt;
         }
         deal = line;
     }
     std::string error;
     auto board = DealText::ParseDeal(deal.value_or(""), error);
-    if (!board) Debug::LogError(where + ": " + error);
+    if (!board) Debug::LogError(std::string(where) + ": " + error);
     return board;
 }
 

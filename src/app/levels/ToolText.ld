@@ -32,7 +32,6 @@ SECTIONS
     *main.cpp.o(.text)
     *main.cpp.o(.text._ZNSt10filesystem7__cxx114pathD2Ev)
     *main.cpp.o(.text._ZNSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EED2Ev)
-    *main.cpp.o(.text._ZNSt6vectorIN7Colvane5Rules4TubeESaIS2_EED2Ev)
     *main.cpp.o(.text._ZNSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EEC2IPPcvEET_SB_RKS6_)
     *DealText.cpp.o(.text)
     *PeerCommands.cpp.o(.text)
@@ -136,7 +135,6 @@ SECTIONS
     *libm-2.36.a:s_sinf.o(.text)
     *libm-2.36.a:s_sincosf.o(.text)
     *libm-2.36.a:e_pow.o(.text)
-    *libgcc.a:_popcountsi2.o(.text)
     *libgcc_eh.a:unwind-dw2-fde-dip.o(.text)
     *libc.a:libc-start.o(.text)
     *libc.a:libc-tls.o(.text)
@@ -255,6 +253,7 @@ SECTIONS
     *libc.a:strncpy.o(.text)
     *crtbeginT.o(.text)
     *libc.a:dl-object.o(.text)
+    *libc.a:mul.o(.text)
     /* solve-stdin: end */
   }
 }

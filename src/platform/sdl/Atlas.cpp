@@ -68,34 +68,46 @@ void Atlas::Reset() {
     penX_ = kWhite;
     penY_ = 0;
     shelf_ = kWhite;
-    Changed(0, height_);
+    written_ = std::max(written_, kWhite);
+    Changed(0, 0, kWidth, written_);
 }
 
-void Atlas::Changed(int from, int to) {
+void Atlas::Changed(int left, int from, int right, int to) {
     if (changedFrom_ >= changedTo_) {
+        changedLeft_ = left;
         changedFrom_ = from;
+        changedRight_ = right;
         changedTo_ = to;
         return;
     }
+    changedLeft_ = std::min(changedLeft_, left);
     changedFrom_ = std::min(changedFrom_, from);
+    changedRight_ = std::max(changedRight_, right);
     changedTo_ = std::max(changedTo_, to);
 }
 
-bool Atlas::TakeChanged(int& from, int& to) {
+bool Atlas::TakeChanged(int& left, int& from, int& right, int& to) {
     if (changedFrom_ >= changedTo_) return false;
+    left = changedLeft_;
     from = changedFrom_;
+    right = changedRight_;
     to = changedTo_;
-    changedFrom_ = changedTo_ = 0;
+    changedFrom_ = changedTo_ = changedLeft_ = changedRight_ = 0;
     return true;
 }
 
+// Grown by rows written, not by rows reserved: a glyph page holds a whole page's place from
+// its first glyphs, and the texture (made, cleared and uploaded whole when the atlas grows)
+// then carries only the rows in use. Heights stay powers of two, so a texel's coordinate
+// divides and multiplies back exactly whatever the height.
 void Atlas::Grow(int rows) {
+    written_ = std::max(written_, std::min(rows, kMaxHeight));
     int h = height_;
     while (h < rows) h *= 2;
     if (h == height_) return;
     rgba_.resize(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(h) * 4, 0);
     height_ = h;
-    Changed(0, height_);
+    Changed(0, 0, kWidth, written_);
 }
 
 bool Atlas::Reserve(int w, int h, int& x, int& y) {
@@ -106,7 +118,6 @@ bool Atlas::Reserve(int w, int h, int& x, int& y) {
         shelf_ = 0;
     }
     if (penY_ + h > kMaxHeight) return false;
-    Grow(penY_ + h);
     x = penX_;
     y = penY_;
     penX_ += w;
@@ -191,6 +202,7 @@ const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& 
         e->h = h;
         e->source = picture;
     }
+    Grow(e->y + h + kPad);
     // The edges are repeated outward.
     const auto& px = picture->rgba();
     const std::size_t row = static_cast<std::size_t>(w) * 4;
@@ -208,7 +220,7 @@ const Atlas::Entry* Atlas::PictureEntry(const std::shared_ptr<const Texture2D>& 
         }
     }
     e->version = picture->version();
-    Changed(e->y - kPad, e->y + h + kPad);
+    Changed(e->x - kPad, e->y - kPad, e->x + w + kPad, e->y + h + kPad);
     return e;
 }
 
@@ -229,24 +241,17 @@ const Atlas::Entry* Atlas::PageEntry(const FontLibrary& fonts, int page) {
         e->w = p.width;
         e->h = p.height;
     }
-    // White with the coverage as alpha, so a vertex colour tints it; only the rows glyphs were
-    // added to since the last copy (the blank ones below are clear already).
-    const int from = std::clamp(e->rowsFinal, 0, p.height),
-              to = std::clamp(std::max(p.bottom, from), 0, p.height);
-    for (int r = from; r < to; ++r) {
-        std::uint8_t* out =
+    // Only the rows glyphs were added to since the last copy.
+    int from = 0, to = 0;
+    RowsToCopy(p, e->rowsFinal, from, to);
+    if (to > from) Grow(e->y + to);
+    for (int r = from; r < to; ++r)
+        WhiteRow(
+            p, r,
             &rgba_[(static_cast<std::size_t>(e->y + r) * kWidth + static_cast<std::size_t>(e->x)) *
-                   4];
-        const std::uint8_t* in =
-            &p.alpha[static_cast<std::size_t>(r) * static_cast<std::size_t>(p.width)];
-        for (int c = 0; c < p.width; ++c) {
-            out[c * 4 + 0] = out[c * 4 + 1] = out[c * 4 + 2] = 255;
-            out[c * 4 + 3] = in[c];
-        }
-    }
+                   4]);
     e->version = p.version;
-    e->rowsFinal = p.top;
-    if (to > from) Changed(e->y + from, e->y + to);
+    if (to > from) Changed(e->x, e->y + from, e->x + p.width, e->y + to);
     return e;
 }
 

@@ -44,10 +44,13 @@ class Atlas {
 
     int width() const { return kWidth; }
     int height() const { return height_; }
+    // Rows from the top that hold something; those below are blank and never sampled.
+    int rowsWritten() const { return written_; }
     // Top row first, width x height x 4.
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
-    // The rows [from, to) written since the last call; false when none.
-    bool TakeChanged(int& from, int& to);
+    // The texels written since the last call: columns [left, right) of rows [from, to); false
+    // when none.
+    bool TakeChanged(int& left, int& from, int& right, int& to);
     // Texture coordinates of the white that untextured shapes sample: one texel, so that SDL's
     // software renderer, which copies a picture's upright rectangle, fills a plain one as before.
     float whiteU() const { return 4.0f / static_cast<float>(kWidth); }
@@ -66,14 +69,15 @@ class Atlas {
     bool Reserve(int w, int h, int& x, int& y);
     void Reset();
     void Grow(int rows);
-    void Changed(int from, int to);
+    void Changed(int left, int from, int right, int to);
 
     int height_ = 0;
+    int written_ = 0;
     std::vector<std::uint8_t> rgba_;
     int penX_ = 0, penY_ = 0, shelf_ = 0;
     std::map<std::tuple<const Texture2D*, int, int>, Entry> pictures_;
     std::unordered_map<int, Entry> pages_;
-    int changedFrom_ = 0, changedTo_ = 0;
+    int changedFrom_ = 0, changedTo_ = 0, changedLeft_ = 0, changedRight_ = 0;
 };
 
 }  // namespace Brimly::Sdl

@@ -45,6 +45,7 @@ void Batch::Clear() {
 }
 
 void Batch::Use(const TextureKey& key) {
+    if (uses_) uses_->push_back({key, static_cast<int>(indices_.size())});
     if (!runs_.empty() && key == current_) return;
     if (!runs_.empty() && runs_.back().indexCount == 0) {
         runs_.back().texture = key;
@@ -60,11 +61,32 @@ int Batch::AddVertex(Vector2 p, Color c, Vector2 uv) {
 }
 
 void Batch::AddTriangle(int a, int b, int c) {
-    if (runs_.empty()) Use(current_);
+    if (runs_.empty()) {
+        std::vector<UseMark>* uses = uses_;
+        uses_ = nullptr;  // not a call of the drawing's own
+        Use(current_);
+        uses_ = uses;
+    }
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
     runs_.back().indexCount += 3;
+}
+
+void Batch::Append(std::span<const Vertex> vertices, std::span<const int> indices,
+                   std::span<const UseMark> uses) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    std::size_t at = 0;
+    auto upTo = [&](std::size_t end) {
+        for (end = std::min(end, indices.size()); at + 3 <= end; at += 3)
+            AddTriangle(base + indices[at], base + indices[at + 1], base + indices[at + 2]);
+    };
+    for (const UseMark& u : uses) {
+        upTo(static_cast<std::size_t>(u.indices));
+        Use(u.key);
+    }
+    upTo(indices.size());
 }
 
 void Batch::FillConvex(std::span<const Vector2> points, Color color) {

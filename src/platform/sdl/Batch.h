@@ -39,11 +39,26 @@ struct Run {
     int indexCount = 0;
 };
 
+// What a backend learnt of a drawn thing's triangles (their hash and extent), kept with them
+// while they are copied unchanged from frame to frame, so it is not worked out again.
+struct ItemMemo {
+    bool known = false;
+    std::uint64_t shape = 0;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
+
 // Where one drawn thing (a renderer, a UI graphic) starts in the batch; it ends where the next
 // starts. A backend compares frames by these to redraw only what changed.
 struct ItemStart {
     int firstVertex = 0;
     int firstIndex = 0;
+    ItemMemo* memo = nullptr;  // for triangles copied from an earlier frame, or that may be
+};
+
+// A Use call, at the number of indices the batch (or a piece of it) held then.
+struct UseMark {
+    TextureKey key;
+    int indices = 0;
 };
 
 class Batch {
@@ -57,9 +72,17 @@ class Batch {
     // Later triangles sample `key`; a change of key starts a new run.
     void Use(const TextureKey& key);
     // What follows belongs to the next drawn thing.
-    void BeginItem() {
-        items_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())});
+    void BeginItem(ItemMemo* memo = nullptr) {
+        items_.push_back(
+            {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size()), memo});
     }
+    // Use calls are noted in `uses` (nullptr: not noted), so the triangles drawn since can be
+    // appended again later with the same runs (Append).
+    void NoteUses(std::vector<UseMark>* uses) { uses_ = uses; }
+    // Appends triangles as they were drawn: `vertices`, `indices` counted from the first of
+    // them, and the Use calls made among them (counted from the first index), as if drawn again.
+    void Append(std::span<const Vertex> vertices, std::span<const int> indices,
+                std::span<const UseMark> uses);
     int AddVertex(Vector2 p, Color c, Vector2 uv = {});
     void AddTriangle(int a, int b, int c);
 
@@ -97,6 +120,7 @@ class Batch {
     std::vector<Run> runs_;
     std::vector<ItemStart> items_;
     TextureKey current_;
+    std::vector<UseMark>* uses_ = nullptr;
     Rect clip_;
     std::vector<Color> colors_;
 };

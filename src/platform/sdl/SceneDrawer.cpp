@@ -102,6 +102,8 @@ void SceneDrawer::Fill(const Affine2D& m, std::vector<Vector2> local, Color colo
 void SceneDrawer::Picture(const std::shared_ptr<const Texture2D>& texture) {
     if (std::find(pictures_.begin(), pictures_.end(), texture) == pictures_.end())
         pictures_.push_back(texture);
+    if (picked_ && std::find(picked_->begin(), picked_->end(), texture) == picked_->end())
+        picked_->push_back(texture);
     batch_->Use({TextureKey::Kind::Picture, texture.get(), 0});
 }
 
@@ -112,16 +114,16 @@ void SceneDrawer::Build(const DrawList& list, Batch& batch) {
         Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
     pictures_.clear();
     height_ = static_cast<float>(list.screenHeight);
+    width_ = static_cast<float>(list.screenWidth);
     clear_ = list.cameras.empty() ? Color::black() : list.cameras.front().background;
+    copied_ = drawn_ = 0;
     for (const CameraDrawList& view : list.cameras)
-        for (const WorldDrawItem& item : view.items) {
-            batch.BeginItem();
-            DrawItem(item, view);
-        }
-    for (const Canvas::DrawItem& ui : list.canvas) {
-        batch.BeginItem();
-        DrawGraphic(*ui.graphic);
-    }
+        for (const WorldDrawItem& item : view.items)
+            Drawn(item.renderer, KeyOf(item), [&] { DrawItem(item, view); });
+    for (const Canvas::DrawItem& ui : list.canvas)
+        Drawn(ui.graphic, KeyOf(*ui.graphic), [&] { DrawGraphic(*ui.graphic); });
+    // The fragments of things no longer drawn go (and the pictures they hold with them).
+    std::erase_if(fragments_, [&](const auto& e) { return e.second.seen != frame_ + 1; });
     batch_ = nullptr;
     ++frame_;
     std::erase_if(glass_, [&](const auto& e) { return frame_ - e.second.used > 120; });
@@ -132,6 +134,165 @@ void SceneDrawer::Build(const DrawList& list, Batch& batch) {
             if (it->second.used < oldest->second.used) oldest = it;
         glass_.erase(oldest);
     }
+}
+
+namespace {
+
+// A drawn thing's inputs as words, compared exactly (no hash that two inputs could share).
+struct Words {
+    std::vector<std::uint32_t>& out;
+    Words& operator<<(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        out.push_back(bits);
+        return *this;
+    }
+    Words& operator<<(int i) {
+        out.push_back(static_cast<std::uint32_t>(i));
+        return *this;
+    }
+    Words& operator<<(bool b) { return *this << static_cast<int>(b); }
+    Words& operator<<(const void* p) {
+        const auto v = reinterpret_cast<std::uintptr_t>(p);
+        out.push_back(static_cast<std::uint32_t>(v));
+        out.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
+        return *this;
+    }
+    Words& operator<<(Vector2 v) { return *this << v.x << v.y; }
+    Words& operator<<(Color c) { return *this << c.r << c.g << c.b << c.a; }
+    Words& operator<<(Rect r) { return *this << r.x << r.y << r.width << r.height; }
+    Words& operator<<(const Affine2D& m) { return *this << m.origin << m.x << m.y; }
+    Words& operator<<(const std::string& text) {
+        *this << static_cast<int>(text.size());
+        for (std::size_t i = 0; i < text.size(); i += 4) {
+            std::uint32_t w = 0;
+            std::memcpy(&w, text.data() + i, std::min<std::size_t>(4, text.size() - i));
+            out.push_back(w);
+        }
+        return *this;
+    }
+    Words& operator<<(const Texture2D* t) {
+        *this << static_cast<const void*>(t);
+        return t ? *this << t->width() << t->height() : *this;
+    }
+    Words& operator<<(const Sprite* s) {
+        if (!s) return *this << 0;
+        return *this << 1 << s->texture().get() << s->rect() << s->pivot() << s->pixelsPerUnit()
+                     << s->border().left << s->border().right << s->border().top
+                     << s->border().bottom;
+    }
+};
+
+}  // namespace
+
+bool SceneDrawer::KeyOf(const WorldDrawItem& item) {
+    key_.clear();
+    Words w{key_};
+    w << static_cast<int>(item.kind) << width_ << height_ << item.toScreen << item.color;
+    switch (item.kind) {
+        case WorldDrawItem::Kind::Sprite: {
+            const SpriteRenderer& r = *item.sprite();
+            w << r.sprite().get() << r.flipX() << r.flipY();
+            return true;
+        }
+        case WorldDrawItem::Kind::Mesh:
+            w << static_cast<int>(item.mesh()->shape()) << item.mesh()->size() << pictureGlass_
+              << softwareRaster_;
+            return true;
+        case WorldDrawItem::Kind::Liquid: {
+            const LiquidRenderer& l = *item.liquid();
+            w << l.size() << l.headroom() << l.PlaneNormal() << l.level() << l.drawnFoamThickness()
+              << l.showSymbols();
+            for (const auto& layer : l.drawnLayers())
+                w << layer.color << layer.murkiness << layer.bottom << layer.top << layer.symbol;
+            return true;
+        }
+        case WorldDrawItem::Kind::Particles:
+        case WorldDrawItem::Kind::Line:
+            return false;
+    }
+    return false;
+}
+
+bool SceneDrawer::KeyOf(const Graphic& graphic) {
+    key_.clear();
+    Words w{key_};
+    w << width_ << height_;
+    if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+        const RectTransform* rt = image->rectTransform();
+        w << 1 << image->drawColor() << (rt != nullptr);
+        if (rt) {
+            w << rt->rect();
+            for (const Vector3& c : rt->GetWorldCorners()) w << c.x << c.y;
+        }
+        const Sprite* sprite = image->sprite().get();
+        w << sprite << static_cast<int>(image->type()) << image->fillAmount() << image->fillOrigin()
+          << static_cast<int>(image->fillMethod()) << image->fillClockwise();
+        // Only sliced and tiled pictures size their borders by it.
+        if (sprite && (image->type() == Image::Type::Sliced || image->type() == Image::Type::Tiled))
+            w << UnitsPerSpritePixel(*image, *sprite);
+        return true;
+    }
+    if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+        const RectTransform* rt = text->rectTransform();
+        w << 2 << text->text() << (rt != nullptr) << static_cast<const void*>(fonts_);
+        if (!rt) return true;
+        const auto corners = rt->GetWorldCorners();
+        w << corners[1].x << corners[1].y << corners[3].x << corners[3].y;
+        const TextSettings s = TextSettings::From(*text);
+        w << s.font << s.fontSize << static_cast<int>(s.fontStyle) << static_cast<int>(s.alignment)
+          << static_cast<int>(s.horizontalOverflow) << static_cast<int>(s.verticalOverflow)
+          << s.lineSpacing << s.supportRichText << s.color;
+        const Canvas* canvas = text->canvas();
+        w << (canvas ? canvas->scaleFactor() : 1.0f);
+        return true;
+    }
+    return true;  // another kind of graphic draws nothing
+}
+
+template <typename Draw>
+void SceneDrawer::Drawn(const void* thing, bool keyed, Draw&& draw) {
+    Batch& batch = *batch_;
+    if (!keyed) {
+        batch.BeginItem();
+        draw();
+        ++drawn_;
+        return;
+    }
+    auto [at, fresh] = fragments_.try_emplace(thing);
+    Fragment& f = at->second;
+    if (!fresh && f.seen == frame_ + 1) {  // a second time this frame (another camera)
+        batch.BeginItem();
+        draw();
+        ++drawn_;
+        return;
+    }
+    f.seen = frame_ + 1;
+    batch.BeginItem(&f.memo);
+    if (f.key == key_ && !f.key.empty()) {
+        for (const auto& p : f.pictures)
+            if (std::find(pictures_.begin(), pictures_.end(), p) == pictures_.end())
+                pictures_.push_back(p);
+        batch.Append(f.vertices, f.indices, f.uses);
+        ++copied_;
+        return;
+    }
+    const int fv = static_cast<int>(batch.vertices().size());
+    const int fi = static_cast<int>(batch.indices().size());
+    f.key.swap(key_);
+    f.memo = {};
+    f.pictures.clear();
+    f.uses.clear();
+    picked_ = &f.pictures;
+    batch.NoteUses(&f.uses);
+    draw();
+    batch.NoteUses(nullptr);
+    picked_ = nullptr;
+    for (UseMark& u : f.uses) u.indices -= fi;
+    f.vertices.assign(batch.vertices().begin() + fv, batch.vertices().end());
+    f.indices.assign(batch.indices().begin() + fi, batch.indices().end());
+    for (int& i : f.indices) i -= fv;
+    ++drawn_;
 }
 
 void SceneDrawer::DrawItem(const WorldDrawItem& item, const CameraDrawList& view) {

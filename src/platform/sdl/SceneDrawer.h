@@ -41,7 +41,30 @@ class SceneDrawer {
         softwareRaster_ = on;
     }
 
+    // Drawn things copied from an earlier frame by the last Build (their inputs unchanged), and
+    // drawn afresh.
+    int copiedItems() const { return copied_; }
+    int drawnItems() const { return drawn_; }
+
   private:
+    // A drawn thing's triangles as last made, with everything they were made from (`key`): one
+    // made again from the same inputs is a copy of them.
+    struct Fragment {
+        std::vector<std::uint32_t> key;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;   // from its first vertex
+        std::vector<UseMark> uses;  // from its first index
+        std::vector<std::shared_ptr<const Texture2D>> pictures;
+        ItemMemo memo;
+        std::uint64_t seen = 0;
+    };
+    // The inputs of a drawn thing into key_; false for one that changes as it lives (particles,
+    // a stream), which is always made afresh.
+    bool KeyOf(const WorldDrawItem& item);
+    bool KeyOf(const Graphic& graphic);
+    // Draws one thing through its fragment: copied when its key is unchanged, else made and kept.
+    template <typename Draw>
+    void Drawn(const void* thing, bool keyed, Draw&& draw);
     void DrawItem(const WorldDrawItem& item, const CameraDrawList& view);
     void DrawTube(const WorldDrawItem& item);
     void GlassShapes(const WorldDrawItem& item, const Affine2D& m);
@@ -69,6 +92,7 @@ class SceneDrawer {
     FontLibrary* fonts_;
     Batch* batch_ = nullptr;
     float height_ = 0.0f;
+    float width_ = 0.0f;
     Color clear_ = Color::black();
     std::vector<std::shared_ptr<const Texture2D>> pictures_;
     // Upright glass drawn once into a picture, by its size, scale, colour and where it falls
@@ -81,6 +105,10 @@ class SceneDrawer {
     std::unordered_map<std::uint64_t, Glass> glass_;
     std::uint64_t frame_ = 0;
     Batch scratch_;
+    std::unordered_map<const void*, Fragment> fragments_;
+    std::vector<std::uint32_t> key_;
+    std::vector<std::shared_ptr<const Texture2D>>* picked_ = nullptr;  // the pictures of a fragment
+    int copied_ = 0, drawn_ = 0;
     bool pictureGlass_ = true;
     bool softwareRaster_ = true;
 };

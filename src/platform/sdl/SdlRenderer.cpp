@@ -97,13 +97,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts)
     // accelerated one keeps the picture in a target texture (its back buffer does not last).
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        drawer_.softwareRaster(software_);
-        if (software_)
+        kind_.name = info.name ? info.name : "";
+        kind_.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        kind_.targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        drawer_.softwareRaster(kind_.software);
+        if (kind_.software)
             keep_ = Keep::Output;
-        else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
+        else if (kind_.targets)
             keep_ = Keep::Target;
-        scalable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
 
@@ -126,7 +127,7 @@ int SdlRenderer::Draw(const DrawList& list) {
     drawer_.Build(list, batch_);
     Describe(now_, std::max(list.screenWidth, 0), std::max(list.screenHeight, 0));
     FindPlainPictures(nullptr);
-    GatherAtlas();
+    GatherAtlas(nullptr);
     drawCalls_ = 0;
     DrawWhole();
     // What the kept picture holds is no longer known.
@@ -173,7 +174,7 @@ bool SdlRenderer::Update(const DrawList& list) {
     }
     if (whole) redrawn_.assign(1, Area{0, 0, w, h});
     FindPlainPictures(whole ? nullptr : &redrawn_);
-    GatherAtlas();
+    GatherAtlas(whole ? nullptr : &redrawn_);
     if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, target_);
     if (whole) {
         DrawWhole();
@@ -275,9 +276,14 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
         const int ve =
             k + 1 < starts.size() ? starts[k + 1].firstVertex : static_cast<int>(vertices.size());
         if (fe <= fi || ve <= fv) continue;
+        ItemMemo* memo = starts[k].memo;
         std::uint64_t h = 0x243F6A8885A308D3ull;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (int i = fv; i < ve; ++i) {
+        if (memo && memo->known) {
+            h = memo->shape;
+            x0 = memo->x0, y0 = memo->y0, x1 = memo->x1, y1 = memo->y1;
+        }
+        for (int i = fv; i < ve && !(memo && memo->known); ++i) {
             const Vertex& v = vertices[static_cast<std::size_t>(i)];
             std::uint32_t word[5];
             static_assert(sizeof(Vertex) == sizeof(word));
@@ -290,8 +296,11 @@ void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
             x1 = std::max(x1, v.x);
             y1 = std::max(y1, v.y);
         }
-        for (int i = fi; i < fe; ++i)
-            h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+        if (!(memo && memo->known)) {
+            for (int i = fi; i < fe; ++i)
+                h = Mix(h, static_cast<std::uint64_t>(indices[static_cast<std::size_t>(i)] - fv));
+            if (memo) *memo = {true, h, x0, y0, x1, y1};
+        }
         while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= fi) ++run;
         for (std::size_t r = run; r < runs.size() && runs[r].firstIndex < fe; ++r) {
             if (runs[r].indexCount == 0) continue;
@@ -346,15 +355,31 @@ void SdlRenderer::Changes(std::vector<Area>& out) {
         if (!matched_[i]) out.push_back(last_[i].box);
 }
 
+// Whether the first thing drawn into `area` is an opaque plain picture over all of it (the
+// backdrop): the background under it would be overwritten, pixel for pixel.
+bool SdlRenderer::Covered(const Area& area) const {
+    for (const Drawn& d : now_) {
+        if (!Overlap(d.box, area)) continue;
+        for (const Plain& p : plains_)
+            if (p.from == d.firstIndex && p.to == d.endIndex)
+                return p.dst.x <= area.x && p.dst.y <= area.y &&
+                       p.dst.x + p.dst.w >= area.x + area.w && p.dst.y + p.dst.h >= area.y + area.h;
+        return false;
+    }
+    return false;
+}
+
 // The whole list cut to `area`: the background, then every thing that reaches into it, in
 // order, one call per run of one texture.
 void SdlRenderer::DrawClipped(const Area& area) {
     const SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const Color bg = drawer_.clearColor();
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (!Covered(area)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const Color bg = drawer_.clearColor();
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Submit(&area);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -476,7 +501,7 @@ void SdlRenderer::FindPlainPictures(const std::vector<Area>* areas) {
             for (const auto& p : drawer_.pictures())
                 if (p.get() == runs[r].texture.picture) picture = p;
             if (!picture) continue;
-            if (!PlainAt(from, to, picture, runs[r].texture) && software_ && scalable_)
+            if (!PlainAt(from, to, picture, runs[r].texture) && kind_.software && kind_.targets)
                 FindCopies(from, to, picture, runs[r].texture);
         }
     }
@@ -608,6 +633,28 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
     }
 }
 
+// The copy kept as `id`; when there is none, a target texture of w x h that `paint(t)` draws
+// (the renderer drawing into it meanwhile), kept from now on and sampled texel for pixel.
+template <class Paint>
+SDL_Texture* SdlRenderer::KeptCopy(std::uint64_t id, int w, int h, Paint&& paint) {
+    auto found = scaled_.find(id);
+    if (found != scaled_.end()) {
+        found->second.used = frame_;
+        return found->second.texture;
+    }
+    if (!kind_.targets) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    paint(t);
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    scaled_[id] = {t, frame_};
+    return t;
+}
+
 // The texels `src` of a picture scaled (by SDL's linear stretch, once, unclipped) to the size
 // of `dst`, kept like the scaled backdrops.
 SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture,
@@ -619,31 +666,19 @@ SDL_Texture* SdlRenderer::Part(const std::shared_ptr<const Texture2D>& picture,
             static_cast<std::uint64_t>(src.x) << 32 | static_cast<std::uint32_t>(src.y));
     id = Mix(id, static_cast<std::uint64_t>(src.w) << 32 | static_cast<std::uint32_t>(src.h));
     id = Mix(id, static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
-    auto found = scaled_.find(id);
-    if (found != scaled_.end()) {
-        found->second.used = frame_;
-        return found->second.texture;
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       dst.w, dst.h);
-    if (!t) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, t);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &mode);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    const SDL_Rect from{src.x, src.y, src.w, src.h};
-    SDL_RenderCopy(renderer_, source, &from, nullptr);
-    SDL_SetTextureBlendMode(source, mode);
-    SDL_SetRenderTarget(renderer_, was);
-    SDL_SetTextureBlendMode(t, mode);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    scaled_[id] = {t, frame_};
-    return t;
+    return KeptCopy(id, dst.w, dst.h, [&](SDL_Texture* t) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        const SDL_Rect from{src.x, src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, source, &from, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        SDL_SetTextureBlendMode(t, mode);
+    });
 }
 
 // The rectangle's own triangles drawn once into a texture of its size: the same pixels as
@@ -667,35 +702,36 @@ SDL_Texture* SdlRenderer::Scaled(const std::shared_ptr<const Texture2D>& picture
         id = Mix(id, word[3] | static_cast<std::uint64_t>(word[4]) << 32);
         scratch_.push_back(v);
     }
-    auto found = scaled_.find(id);
-    if (found != scaled_.end()) {
-        found->second.used = frame_;
-        return found->second.texture;
-    }
-    if (!scalable_) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       dst.w, dst.h);
-    if (!t) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, t);
-    const Color bg = drawer_.clearColor();
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
-                       static_cast<int>(scratch_.size()), nullptr, 0);
-    SDL_SetRenderTarget(renderer_, was);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    scaled_[id] = {t, frame_};
-    return t;
+    return KeptCopy(id, dst.w, dst.h, [&](SDL_Texture* t) {
+        const Color bg = drawer_.clearColor();
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderGeometry(renderer_, source, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                           static_cast<int>(scratch_.size()), nullptr, 0);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    });
 }
 
 // Onto the atlas goes everything but the plain picture rectangles, which are copies of their
 // own. The frame is described first, by what it shows, so where the atlas put a picture does
 // not count as a change.
-void SdlRenderer::GatherAtlas() {
-    keepOwn_.assign(batch_.runs().size(), 0);
+void SdlRenderer::GatherAtlas(const std::vector<Area>* areas) {
     const auto& runs = batch_.runs();
+    // On a partial redraw only the runs of the things that reach into it are drawn: the others
+    // are left as they are (unmapped, and none of their pictures copied in).
+    keepOwn_.assign(runs.size(), areas ? 1 : 0);
+    if (areas) {
+        std::size_t run = 0;
+        for (const Drawn& d : now_) {
+            if (std::none_of(areas->begin(), areas->end(),
+                             [&](const Area& a) { return Overlap(a, d.box); }))
+                continue;
+            while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= d.firstIndex)
+                ++run;
+            for (std::size_t k = run; k < runs.size() && runs[k].firstIndex < d.endIndex; ++k)
+                keepOwn_[k] = 0;
+        }
+    }
     std::size_t r = 0;
     for (const Plain& p : plains_) {
         while (r < runs.size() && runs[r].firstIndex + runs[r].indexCount <= p.from) ++r;
@@ -709,20 +745,26 @@ SDL_Texture* SdlRenderer::AtlasTexture() {
         SDL_DestroyTexture(atlasTexture_);
         atlasTexture_ = nullptr;
     }
-    int from = 0, to = 0;
-    const bool changed = atlas_.TakeChanged(from, to);
+    int left = 0, from = 0, right = 0, to = 0;
+    const bool changed = atlas_.TakeChanged(left, from, right, to);
     if (!atlasTexture_) {
         atlasTexture_ = MakeTexture(renderer_, atlas_.width(), atlas_.height());
         if (!atlasTexture_) return nullptr;
         atlasHeight_ = atlas_.height();
-        from = 0;
-        to = atlas_.height();
+        // Only the rows in use: the blank ones below are never sampled.
+        left = from = 0;
+        right = atlas_.width();
+        to = atlas_.rowsWritten();
     } else if (!changed) {
         return atlasTexture_;
     }
-    const SDL_Rect rows{0, from, atlas_.width(), to - from};
-    SDL_UpdateTexture(atlasTexture_, &rows,
-                      &atlas_.rgba()[static_cast<std::size_t>(from) * atlas_.width() * 4],
+    // Only the texels written: a picture new to the atlas (the pulsing hand at a size not met
+    // before) is a small upload, not the whole width of its rows.
+    const SDL_Rect part{left, from, right - left, to - from};
+    SDL_UpdateTexture(atlasTexture_, &part,
+                      &atlas_.rgba()[(static_cast<std::size_t>(from) * atlas_.width() +
+                                      static_cast<std::size_t>(left)) *
+                                     4],
                       atlas_.width() * 4);
     ++uploads_;
     return atlasTexture_;
@@ -788,21 +830,17 @@ SDL_Texture* SdlRenderer::GlyphTexture(int page) {
         c.rowsFinal = 0;
     }
     if (!c.texture) return nullptr;
-    // Only the rows glyphs were added to since the last upload: the blank rows below them are
-    // never sampled, and the ones above are there already.
-    const int y0 = std::clamp(c.rowsFinal, 0, atlas.height);
-    const int y1 = std::clamp(std::max(atlas.bottom, y0), 0, atlas.height);
+    // Only the rows glyphs were added to since the last upload.
+    int y0 = 0, y1 = 0;
+    RowsToCopy(atlas, c.rowsFinal, y0, y1);
     if (y1 > y0) {
-        const std::size_t from =
-            static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.width);
-        const std::size_t n =
-            static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(atlas.width);
-        std::vector<std::uint8_t> rgba(n * 4, 255);
-        for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = atlas.alpha[from + i];
+        const std::size_t row = static_cast<std::size_t>(atlas.width) * 4;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(y1 - y0) * row);
+        for (int r = y0; r < y1; ++r)
+            WhiteRow(atlas, r, &rgba[static_cast<std::size_t>(r - y0) * row]);
         const SDL_Rect rows{0, y0, atlas.width, y1 - y0};
         SDL_UpdateTexture(c.texture, &rows, rgba.data(), atlas.width * 4);
     }
-    c.rowsFinal = atlas.top;
     c.version = atlas.version;
     ++uploads_;
     return c.texture;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -78,6 +79,14 @@ class SdlRenderer {
     int uploads() const { return uploads_; }
     const Batch& batch() const { return batch_; }
     SceneDrawer& drawer() { return drawer_; }
+    // What SDL says the renderer is, asked once here: its name ("opengl", "software"...), and
+    // whether it is the software one, which draws into pixels that last.
+    struct Kind {
+        std::string name;
+        bool software = false;
+        bool targets = false;  // it draws into target textures
+    };
+    const Kind& kind() const { return kind_; }
 
   private:
     // One drawn thing of a frame: what it looks like and where.
@@ -91,6 +100,7 @@ class SdlRenderer {
     void Describe(std::vector<Drawn>& out, int width, int height);
     void Changes(std::vector<Area>& out);
     void DrawWhole();
+    bool Covered(const Area& area) const;
     void DrawClipped(const Area& area);
     void Submit(const Area* area);
     void FindPlainPictures(const std::vector<Area>* areas);
@@ -102,10 +112,13 @@ class SdlRenderer {
                       const Area& src, const Area& dst);
     SDL_Texture* Scaled(const std::shared_ptr<const Texture2D>& picture, const TextureKey& key,
                         int from, int to, const Area& dst);
+    template <class Paint>
+    SDL_Texture* KeptCopy(std::uint64_t id, int w, int h, Paint&& paint);
     bool KeepTarget(int w, int h);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Texture2D>& picture);
     SDL_Texture* GlyphTexture(int page);
-    void GatherAtlas();
+    // Moves the runs drawn this frame (those reaching into `areas`; all when none) onto the atlas.
+    void GatherAtlas(const std::vector<Area>* areas);
     SDL_Texture* AtlasTexture();
 
     struct Cached {
@@ -116,6 +129,7 @@ class SdlRenderer {
     };
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
+    Kind kind_;
     SceneDrawer drawer_;
     Batch batch_;
     DrawList list_;
@@ -175,7 +189,6 @@ class SdlRenderer {
     static constexpr float kCopyShare = 0.01f;  // of the screen, at least
     std::vector<Copy> copies_;
     float screenPixels_ = 0.0f;  // of the frame being drawn
-    bool software_ = false;
     std::vector<Vertex> scratch_;
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
@@ -183,7 +196,6 @@ class SdlRenderer {
     };
     std::unordered_map<std::uint64_t, ScaledCopy> scaled_;
     std::unordered_set<SDL_Texture*> opaque_;
-    bool scalable_ = false;
     std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
     int uploads_ = 0;

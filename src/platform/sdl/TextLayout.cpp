@@ -304,6 +304,21 @@ const AtlasPage& FontLibrary::Page(int index) const {
     return impl_->pages.at(static_cast<size_t>(index));
 }
 
+void RowsToCopy(const AtlasPage& page, int& rowsFinal, int& from, int& to) {
+    from = std::clamp(rowsFinal, 0, page.height);
+    to = std::clamp(std::max(page.bottom, from), 0, page.height);
+    rowsFinal = page.top;
+}
+
+void WhiteRow(const AtlasPage& page, int row, std::uint8_t* rgba) {
+    const std::uint8_t* in =
+        &page.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(page.width)];
+    for (int c = 0; c < page.width; ++c) {
+        rgba[c * 4 + 0] = rgba[c * 4 + 1] = rgba[c * 4 + 2] = 255;
+        rgba[c * 4 + 3] = in[c];
+    }
+}
+
 void ToArgb8888(const AtlasPage& page, std::vector<std::uint32_t>& out) {
     out.resize(page.alpha.size());
     for (size_t i = 0; i < page.alpha.size(); ++i)

@@ -31,6 +31,14 @@ struct AtlasPage {
     int bottom = 0;
 };
 
+// The rows [from, to) of `page` that a copy of it (a texture, a place in an atlas) still lacks
+// when it holds the rows above `rowsFinal` for good (from == to: none); `rowsFinal` becomes the
+// page's `top`, as the copy will hold those once these are copied.
+void RowsToCopy(const AtlasPage& page, int& rowsFinal, int& from, int& to);
+// Row `row` of the page as RGBA pixels: white with the coverage as alpha, so a vertex colour
+// tints it. `rgba` takes width * 4 bytes.
+void WhiteRow(const AtlasPage& page, int row, std::uint8_t* rgba);
+
 // The page as 32-bit pixels for a texture of format ARGB8888 (SDL_PIXELFORMAT_ARGB8888): white
 // with the coverage as alpha, so a vertex colour tints it. `out` is resized to width * height.
 void ToArgb8888(const AtlasPage& page, std::vector<std::uint32_t>& out);

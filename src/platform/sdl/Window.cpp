@@ -85,17 +85,15 @@ struct CopySubBufferFound {
     unsigned long drawable = 0;
 };
 
-void FindCopySubBuffer(SDL_Renderer* renderer, CopySubBufferFound& found) {
+void FindCopySubBuffer(SDL_Renderer* renderer, const SdlRenderer::Kind& kind,
+                       CopySubBufferFound& found) {
     // SDL's desktop GL renderer on X11 draws with GLX unless told to take EGL; elsewhere the
     // glX names would resolve to whatever the GL loader hands out for unknown names.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "x11") != 0 ||
         SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
         return;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
-        SDL_strcmp(info.name, "opengl") != 0)
-        return;
+    if (kind.name != "opengl") return;
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
     using Extensions = const char* (*)(void* display, int screen);
@@ -219,14 +217,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->fonts_ = FontLibrary::Open(FontLibrary::DefaultDirectory(), fontError);
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
-    SDL_RendererInfo info{};
-    w->sdl_->software = SDL_GetRendererInfo(w->sdl_->renderer, &info) == 0 &&
-                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    w->sdl_->software = w->renderer_->kind().software;
     if (options.outputLasts && !w->sdl_->software) {
         w->renderer_->KeepOutput();
     } else if (!SDL_getenv("BRIMLY_SWAP_EVERY_FRAME")) {
         CopySubBufferFound found;
-        FindCopySubBuffer(w->sdl_->renderer, found);
+        FindCopySubBuffer(w->sdl_->renderer, w->renderer_->kind(), found);
         if (found.copy) {
             w->sdl_->copySubBuffer = reinterpret_cast<Sdl::CopySubBuffer>(found.copy);
             w->sdl_->glxDisplay = found.display;

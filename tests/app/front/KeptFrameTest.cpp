@@ -78,7 +78,7 @@ TEST_F(KeptFrameTest, TheHandsPulseRedrawsASmallPartOfTheScreen) {
     sim->Wait(1.0);
     ASSERT_TRUE(renderer.Update());
     long long most = 0;
-    int drawn = 0;
+    int drawn = 0, mostMade = 0, fewestCopied = 1 << 30;
     for (int frame = 0; frame < 60; ++frame) {
         sim->StepFrame();
         if (!renderer.Update()) continue;
@@ -86,9 +86,14 @@ TEST_F(KeptFrameTest, TheHandsPulseRedrawsASmallPartOfTheScreen) {
         long long pixels = 0;
         for (const auto& a : renderer.redrawn()) pixels += a.pixels();
         most = std::max(most, pixels);
+        // Only the hand's triangles are made again; the rest of the screen is copied.
+        mostMade = std::max(mostMade, renderer.drawer().drawnItems());
+        fewestCopied = std::min(fewestCopied, renderer.drawer().copiedItems());
     }
     EXPECT_GT(drawn, 30);  // the pulse moves
     EXPECT_LT(most, static_cast<long long>(kW) * kH / 20) << "of " << kW * kH << " pixels";
+    EXPECT_EQ(mostMade, 1);
+    EXPECT_GT(fewestCopied, 10);
     EXPECT_EQ(Differing(kept.Pixels(), Whole()), 0);
 }
 

@@ -20,6 +20,7 @@ namespace {
 using Brimly::Sdl::Atlas;
 using Brimly::Sdl::Batch;
 using Brimly::Sdl::TextureKey;
+using Brimly::Sdl::Vertex;
 
 // The atlas texel under texture coordinates (u, v), RGBA.
 std::vector<int> At(const Atlas& atlas, float u, float v) {
@@ -106,22 +107,89 @@ TEST(Atlas, AChangedPictureIsCopiedAgainAndATooLargeOneKeepsItsOwnTexture) {
         return b;
     };
     Atlas atlas;
-    int from = 0, to = 0;
+    int left = 0, from = 0, right = 0, to = 0;
     Batch b = gather(atlas);
     EXPECT_EQ(b.runs()[0].texture.kind, TextureKey::Kind::Atlas);
     EXPECT_EQ(b.runs()[1].texture.kind, TextureKey::Kind::Picture);
     EXPECT_EQ(b.vertices()[4].u, 0.0f);  // its own coordinates
-    ASSERT_TRUE(atlas.TakeChanged(from, to));
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
     b = gather(atlas);
-    EXPECT_FALSE(atlas.TakeChanged(from, to)) << "nothing new: nothing to upload";
+    EXPECT_FALSE(atlas.TakeChanged(left, from, right, to)) << "nothing new: nothing to upload";
     picture->SetPixel(0, 7, Color(1, 0, 0, 1));  // the top row
     b = gather(atlas);
-    ASSERT_TRUE(atlas.TakeChanged(from, to));
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
     const auto& v = b.vertices();
     EXPECT_LE(from, static_cast<int>(v[0].v * atlas.height()));
     EXPECT_GE(to, static_cast<int>(v[2].v * atlas.height()));
+    // The picture's texels and their padding, not the atlas's whole width.
+    EXPECT_LE(left, static_cast<int>(v[0].u * atlas.width()));
+    EXPECT_GE(right, static_cast<int>(std::ceil(v[2].u * atlas.width())));
+    EXPECT_LE(right - left, 8 + 4);
     EXPECT_EQ(At(atlas, v[0].u + 0.5f / atlas.width(), v[0].v + 0.5f / atlas.height()),
               (std::vector<int>{255, 0, 0, 255}));
+}
+
+// A glyph page takes a whole page's place from its first glyphs, but the atlas (a texture made,
+// cleared and uploaded whole each time it grows) holds only the rows written so far; as glyphs
+// fill the page lower down it grows to them, and they sample where they meant.
+TEST(Atlas, GrowsToTheRowsItHoldsNotToTheRowsAGlyphPageReserves) {
+    std::string error;
+    auto fonts =
+        Brimly::Sdl::FontLibrary::Open(Brimly::Sdl::FontLibrary::DefaultDirectory(), error);
+    ASSERT_NE(fonts, nullptr) << error;
+    const auto picture = Stripes(40, 30);
+    Brimly::Sdl::TextSettings text;
+    Atlas atlas;
+    auto gather = [&](const Brimly::Sdl::GlyphQuad& g) {
+        Batch b;
+        b.Use({TextureKey::Kind::Picture, picture.get(), 0});
+        b.UprightRect(0, 0, 40, 30, {0, 0}, {1, 1}, Color::white());
+        b.Use({TextureKey::Kind::Glyphs, nullptr, g.page});
+        b.UprightRect(g.dest.x, g.dest.y, g.dest.x + g.dest.width, g.dest.y + g.dest.height,
+                      {g.u0, g.v0}, {g.u1, g.v1}, Color::white());
+        atlas.Gather(b, {picture}, fonts.get(), {});
+        return b;
+    };
+    // Every texel of the glyph's rectangle is the page's coverage.
+    auto sampled = [&](const Batch& b, const Brimly::Sdl::GlyphQuad& g) {
+        const auto& page = fonts->Page(g.page);
+        const Vertex& corner = b.vertices()[4];
+        const int px = static_cast<int>(g.u0 * page.width),
+                  py = static_cast<int>(g.v0 * page.height);
+        for (int y = 0; y < static_cast<int>(g.dest.height); ++y)
+            for (int x = 0; x < static_cast<int>(g.dest.width); ++x)
+                if (At(atlas, corner.u + (x + 0.5f) / atlas.width(),
+                       corner.v + (y + 0.5f) / atlas.height())[3] !=
+                    page.alpha[static_cast<std::size_t>((py + y) * page.width + px + x)])
+                    return false;
+        return true;
+    };
+    text.fontSize = 20;
+    const auto small = fonts->Layout("A", text, Rect(0, 0, 200, 40), 1.0f);
+    ASSERT_EQ(small.quads.size(), 1u);
+    Batch b = gather(small.quads[0]);
+    EXPECT_EQ(atlas.height(), 256) << "a page of 1024 rows reserved, a few dozen written";
+    int left = -1, from = -1, right = -1, to = -1;
+    ASSERT_TRUE(atlas.TakeChanged(left, from, right, to));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, atlas.width());
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, atlas.rowsWritten());
+    EXPECT_LT(atlas.rowsWritten(), 64);
+    EXPECT_TRUE(sampled(b, small.quads[0]));
+
+    // Large glyphs fill the page's shelves downwards, past the atlas's first 256 rows.
+    text.fontSize = 200;
+    const auto large = fonts->Layout("QWERTYUIOPAS", text, Rect(0, 0, 8000, 400), 1.0f);
+    ASSERT_FALSE(large.quads.empty());
+    const auto& last = large.quads.back();
+    ASSERT_EQ(last.page, small.quads[0].page);
+    ASSERT_GT(last.v1 * 1024.0f, 300.0f) << "the last glyph lies below the atlas's first rows";
+    b = gather(last);
+    EXPECT_EQ(atlas.height(), 512);
+    EXPECT_GE(atlas.rowsWritten(), static_cast<int>(last.v1 * 1024.0f));
+    EXPECT_TRUE(sampled(b, last));
+    EXPECT_TRUE(sampled(gather(small.quads[0]), small.quads[0]));
 }
 
 // A checkerboard of white and clear texels drawn at a quarter of its size samples a copy of

@@ -50,9 +50,10 @@ void Walk(Transform* t, int mode, int order, int group, int& depth, int& groups,
         int d = depth++;
         out.push_back({{g, order, d}, {mode, order, group, d}});
     }
-    // A copy: nothing drawn may change the tree, but a stale view must not crash either.
-    for (Transform* child : std::vector<Transform*>(t->children()))
-        Walk(child, mode, order, group, depth, groups, out);
+    // By index, read afresh at each step: nothing drawn may change the tree, but a stale view
+    // must not crash either (and a copy of every child list in every frame costs more).
+    for (std::size_t i = 0; i < t->children().size(); ++i)
+        Walk(t->children()[i], mode, order, group, depth, groups, out);
 }
 }  // namespace
 

@@ -14,8 +14,10 @@ template <class F>
 void ForEachGroup(const GameObject* go, F&& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Read in place: this runs for every drawn element in every frame.
+        for (const auto& c : t->gameObject()->components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
             visit(*g);
             if (g->ignoreParentGroups()) stop = true;
         }

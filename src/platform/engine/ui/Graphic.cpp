@@ -12,8 +12,8 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+        for (const auto& component : t->gameObject()->components())  // in place, every frame
+            if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->enabled()) return c;
     return nullptr;
 }
 

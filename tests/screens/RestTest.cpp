@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "content/LoadingScene.h"
 #include "core/PlayFixture.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/scene/Engine.h"
@@ -126,6 +125,8 @@ TEST_F(RestTest, OnTheTutorialsLevelOnlyThePulseIsDueAtItsPace) {
 
 // The window's pace for endless tweens.
 constexpr double kPace = 1.0 / 30.0;
+// The scene the game starts on; SampleScene::Register registers it too.
+constexpr const char* kLoadingScene = "Loading";
 
 class RestAudit;
 
@@ -228,7 +229,7 @@ class RestAudit : public ScreenFixture, public ::testing::WithParamInterface<Res
                                           ",\"TutorialsIndex\":" + std::to_string(tutorialsIndex) +
                                           "}");
         Brimly::Content::SampleScene::Register();
-        host = std::make_unique<Host>(Brimly::Content::LoadingScene::kName);
+        host = std::make_unique<Host>(kLoadingScene);
         ASSERT_TRUE(host->StepUntil(
             [] {
                 return GameplayUI::Instance() &&

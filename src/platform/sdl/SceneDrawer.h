@@ -2,7 +2,8 @@
 // them with its level surface and foam, corks, particles, lines (a poured stream), sprites and
 // every UI graphic (images simple, sliced, tiled and filled; text through the font library). Pure
 // C++, so the picture's geometry is built, measured and tested without SDL; SdlRenderer submits the
-// batch.
+// batch. A thing drawn from the same inputs as in the last frame is a copy of what it drew then,
+// so a frame in which one small thing moves makes only that thing's triangles.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,12 @@ class SceneDrawer {
         softwareRaster_ = on;
     }
 
+    // Things whose inputs did not change since the last Build are copied from it (the default),
+    // or always made afresh.
+    void copyUnchanged(bool on) {
+        if (!on) fragments_.clear();
+        copyUnchanged_ = on;
+    }
     // Drawn things copied from an earlier frame by the last Build (their inputs unchanged), and
     // drawn afresh.
     int copiedItems() const { return copied_; }
@@ -111,6 +118,7 @@ class SceneDrawer {
     int copied_ = 0, drawn_ = 0;
     bool pictureGlass_ = true;
     bool softwareRaster_ = true;
+    bool copyUnchanged_ = true;
 };
 
 }  // namespace Brimly::Sdl

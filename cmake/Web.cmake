@@ -52,6 +52,23 @@ function(brimly_web_program)
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     list(APPEND preload "SHELL:--preload-file ${fonts}/${font}@${fonts}/${font}")
   endforeach()
+  # Every picture, painted at build time by the page's own painters compiled for node (the
+  # same bytes the page would paint), shipped in brimly.data under /shipped: the page paints
+  # none at its start (145 KB more to download, gzipped).
+  find_program(BRIMLY_NODE NAMES node nodejs REQUIRED)
+  add_executable(brimly-paint app/web/paint.cpp)
+  target_link_libraries(brimly-paint PRIVATE brimly_content)
+  target_link_options(brimly-paint PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  set(shipped ${CMAKE_BINARY_DIR}/shipped)
+  set(shipped_files ${shipped}/painted)
+  list(APPEND preload "SHELL:--preload-file ${shipped}/paint-cache@/shipped/paint-cache")
+  # Without node's fetch: emscripten 3.1.6 would fetch the .wasm by its file name through it.
+  add_custom_command(OUTPUT ${shipped_files}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${shipped}/paint-cache
+    COMMAND ${BRIMLY_NODE} --no-experimental-fetch $<TARGET_FILE:brimly-paint> ${shipped}
+    COMMAND ${CMAKE_COMMAND} -E touch ${shipped_files}
+    DEPENDS brimly-paint COMMENT "Painting the pictures the page ships" VERBATIM)
+  add_custom_target(brimly-shipped-pictures DEPENDS ${shipped_files})
   # storage.js keeps the data folder in localStorage; the page calls brimly_sim through ccall.
   set(storage ${CMAKE_CURRENT_SOURCE_DIR}/app/web/storage.js)
   # canvas.js asks for a WebGL canvas that keeps its pixels between frames.
@@ -62,7 +79,8 @@ function(brimly_web_program)
     # for; the list is in a file, as their names start with a "$" the shell would take.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json")
   set_property(TARGET brimly-web APPEND PROPERTY LINK_DEPENDS ${storage} ${canvas}
-    ${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json)
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/web/library-functions.json ${shipped_files})
+  add_dependencies(brimly-web brimly-shipped-pictures)
   # The page around it (cmake/web/Bundle.cmake): icons, manifest, the service worker and
   # index.html with the build's version; made again whenever the program or a page file changes.
   find_program(BRIMLY_NODE NAMES node nodejs REQUIRED)

@@ -15,6 +15,7 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
 #include "app/sim/Simulator.h"
+#include "content/PaintCache.h"
 #include "platform/engine/base/Debug.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/render/Screen.h"
@@ -174,6 +175,8 @@ int Start() {
         Debug::LogError("brimly web: " + error);
         return 1;
     }
+    // The pictures, painted by the build (brimly.data).
+    Brimly::Content::PaintCache::UseShipped("/shipped");
     SimOptions simOptions;
     simOptions.dataDir = kDataFolder;
     auto game = Simulator::Create(simOptions, error);

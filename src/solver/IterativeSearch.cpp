@@ -22,6 +22,18 @@
 //   (tubes of four only): a colour that lies only in top runs, fills at least one tube alone
 //   and tops at most one tube holding another colour is collected onto a tube of it alone
 //   first, since such a pour starts a shortest win (see ShortestSearch.cpp for the proof).
+// - Home pours (tubes of four). In a state with no pour to spare every pour of a win within
+//   the threshold lowers the bound: none pours part of a run, parks a colour that has a
+//   bottom, or empties a colour's only bottom tube. Let tube B hold colour c alone and be its
+//   only bottom (c ends in one tube), and let another tube A (so a mixed one) show a whole run
+//   of c. B then only ever takes c and keeps it. In any such win A's c leaves A at some pour,
+//   onto B or onto a tube showing c, with whatever c the win poured onto it before. Pour A's
+//   run onto B at once instead, send each later pour of c onto A to B, and leave out the pour
+//   that took A's c away: the layers it would have added to a tube's run of c are in B
+//   already, so that run is only shorter (never gone: the tube showed c before) until it too
+//   is poured onto B, as it must be, since no tube but B can end with c. Every pour still
+//   applies and lowers the bound, and the same won board comes in as many pours; so that pour
+//   is the state's only child.
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
@@ -176,10 +188,32 @@ class Deepening : TubeState<Deepening> {
         return entered_.Bytes() + BytesOf(pours_) + BytesOf(keys_) + BytesOf(path_);
     }
     void List(int g);
-    bool KeepForced(std::size_t begin);
+    bool KeepForced(std::size_t begin, bool tight);
     bool Collectable(int color, int from) const;
     bool Frozen() const;
     void Set(int tube, std::uint32_t code);
+
+    // What a pour changes, kept before it so that taking it back is a copy rather than two Sets:
+    // its two tubes, the colours whose tops, bottoms or tubes it moves (its own, the one it
+    // uncovers, and the empty tubes'), and the totals.
+    struct Tube {
+        std::uint32_t code;
+        std::uint8_t count, top, run, below, runs;
+        std::uint64_t hash;
+    };
+    struct Color {
+        std::uint64_t open, topMask, holders;
+        int bottoms, topLayers;
+    };
+    struct Saved {
+        std::array<Tube, 2> tube;
+        std::array<Color, 3> color;
+        std::array<std::uint8_t, 3> colorId;
+        std::uint64_t active, mixed, full, hash;
+        int runs, missing;
+    };
+    Saved Save(const Pour& m) const;
+    void Restore(const Saved& s);
     std::uint64_t Child(const Pour& m, const std::uint32_t* parent, std::uint32_t* key) const;
 
     Encoding board_;
@@ -221,6 +255,7 @@ bool Deepening::Load(const Rules::Board& board) {
     for (int t = 0; t < n_; ++t) {
         const auto i = static_cast<std::size_t>(t);
         Set(t, start[i]);
+        for (int k = 0; k < count_[i]; ++k) holders_[(start[i] >> (8 * k)) & 0xFFu] |= Bit(t);
     }
     path_.clear();
     return true;
@@ -240,14 +275,75 @@ void Deepening::Set(int tube, std::uint32_t code) {
     if (bottomMoves) missing_ -= missingOf(was | code);
     Place(tube, code, need_);
     if (bottomMoves) missing_ += missingOf(was | code);
-    // Empty layers land on colour 0, which no tube's top is.
-    for (int k = 0; k < kLayers; ++k) holders_[(was >> (8 * k)) & 0xFFu] &= ~Bit(tube);
-    for (int k = 0; k < kLayers; ++k) holders_[(code >> (8 * k)) & 0xFFu] |= Bit(tube);
+    // A pour adds or takes layers of one colour, the top of the longer code.
+    if (code > was) {
+        holders_[TopOf(code, count_[t])] |= Bit(tube);
+    } else {
+        const std::uint32_t c = static_cast<std::uint32_t>(TopOf(was, CountOf(was)));
+        // No byte of `code` is `c` (its empty bytes are not, since c is not 0).
+        const std::uint32_t x = code ^ (kOnes * c);
+        if (((x - kOnes) & ~x & 0x80808080u) == 0) holders_[c] &= ~Bit(tube);
+    }
     runs_ -= runsOf_[t];
     runsOf_[t] = static_cast<std::uint8_t>(count_[t] == 0 ? 0 : RunsOf(code, count_[t]));
     runs_ += runsOf_[t];
     mixed_ = run_[t] < count_[t] ? mixed_ | Bit(tube) : mixed_ & ~Bit(tube);
     full_ = count_[t] == kLayers ? full_ | Bit(tube) : full_ & ~Bit(tube);
+}
+
+Deepening::Saved Deepening::Save(const Pour& m) const {
+    Saved s;
+    const std::array<std::size_t, 2> tubes{m.from, m.to};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t t = tubes[k];
+        s.tube[k] = {code_[t], count_[t], top_[t], run_[t], below_[t], runsOf_[t], tubeHash_[t]};
+    }
+    s.colorId = {top_[m.from], below_[m.from], 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t c = s.colorId[k];
+        s.color[k] = {open_[c], topMask_[c], holders_[c], bottoms_[c], topLayers_[c]};
+    }
+    s.active = active_;
+    s.mixed = mixed_;
+    s.full = full_;
+    s.hash = hash_;
+    s.runs = runs_;
+    s.missing = missing_;
+    return s;
+}
+
+void Deepening::Restore(const Saved& s) {
+    const Search::Move m = path_.back();
+    path_.pop_back();
+    const std::array<std::size_t, 2> tubes{static_cast<std::size_t>(m.from),
+                                           static_cast<std::size_t>(m.to)};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t t = tubes[k];
+        const Tube& v = s.tube[k];
+        code_[t] = v.code;
+        count_[t] = v.count;
+        top_[t] = v.top;
+        run_[t] = v.run;
+        below_[t] = v.below;
+        runsOf_[t] = v.runs;
+        tubeHash_[t] = v.hash;
+    }
+    // A colour saved twice (the uncovered one may be the empty tubes' 0) holds one value.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t c = s.colorId[k];
+        const Color& v = s.color[k];
+        open_[c] = v.open;
+        topMask_[c] = v.topMask;
+        holders_[c] = v.holders;
+        bottoms_[c] = v.bottoms;
+        topLayers_[c] = v.topLayers;
+    }
+    active_ = s.active;
+    mixed_ = s.mixed;
+    full_ = s.full;
+    hash_ = s.hash;
+    runs_ = s.runs;
+    missing_ = s.missing;
 }
 
 // A tube's place in a state's key: its code with the bottom layer in the high byte, so that a
@@ -375,13 +471,15 @@ bool Deepening::Frozen() const {
 }
 
 // When one of the listed pours is forced (see the head comment), it alone is kept.
-bool Deepening::KeepForced(std::size_t begin) {
+bool Deepening::KeepForced(std::size_t begin, bool tight) {
     for (std::size_t p = begin; p < pours_.size(); ++p) {
         const Pour m = pours_[p];
         const auto a = static_cast<std::size_t>(m.from);
         const auto b = static_cast<std::size_t>(m.to);
         if (count_[b] == 0 || run_[b] != count_[b] || m.n != run_[a]) continue;
-        if (need_[top_[a]] != 1 || !Collectable(top_[a], m.from)) continue;
+        const std::size_t c = top_[a];
+        const bool home = tight && need_[c] == 1 && bottoms_[c] == 1;
+        if (!home && (need_[c] != 1 || !Collectable(top_[a], m.from))) continue;
         pours_.resize(begin);
         pours_.push_back(m);
         return true;
@@ -405,7 +503,7 @@ bool Deepening::Dfs(int g) {
     }
     const std::size_t begin = pours_.size();
     List(g);
-    if (!KeepForced(begin)) {
+    if (!KeepForced(begin, g + Bound() == threshold_)) {
         // A handful each: insertion keeps listing order among equals, too.
         for (std::size_t i = begin + 1; i < pours_.size(); ++i) {
             const Pour p = pours_[i];
@@ -429,10 +527,11 @@ bool Deepening::Dfs(int g) {
         std::uint32_t* key = &keys_[(depth + 1) * n];
         const std::uint64_t hash = Child(m, &keys_[depth * n], key);
         if (entered_.SeenWithin(hash, key, g + 1)) continue;
+        const Saved saved = Save(m);
         PourLayers(m.from, m.to, m.n);
         if (Dfs(g + 1)) return true;
         if (cut_) return false;
-        UndoLast();
+        Restore(saved);
     }
     pours_.resize(begin);
     return false;

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "solver/IterativeSearch.h"
+#include "solver/PackedBoard.h"
+#include "solver/ShortestSearch.h"
 #include "solver/Solver.h"
 #include "support/RandomBoards.h"
 
@@ -179,6 +181,113 @@ TEST(IterativeSearch, FindsTheFewestPoursOrProvesThereIsNoWin) {
         Colvane::Search::IterativeSearch(board, expected, SolveOptions{}, below);
         EXPECT_FALSE(below.found);
         EXPECT_TRUE(below.exhausted);
+    }
+}
+
+// Where no pour is to spare the deepening keeps a single pour and leaves frozen tubes: on many
+// small deals, tight ones (one empty tube) among them, its length is still the fewest pours.
+TEST(IterativeSearch, ManySmallDealsMatchBreadthFirstSearch) {
+    struct Shape {
+        int colours;
+        int empty;
+    };
+    const Shape shapes[] = {{3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1}};
+    int won = 0;
+    for (const Shape& shape : shapes) {
+        for (unsigned seed = 100; seed < 116; ++seed) {
+            const Board board = RandomBoard(shape.colours, shape.empty, seed);
+            const int expected = BruteForce(board);
+            ASSERT_NE(expected, -2);
+            Colvane::Search::Phase out;
+            ASSERT_TRUE(Colvane::Search::IterativeSearch(board, INT_MAX, SolveOptions{}, out));
+            ASSERT_EQ(out.found, expected >= 0)
+                << shape.colours << "+" << shape.empty << " seed " << seed;
+            if (!out.found) continue;
+            EXPECT_EQ(static_cast<int>(out.moves.size()), expected)
+                << shape.colours << "+" << shape.empty << " seed " << seed;
+            SolveResult r;
+            r.solvable = true;
+            r.moves = out.moves;
+            r.length = expected;
+            ExpectWinningReplay(board, r);
+            ++won;
+        }
+    }
+    EXPECT_GT(won, 40);  // most of them can be won, so lengths were compared
+}
+
+// The general search: A* over packed states, with no pour kept alone but the forced ones.
+int GeneralShortest(const Board& board) {
+    const Colvane::Search::PackedStart packed = Colvane::Search::Pack(board);
+    const auto solve = [&](auto& packedBoard) {
+        const Colvane::Search::Phase p = Colvane::Search::ShortestSearch(
+            packedBoard, packed.codes.data(), INT_MAX, SolveOptions{});
+        EXPECT_TRUE(p.found);
+        return static_cast<int>(p.moves.size());
+    };
+    if (packed.bits == 4) {
+        Colvane::Search::PackedBoard<4> b(packed.layout);
+        return solve(b);
+    }
+    Colvane::Search::PackedBoard<8> b(packed.layout);
+    return solve(b);
+}
+
+// Levels of the shipped table where a pour onto a colour's only tube, kept alone once a pour is
+// to spare as well, misses the shortest win (that one pours the colour's tube away to free it).
+TEST(IterativeSearch, AgreesWithTheGeneralSearchWhereAPourIsToSpare) {
+    const Lists levels[] = {{{6, 7, 4, 9},
+                             {7, 6, 1, 5},
+                             {9, 2, 4, 11},
+                             {7, 11, 3, 10},
+                             {10, 0, 5, 7},
+                             {10, 5, 3, 2},
+                             {0, 1, 8, 2},
+                             {6, 8, 11, 0},
+                             {8, 8, 0, 9},
+                             {9, 6, 3, 1},
+                             {2, 3, 10, 11},
+                             {1, 4, 4, 5},
+                             {},
+                             {}},
+                            {{1, 7, 8, 7},
+                             {3, 6, 8, 8},
+                             {9, 2, 2, 4},
+                             {3, 7, 5, 4},
+                             {9, 3, 7, 11},
+                             {1, 2, 0, 0},
+                             {4, 10, 8, 11},
+                             {9, 10, 11, 1},
+                             {0, 4, 6, 9},
+                             {10, 5, 0, 5},
+                             {6, 5, 2, 11},
+                             {3, 6, 10, 1},
+                             {},
+                             {}},
+                            {{5, 3, 3, 0},
+                             {5, 10, 7, 8},
+                             {2, 3, 10, 10},
+                             {8, 9, 3, 2},
+                             {8, 11, 9, 7},
+                             {9, 6, 11, 0},
+                             {8, 9, 7, 5},
+                             {6, 7, 4, 4},
+                             {5, 6, 2, 11},
+                             {0, 2, 4, 6},
+                             {0, 10, 11, 4},
+                             {},
+                             {}}};
+    for (const Lists& lists : levels) {
+        const Board board = Board::FromColorLists(lists);
+        Colvane::Search::Phase out;
+        ASSERT_TRUE(Colvane::Search::IterativeSearch(board, INT_MAX, SolveOptions{}, out));
+        ASSERT_TRUE(out.found);
+        SolveResult r;
+        r.solvable = true;
+        r.moves = out.moves;
+        r.length = static_cast<int>(out.moves.size());
+        ExpectWinningReplay(board, r);
+        EXPECT_EQ(r.length, GeneralShortest(board));
     }
 }
 

@@ -38,7 +38,10 @@ class SceneDrawer {
     void pictureGlass(bool on) { pictureGlass_ = on; }
     // The glass pictures are made as SDL's software renderer draws (the default) or as a GPU does.
     void softwareRaster(bool on) {
-        if (on != softwareRaster_) glass_.clear();
+        if (on != softwareRaster_) {
+            glass_.clear();
+            fragments_.clear();  // every shape is laid on other pixels
+        }
         softwareRaster_ = on;
     }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/sdk/HouseAdNetwork.h"
 #include "screens/ScreenFixture.h"
 #include "screens/Tutorials.h"
 
@@ -145,6 +146,7 @@ struct RestCase {
     int current = 0;
     int tutorialsIndex = 99;   // finished
     bool fromLoading = false;  // the game starts on the loading screen, as it does
+    bool houseAds = false;     // the desktop's own ad network instead of the scripted one
     std::function<void(RestAudit&)> reach = {};  // from the level's first frame to the state
     // What the player sees there (objects by name), and what not.
     std::vector<const char*> shown = {"MainScreen"};
@@ -214,6 +216,13 @@ class RestAudit : public ScreenFixture, public ::testing::WithParamInterface<Res
         }
         tutorialsIndex = c.tutorialsIndex;
         withAuthoredWinEffects = true;
+        if (c.houseAds) {
+            house = std::make_shared<HouseAdNetwork>(AdSettings{});
+            AdNetwork::SetCurrent(house);
+            Play(c.levels, c.current);
+            host->Step(2);  // the facades' start steps
+            return;
+        }
         if (!c.fromLoading) {
             Open(c.levels, c.current);
             return;
@@ -237,6 +246,8 @@ class RestAudit : public ScreenFixture, public ::testing::WithParamInterface<Res
             },
             600));
     }
+
+    std::shared_ptr<HouseAdNetwork> house;
 
   private:
     int width_ = 0, height_ = 0;
@@ -404,6 +415,28 @@ const RestCase kCases[] = {
              t.host->Step();  // the reward's answer
              t.Settle();
              EXPECT_EQ(t.tubes(), 4);
+         }},
+    {.name = "AfterAHouseAdWatched",
+     .houseAds = true,
+     .reach =
+         [](RestAudit& t) {
+             t.Wait(2);  // the first video loads
+             t.Press("BtnAddCollection");
+             ASSERT_TRUE(t.house->showing());
+             t.Wait(HouseAdOverlay::kCountdownSeconds + 1);
+             t.Settle();
+             EXPECT_EQ(t.tubes(), 4);
+         }},
+    {.name = "AfterAHouseAdClosedEarly",
+     .houseAds = true,
+     .reach =
+         [](RestAudit& t) {
+             t.Wait(2);
+             t.Press("BtnAddCollection");
+             t.Wait(1);
+             t.Press("Close");
+             ASSERT_FALSE(t.house->showing());
+             EXPECT_EQ(t.tubes(), 3);
          }},
     {.name = "AfterATapOnACorkedTube",
      .levels = Levels(1, kCorks),

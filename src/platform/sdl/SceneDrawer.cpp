@@ -256,7 +256,7 @@ bool SceneDrawer::KeyOf(const Graphic& graphic) {
 template <typename Draw>
 void SceneDrawer::Drawn(const void* thing, bool keyed, Draw&& draw) {
     Batch& batch = *batch_;
-    if (!keyed) {
+    if (!keyed || !copyUnchanged_) {
         batch.BeginItem();
         draw();
         ++drawn_;

@@ -152,7 +152,8 @@ void BM_SoftwareFrame14TubesMidPour540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame14TubesMidPour540x960)->Unit(benchmark::kMillisecond);
 
-// Draw list and batch only: what any backend pays before it talks to SDL.
+// Draw list and batch only: what any backend pays before it talks to SDL. Argument 0: every
+// thing made afresh; 1: the same frame again, each thing copied from the last.
 void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
     auto sim = MidPour(1080, 1920);
     std::string error;
@@ -163,6 +164,7 @@ void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
         return;
     }
     Brimly::Sdl::SceneDrawer drawer(fonts.get());
+    drawer.copyUnchanged(state.range(0) != 0);
     Brimly::Sdl::Batch batch;
     DrawList list;
     for (auto _ : state) {
@@ -173,7 +175,7 @@ void BM_DrawListAndBatch1080x1920(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(batch.runs().size());
     state.counters["vertices"] = static_cast<double>(batch.vertices().size());
 }
-BENCHMARK(BM_DrawListAndBatch1080x1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListAndBatch1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same plus SDL_RenderGeometry for each run, queued but not rasterised: the frame's CPU cost
 // on the accelerated path up to the driver.

@@ -165,6 +165,77 @@ check("a game at rest takes no frames and draws nothing; a tap wakes and draws i
   await page.context().close();
 });
 
+// The pulses the page plays over the canvas, as shown: their boxes (CSS pixels), their
+// pivots on the page, the scale they show now, and whether touches pass through them.
+async function overlays(page) {
+  return page.evaluate(() => [...document.querySelectorAll(".brimly-overlay")].filter((e) => e.style.display !== "none").map((e) => {
+    const box = e.getBoundingClientRect();
+    const picture = getComputedStyle(e.firstChild);
+    const origin = picture.transformOrigin.split(" ").map(parseFloat);
+    const m = /matrix\(([^,]+),[^,]+,[^,]+,([^,]+),/.exec(picture.transform);
+    return { left: box.left, top: box.top, width: box.width, height: box.height,
+      pivot: { x: box.left + origin[0], y: box.top + origin[1] }, scale: m ? [Number(m[1]), Number(m[2])] : [1, 1],
+      through: getComputedStyle(e).pointerEvents === "none" && picture.pointerEvents === "none" &&
+        document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) === document.getElementById("canvas") };
+  }));
+}
+
+// The tutorial's hand points at tube `i` from above: its fingertip (the pulse's pivot) over
+// the tube's column, above its middle.
+async function pointsAt(page, hand, i) {
+  const at = await h.sim(page, `where ${i}`);
+  const a = await h.pagePoint(page, { x: at.left, y: at.top }), b = await h.pagePoint(page, { x: at.right, y: at.bottom });
+  return hand.pivot.x > a.x && hand.pivot.x < b.x && hand.pivot.y < (a.y + b.y) / 2;
+}
+
+for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
+  check(`on ${name} the first level's hand pulses over the canvas while the game draws nothing, and goes with the tutorial`, async (browser, url) => {
+    const page = await h.open(browser, device, url);
+    await h.inGame(page);
+    await page.waitForTimeout(500);
+    let shown = await overlays(page);
+    assert.equal(shown.length, 1, `one hand over the canvas: ${JSON.stringify(shown)}`);
+    assert.ok(await pointsAt(page, shown[0], 1), `the hand points at tube 1: ${JSON.stringify(shown[0])}`);
+    assert.ok(shown[0].through, "a touch on the hand reaches the canvas");
+    // At rest (once the redraw a sim command asks for is over): no animation frames, nothing
+    // drawn, and the hand's scale moves all the while.
+    await page.waitForTimeout(300);
+    await h.frames(page);
+    const scales = [];
+    for (let k = 0; k < 8; k++) {
+      await page.waitForTimeout(100);
+      scales.push((await overlays(page))[0].scale[0]);
+    }
+    const idle = await h.frames(page);
+    assert.ok(idle.turns <= 2 && idle.drawn === 0, `the game draws nothing while the hand pulses: ${JSON.stringify(idle)}`);
+    assert.ok(Math.min(...scales) >= 1 && Math.max(...scales) <= 1.2 && Math.max(...scales) - Math.min(...scales) > 0.05,
+      `the hand pulses between 1 and 1.2: ${scales}`);
+    // The canvas itself no longer holds the hand: hiding the page's copy shows what lies under it.
+    const middle = { x: shown[0].left + shown[0].width * 0.45, y: shown[0].top + shown[0].height * 0.5 };
+    const withHand = await h.pixels(page, [middle]);
+    await page.evaluate(() => document.querySelectorAll(".brimly-overlay").forEach((e) => { e.style.visibility = "hidden"; }));
+    const without = await h.pixels(page, [middle]);
+    await page.evaluate(() => document.querySelectorAll(".brimly-overlay").forEach((e) => { e.style.visibility = ""; }));
+    assert.notDeepEqual(withHand, without, "the hand is the page's, not drawn twice");
+
+    // The first tap hides that hand; once the lift is over the second step's hand points at tube 0.
+    await h.tapTube(page, 1, true);
+    await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
+    await page.waitForTimeout(800);
+    shown = await overlays(page);
+    assert.equal(shown.length, 1, JSON.stringify(shown));
+    assert.ok(await pointsAt(page, shown[0], 0), `the second hand points at tube 0: ${JSON.stringify(shown[0])}`);
+    // The pour ends the tutorial: no hand is left over the canvas.
+    await h.tapTube(page, 0, true);
+    await h.waitFor(page, "the win", (s) => s.won === true);
+    assert.deepEqual(await overlays(page), []);
+    await h.waitFor(page, "the win screen", (s) => s.screen === "win", 10);
+    assert.deepEqual(await overlays(page), []);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
 check("the mouse plays on a desktop page, and Escape is the back key", async (browser, url) => {
   const page = await h.open(browser, h.desktop, url);
   await h.inGame(page);

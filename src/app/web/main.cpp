@@ -26,6 +26,7 @@
 #include "platform/sdl/Window.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/FetchHttpClient.h"
+#include "platform/web/PageOverlay.h"
 #include "platform/web/WebHaptics.h"
 #include "services/InternetConnection.h"
 
@@ -169,6 +170,10 @@ int Start() {
     Brimly::Sdl::WindowOptions options;
     options.pauseOnFocusLoss = false;
     options.outputLasts = true;  // canvas.js
+    // The tutorial hand's pulse, while nothing else moves, is the page's to play: the canvas
+    // then stays as it is (a changed WebGL canvas costs the page a whole frame).
+    static PageOverlay overlay;
+    options.overlay = &overlay;
     std::string error;
     auto window = Brimly::Sdl::Window::Open(options, error);
     if (!window) {

@@ -30,6 +30,11 @@ float SignedArea(std::span<const Vector2> p) {
     return a * 0.5f;
 }
 
+// Positive when a -> b -> c turns counter-clockwise (y up).
+float Turn(Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+}
+
 Color Transparent(Color c) {
     return {c.r, c.g, c.b, 0.0f};
 }
@@ -94,16 +99,73 @@ void Batch::FillConvex(std::span<const Vector2> points, Color color) {
     FillConvex(points, colors_);
 }
 
+// The corners of a polygon that still turn the way it does (`turn`) once on whole pixels, into
+// keptCorners_: the rest fell onto or inside the line between their neighbours there. False
+// when fewer than three are left (a shape smaller than a pixel).
+bool Batch::SnappedCorners(std::span<const Vector2> points, float turn) {
+    auto at = [&](std::size_t i) {
+        return Vector2(std::floor(points[i].x), std::floor(points[i].y));
+    };
+    auto bends = [&](std::size_t a, std::size_t b, std::size_t c) {
+        return Turn(at(a), at(b), at(c)) * turn > 0.0f;
+    };
+    std::vector<std::size_t>& kept = keptCorners_;
+    kept.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (kept.size() >= 2 && !bends(kept[kept.size() - 2], kept.back(), i)) kept.pop_back();
+        if (kept.size() == 1 && at(kept[0]) == at(i)) continue;
+        kept.push_back(i);
+    }
+    for (bool trimmed = true; trimmed && kept.size() >= 3;) {
+        trimmed = false;
+        if (!bends(kept[kept.size() - 2], kept.back(), kept[0])) {
+            kept.pop_back();
+            trimmed = true;
+        } else if (!bends(kept.back(), kept[0], kept[1])) {
+            kept.erase(kept.begin());
+            trimmed = true;
+        }
+    }
+    return kept.size() >= 3;
+}
+
 // The solid polygon, then for each outside edge a quad out to kFeather pixels whose outer side
 // is transparent; corners between two outside edges get a wedge so the band has no gaps.
 void Batch::FillConvex(std::span<const Vector2> points, std::span<const Color> colors,
                        const std::vector<bool>& outer) {
+    if (points.size() < 3) return;
+    if (snap_ && SnappedCorners(points, SignedArea(points) > 0.0f ? 1.0f : -1.0f)) {
+        // The corners kept, their border feathered as before; an edge that takes the place of
+        // several is outside only when all of them were.
+        keptPoints_.clear();
+        keptColors_.clear();
+        keptOuter_.clear();
+        const auto& kept = keptCorners_;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            keptPoints_.push_back(points[kept[k]]);
+            keptColors_.push_back(colors[kept[k]]);
+            bool out = true;
+            for (std::size_t i = kept[k]; i != kept[(k + 1) % kept.size()];
+                 i = (i + 1) % points.size())
+                out = out && (outer.empty() || outer[i]);
+            keptOuter_.push_back(out);
+        }
+        FillPolygon(keptPoints_, keptColors_, keptOuter_, true);
+        return;
+    }
+    FillPolygon(points, colors, outer, false);
+}
+
+// `onPixels`: the corners of the inside (and the inner side of the border) on whole pixels.
+void Batch::FillPolygon(std::span<const Vector2> points, std::span<const Color> colors,
+                        const std::vector<bool>& outer, bool onPixels) {
     const std::size_t n = points.size();
-    if (n < 3) return;
     // Perp turns an edge to its right, which is outside for a counter-clockwise (positive) one.
     const float outward = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
     const int base = static_cast<int>(vertices_.size());
-    for (std::size_t i = 0; i < n; ++i) AddVertex(points[i], colors[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        AddVertex(onPixels ? Vector2(std::floor(points[i].x), std::floor(points[i].y)) : points[i],
+                  colors[i]);
     for (std::size_t i = 1; i + 1 < n; ++i)
         AddTriangle(base, base + static_cast<int>(i), base + static_cast<int>(i) + 1);
     auto isOuter = [&](std::size_t i) { return outer.empty() || outer[i % n]; };

@@ -69,6 +69,11 @@ class Batch {
     void Clear();
     // Textured quads are cut to this rectangle (the target); an empty one cuts nothing.
     void clip(Rect r) { clip_ = r; }
+    // A filled shape keeps only the corners that still turn outward once put on whole pixels,
+    // where SDL's software renderer puts them (it drops the fractions), and its inside is laid on
+    // those: a thin triangle that turned over there covered its neighbours' pixels a second time
+    // (a speck). The outer side of its feathered border stays between pixels.
+    void snapToPixels(bool on) { snap_ = on; }
     // Later triangles sample `key`; a change of key starts a new run.
     void Use(const TextureKey& key);
     // What follows belongs to the next drawn thing.
@@ -115,6 +120,10 @@ class Batch {
     std::vector<Run>& mutableRuns() { return runs_; }
 
   private:
+    bool SnappedCorners(std::span<const Vector2> points, float turn);
+    void FillPolygon(std::span<const Vector2> points, std::span<const Color> colors,
+                     const std::vector<bool>& outer, bool onPixels);
+
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Run> runs_;
@@ -122,7 +131,12 @@ class Batch {
     TextureKey current_;
     std::vector<UseMark>* uses_ = nullptr;
     Rect clip_;
+    bool snap_ = false;
     std::vector<Color> colors_;
+    std::vector<std::size_t> keptCorners_;
+    std::vector<Vector2> keptPoints_;
+    std::vector<Color> keptColors_;
+    std::vector<bool> keptOuter_;
 };
 
 // Convex polygon helpers for the shapes, in any 2D space.

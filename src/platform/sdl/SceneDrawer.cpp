@@ -110,6 +110,9 @@ void SceneDrawer::Picture(const std::shared_ptr<const Texture2D>& texture) {
 void SceneDrawer::Build(const DrawList& list, Batch& batch) {
     batch_ = &batch;
     batch.Clear();
+    // For SDL's software renderer the shapes' insides sit on the whole pixels it puts them on.
+    batch.snapToPixels(softwareRaster_);
+    scratch_.snapToPixels(softwareRaster_);
     batch.clip(
         Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)));
     pictures_.clear();
@@ -253,7 +256,7 @@ bool SceneDrawer::KeyOf(const Graphic& graphic) {
 template <typename Draw>
 void SceneDrawer::Drawn(const void* thing, bool keyed, Draw&& draw) {
     Batch& batch = *batch_;
-    if (!keyed) {
+    if (!keyed || !copyUnchanged_) {
         batch.BeginItem();
         draw();
         ++drawn_;

@@ -2,7 +2,8 @@
 // them with its level surface and foam, corks, particles, lines (a poured stream), sprites and
 // every UI graphic (images simple, sliced, tiled and filled; text through the font library). Pure
 // C++, so the picture's geometry is built, measured and tested without SDL; SdlRenderer submits the
-// batch.
+// batch. A thing drawn from the same inputs as in the last frame is a copy of what it drew then,
+// so a frame in which one small thing moves makes only that thing's triangles.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +38,19 @@ class SceneDrawer {
     void pictureGlass(bool on) { pictureGlass_ = on; }
     // The glass pictures are made as SDL's software renderer draws (the default) or as a GPU does.
     void softwareRaster(bool on) {
-        if (on != softwareRaster_) glass_.clear();
+        if (on != softwareRaster_) {
+            glass_.clear();
+            fragments_.clear();  // every shape is laid on other pixels
+        }
         softwareRaster_ = on;
     }
 
+    // Things whose inputs did not change since the last Build are copied from it (the default),
+    // or always made afresh.
+    void copyUnchanged(bool on) {
+        if (!on) fragments_.clear();
+        copyUnchanged_ = on;
+    }
     // Drawn things copied from an earlier frame by the last Build (their inputs unchanged), and
     // drawn afresh.
     int copiedItems() const { return copied_; }
@@ -111,6 +121,7 @@ class SceneDrawer {
     int copied_ = 0, drawn_ = 0;
     bool pictureGlass_ = true;
     bool softwareRaster_ = true;
+    bool copyUnchanged_ = true;
 };
 
 }  // namespace Brimly::Sdl

@@ -15,6 +15,7 @@
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/tween/TweenEngine.h"
+#include "platform/sdl/PulseHandOff.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -217,6 +218,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->fonts_ = FontLibrary::Open(FontLibrary::DefaultDirectory(), fontError);
     if (!w->fonts_) Debug::LogError(fontError + "; the game runs without text");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_->renderer, w->fonts_.get());
+    if (options.overlay) w->handOff_ = std::make_unique<PulseHandOff>(*options.overlay);
     w->sdl_->software = w->renderer_->kind().software;
     if (options.outputLasts && !w->sdl_->software) {
         w->renderer_->KeepOutput();
@@ -261,6 +263,9 @@ void Window::SyncScreen() {
 // the frame did nothing and nothing asks for a redraw.
 bool Window::DrawIfNeeded(Engine& engine) {
     if (!redraw_ && !engine.frameActive()) return false;
+    // The overlay's pulses come back before anything else is drawn, so the frame that changes
+    // something (a step, a popup, a new size) draws them in the picture again.
+    if (handOff_) handOff_->TakeBack(engine);
     if (redraw_) renderer_->Invalidate();
     redraw_ = false;
     // A frame that moved nothing on screen (a wait, a tween past its end) draws nothing.
@@ -418,7 +423,23 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     // The engine's due time says when it next has work (an endless pulse alone, only at its
     // pace); a frame that did something but left nothing due is followed by rest.
     busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    if (!busy_ && handOff_ && !Warming()) HandOff(engine);
     return !engine.quitRequested();
+}
+
+// At rest but for endless pulses: they go to the overlay, and the picture is drawn once more
+// without them.
+void Window::HandOff(Engine& engine) {
+    if (handOff_->handedOff()) return;
+    DrawList list;
+    DrawList::Build(list);
+    if (!handOff_->TryHandOff(engine, list)) return;
+    handOff_->LeaveOut(list);
+    if (renderer_->Update(list)) {
+        renderer_->Show();
+        Present();
+        ++framesDrawn_;
+    }
 }
 
 }  // namespace Brimly::Sdl

@@ -13,10 +13,12 @@
 #include <string>
 
 class Engine;
+class PulseOverlay;
 
 namespace Brimly::Sdl {
 
 class FontLibrary;
+class PulseHandOff;
 class SdlAudio;
 class SdlRenderer;
 
@@ -39,6 +41,10 @@ struct WindowOptions {
     // every this many seconds rather than every refresh: the pulse reads as smooth and the
     // resting screen costs a fraction. 0: every refresh.
     double endlessFramePeriod = 1.0 / 30.0;
+    // Where the platform plays a picture's endless pulse itself (a page's element over its
+    // canvas): while nothing else moves the pulses go to it and nothing is drawn. Not owned;
+    // outlives the window.
+    PulseOverlay* overlay = nullptr;
 };
 
 class Window {
@@ -78,12 +84,14 @@ class Window {
     bool DrawIfNeeded(Engine& engine);
     void Present();
     bool Warming() const;
+    void HandOff(Engine& engine);
 
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<PulseHandOff> handOff_;
     WindowOptions options_;
     double openedAt_ = 0.0;
     double firstFrame_ = 0.0;

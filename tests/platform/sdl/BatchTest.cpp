@@ -1,12 +1,17 @@
 // The batch: one run per texture change, feathered edges that fade to nothing outside a shape
-// and only on its outside edges, seamless strokes, clipped textured quads, and half-plane
-// clipping that keeps track of which edges are the shape's own.
+// and only on its outside edges, seamless strokes, clipped textured quads, half-plane clipping
+// that keeps track of which edges are the shape's own, and shapes put on whole pixels that SDL's
+// software renderer covers once.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/engine/render/Texture2D.h"
 #include "platform/sdl/Batch.h"
+#include "support/SoftwareSurface.h"
 
 namespace {
 
@@ -118,6 +123,42 @@ TEST(Batch, LargeQuadsAreCutIntoSmallTrianglesThatTileThem) {
         }
     }
     EXPECT_NEAR(area, 1440.0 * 3200.0, 1.0) << "the tiles cover the clipped picture once";
+}
+
+// A glass's highlight on a phone held sideways: a bar 3.2 pixels wide with round ends, between
+// pixels, in white at 0.38 over black, its corners from the bottom left up (the screen's y runs
+// down). SDL's software renderer drops the fractions of the corners, which turned some of the
+// long thin triangles from the bottom corner to the top end over: they covered pixels down the
+// bar a second and a third time, bright specks.
+TEST(Batch, ShapesOnWholePixelsCoverEachPixelOnceOnTheSoftwareRenderer) {
+    const Color ink(1.0f, 1.0f, 1.0f, 0.38f);
+    const int once = static_cast<int>(std::lround(255.0f * ink.a));
+    for (const Vector2 at :
+         {Vector2(20.918f, 100.75f), Vector2(20.3f, 100.2f), Vector2(20.6f, 101.5f)}) {
+        SoftwareSurface<48, 112> sdl;
+        ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        std::vector<Vector2> bar = Brimly::Sdl::Poly::RoundedRect(Rect(0, 0, 3.18f, 90.02f), 1.59f);
+        for (Vector2& p : bar) p = {at.x + p.x, at.y - p.y};
+        Batch b;
+        b.snapToPixels(true);
+        b.FillConvex(bar, ink);
+        SDL_RenderGeometry(sdl.renderer, nullptr,
+                           reinterpret_cast<const SDL_Vertex*>(b.vertices().data()),
+                           static_cast<int>(b.vertices().size()), b.indices().data(),
+                           static_cast<int>(b.indices().size()));
+        const auto px = sdl.Pixels();
+        int brightest = 0, inside = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            brightest = std::max<int>(brightest, px[i]);
+            inside += px[i] >= once - 2;
+        }
+        SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        EXPECT_LE(brightest, once + 1);
+        EXPECT_GE(inside, 2 * 80) << "the bar is drawn";
+    }
 }
 
 TEST(Poly, ClippingKeepsTheSideAndMarksTheCutEdge) {

@@ -74,7 +74,7 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(g_nextSerial
         double due = Engine::kNever;
         for (std::uint32_t index : active_) {
             const Slot& s = slots_[index];
-            if (s.state != State::Live || s.paused || !s.target.Get()) continue;
+            if (s.state != State::Live || s.paused || s.held || !s.target.Get()) continue;
             if (s.loops >= 0 || endlessPeriod_ <= 0.0) return 0.0;
             due = endlessPeriod_;
         }
@@ -262,7 +262,7 @@ Tween TweenEngine::LocalRotate(Transform* t, Vector3 to, float duration) {
 }
 
 Tween TweenEngine::Scale(Transform* t, Vector3 to, float duration) {
-    return MakeTransform(
+    Tween tw = MakeTransform(
         t, 3, duration,
         [t] {
             Vector3 s = t->localScale();
@@ -272,6 +272,8 @@ Tween TweenEngine::Scale(Transform* t, Vector3 to, float duration) {
             t->localScale(Vector3(float(v.v[0]), float(v.v[1]), float(v.v[2])));
         },
         Value{{to.x, to.y, to.z, 0}});
+    slots_[tw.slot_].scale = true;
+    return tw;
 }
 
 Tween TweenEngine::Scale(Transform* t, float to, float duration) {
@@ -475,6 +477,58 @@ void TweenEngine::Kill(Slot& s, bool complete) {
     Finish(s, false, 0.0);
 }
 
+bool TweenEngine::EndlessScales(std::vector<EndlessScale>& out) const {
+    out.clear();
+    for (std::uint32_t index : active_) {
+        const Slot& s = slots_[index];
+        if (s.state != State::Live || s.paused || !s.target.Get()) continue;
+        if (s.loops >= 0 || !s.scale || !s.started || s.onUpdate) return false;
+        auto v3 = [](const Value& v) {
+            return Vector3(float(v.v[0]), float(v.v[1]), float(v.v[2]));
+        };
+        EndlessScale e;
+        e.target = static_cast<Transform*>(s.target.Get());
+        e.from = v3(s.from);
+        e.to = v3(s.to);
+        e.duration = s.duration;
+        e.elapsed = s.elapsed;
+        e.reversed = s.loopType == LoopType::Yoyo && s.completedLoops % 2 == 1;
+        e.ease = s.ease;
+        e.loopType = s.loopType;
+        out.push_back(e);
+    }
+    return true;
+}
+
+void TweenEngine::HoldEndless(bool hold) {
+    if (hold == held_) return;
+    held_ = hold;
+    const TimeState& t = engine_.time();
+    if (hold) {
+        heldAt_ = t.time;
+        heldAtUnscaled_ = t.unscaledTime;
+        for (std::uint32_t index : active_) {
+            Slot& s = slots_[index];
+            if (s.state == State::Live && s.loops < 0) s.held = true;
+        }
+        return;
+    }
+    Busy busy(*this, true);
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& s = slots_[active_[i]];
+        if (!s.held) continue;
+        s.held = false;
+        if (s.state != State::Live || !s.target.Get()) continue;
+        double ran =
+            std::max(0.0, s.realtime ? t.unscaledTime - heldAtUnscaled_ : t.time - heldAt_);
+        // Whole pairs of loops change nothing (a yoyo comes back to the same way round).
+        if (s.duration > kEpsilon) ran = std::fmod(ran, 2.0 * s.duration);
+        if (!s.paused) Advance(active_[i], ran);
+    }
+    engine_.MarkActive();
+}
+
 // ---- the phase ----
 
 void TweenEngine::Step(std::int64_t frame, double dt, double unscaledDt) {
@@ -491,7 +545,7 @@ void TweenEngine::Step(std::int64_t frame, double dt, double unscaledDt) {
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Slot& s = slots_[active_[i]];
-        if (s.state != State::Live || s.paused || s.madeFrame >= frame) continue;
+        if (s.state != State::Live || s.paused || s.held || s.madeFrame >= frame) continue;
         if (!s.target.Get()) {
             Release(s);
             continue;

@@ -112,8 +112,31 @@ class TweenEngine final : public Engine::Subsystem {
     void endlessFramePeriod(double seconds) { endlessPeriod_ = seconds > 0.0 ? seconds : 0.0; }
     double endlessFramePeriod() const { return endlessPeriod_; }
 
+    // An endless pulse of a transform's local scale that a front end may play itself: started,
+    // no update callback; `elapsed` seconds into its current loop, which runs back from `to` to
+    // `from` when `reversed` (a yoyo's odd loops).
+    struct EndlessScale {
+        Transform* target = nullptr;
+        Vector3 from, to;
+        double duration = 0.0;
+        double elapsed = 0.0;
+        bool reversed = false;
+        Ease ease = kDefaultEase;
+        LoopType loopType = LoopType::Restart;
+    };
+    // The running tweens (paused ones aside) when every one is such a pulse; false, with `out`
+    // partly filled, when any other tween runs.
+    bool EndlessScales(std::vector<EndlessScale>& out) const;
+    // Held, the endless tweens running now neither advance nor want frames (the front end plays
+    // them itself); let go, each catches up with the time its clock ran meanwhile, so it goes on
+    // as though it had never stopped. Tweens made while held run as ever.
+    void HoldEndless(bool hold);
+    bool endlessHeld() const { return held_; }
+
   private:
     double endlessPeriod_ = 0.0;
+    bool held_ = false;
+    double heldAt_ = 0.0, heldAtUnscaled_ = 0.0;  // the clocks when the hold began
     // The tween phase of one frame: frame number, scaled and real deltas of the frame.
     void Step(std::int64_t frame, double dt, double unscaledDt);
 
@@ -134,6 +157,8 @@ class TweenEngine final : public Engine::Subsystem {
         bool angles = false;   // the short way round for Euler angles
         bool integer = false;
         bool carryRealtime = false;
+        bool scale = false;      // of a transform's local scale
+        bool held = false;       // an endless tween the front end plays (HoldEndless)
         std::uint8_t count = 0;  // numbers in use
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;

@@ -279,6 +279,62 @@ TEST_F(TweenTest, EndlessRestartLoopsStartOverAndNeverComplete) {
     EXPECT_FALSE(completed);
 }
 
+// A front end that plays the endless pulses itself holds them: held, they want no frames and
+// stand still; let go, they are where they would have been had they run all along.
+class HeldPulse : public TweenTest, public ::testing::WithParamInterface<LoopType> {};
+
+TEST_P(HeldPulse, StandsStillWhileHeldAndCatchesUpWhenLetGo) {
+    const LoopType type = GetParam();
+    Transform* t = MakeObject();
+    tweens.endlessFramePeriod(1.0 / 30.0);
+    tweens.Scale(t, 1.5f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, type);
+    // The value after `seconds` of running, loop by loop.
+    auto expected = [type](double seconds) {
+        const int loop = static_cast<int>(std::floor(seconds / 0.5 + 1e-9));
+        double p = seconds / 0.5 - loop;
+        if (type == LoopType::Yoyo && loop % 2 == 1) p = 1.0 - p;
+        return 1.0 + 0.5 * p;
+    };
+    std::vector<TweenEngine::EndlessScale> pulses;
+    EXPECT_FALSE(tweens.EndlessScales(pulses)) << "not started yet";
+    Steps(40);  // 2/3 s: into the second loop
+    ASSERT_TRUE(tweens.EndlessScales(pulses));
+    ASSERT_EQ(pulses.size(), 1u);
+    EXPECT_EQ(pulses[0].target, t);
+    EXPECT_EQ(pulses[0].from, Vector3::one());
+    EXPECT_EQ(pulses[0].to, Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_NEAR(pulses[0].elapsed, 40 * kStep - 0.5, 1e-6);
+    EXPECT_EQ(pulses[0].reversed, type == LoopType::Yoyo);
+    EXPECT_NEAR(engine.SecondsUntilDue(), 1.0 / 30.0, 1e-9);
+
+    tweens.HoldEndless(true);
+    const float held = t->localScale().x;
+    EXPECT_EQ(engine.SecondsUntilDue(), Engine::kNever);
+    engine.Step(2.3);  // a long sleep, then a few frames that changed nothing
+    Steps(5);
+    EXPECT_EQ(t->localScale().x, held);
+    EXPECT_FALSE(engine.lastFrameActive());
+
+    tweens.HoldEndless(false);
+    EXPECT_NEAR(t->localScale().x, expected(45 * kStep + 2.3), 1e-4);
+    EXPECT_NEAR(engine.SecondsUntilDue(), 1.0 / 30.0, 1e-9);
+    Steps(7);
+    EXPECT_NEAR(t->localScale().x, expected(52 * kStep + 2.3), 1e-4);
+
+    // A tween that ends runs beside held pulses as ever, and while it runs they cannot be
+    // handed over.
+    tweens.HoldEndless(true);
+    Transform* other = MakeObject("other");
+    tweens.LocalMoveX(other, 1.0f, 0.1f);
+    EXPECT_EQ(engine.SecondsUntilDue(), 0.0);
+    EXPECT_FALSE(tweens.EndlessScales(pulses));
+    Steps(6);
+    EXPECT_EQ(other->localPosition().x, 1.0f);
+    EXPECT_TRUE(tweens.EndlessScales(pulses));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, HeldPulse, ::testing::Values(LoopType::Restart, LoopType::Yoyo));
+
 struct LoopCase {
     int loops;
     LoopType type;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game's window at rest on screens other than the tutorial's: level 3's board, the quit
-# prompt (Escape), the settings popup (a click on the gear), its three switches flipped, and the
-# board after the window was made larger, each with the software renderer under Xvfb, after its
+# prompt (Escape), the settings popup (a click on the gear), its three switches flipped, the
+# board after the window was resized, and the extra-tube hint pulsing on a stuck board, each with the software renderer under Xvfb, after its
 # animations have ended. Per screen: the process's CPU (user + system ticks
 # in /proc over a span) and its wake-ups (context switches).
 #   bench/rest_bench.sh [BUILD_DIR] [SECONDS] [SHOTS_DIR]
@@ -62,4 +62,15 @@ click 540 1230  # close
 xdotool windowsize "$window" 600 1000
 sleep 2
 measure "the board after a resize to 600 x 1000" resized
+kill $pid; wait $pid 2>/dev/null || true
+
+# A board with no pour on offer: the extra-tube hint pulses for ever, at the window's pace for
+# endless tweens, as the tutorial's hand does.
+printf '[{"Level":1,"total_pipe":2,"pipe_1_1":1,"pipe_1_2":2,"pipe_1_3":1,"pipe_1_4":2,' >"$work/stuck.json"
+printf '"pipe_2_1":2,"pipe_2_2":1,"pipe_2_3":2,"pipe_2_4":1}]\n' >>"$work/stuck.json"
+printf '{\n  "UserDataKey": "{\\"CurrentLevel\\":0,\\"TutorialsIndex\\":2}"\n}\n' >"$work/data/prefs.json"
+SDL_RENDER_DRIVER=software "$brimly" --data-dir "$work/data" --levels "$work/stuck.json" >"$work/log" 2>&1 &
+pid=$!
+sleep 6
+measure "the extra-tube hint pulsing on a board with no pour" hint
 kill $pid; wait $pid 2>/dev/null || true

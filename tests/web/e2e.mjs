@@ -188,8 +188,9 @@ async function pointsAt(page, hand, i) {
   return hand.pivot.x > a.x && hand.pivot.x < b.x && hand.pivot.y < (a.y + b.y) / 2;
 }
 
-for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
-  check(`on ${name} the first level's hand pulses over the canvas while the game draws nothing, and goes with the tutorial`, async (browser, url) => {
+for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone], ["a desktop page", h.desktop]]) {
+  check(`on ${name} the first level's hand pulses over the canvas while the game draws nothing, follows a turn of the screen, and goes with the tutorial`, async (browser, url) => {
+    const touch = Boolean(device.hasTouch);
     const page = await h.open(browser, device, url);
     await h.inGame(page);
     await page.waitForTimeout(500);
@@ -218,15 +219,24 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
     await page.evaluate(() => document.querySelectorAll(".brimly-overlay").forEach((e) => { e.style.visibility = ""; }));
     assert.notDeepEqual(withHand, without, "the hand is the page's, not drawn twice");
 
+    // The screen turned, and back: the hand is laid over the new canvas where it points at tube 1.
+    for (const size of [{ width: device.viewport.height, height: device.viewport.width }, device.viewport]) {
+      await page.setViewportSize(size);
+      await page.waitForTimeout(800);
+      shown = await overlays(page);
+      assert.equal(shown.length, 1, `${JSON.stringify(size)}: ${JSON.stringify(shown)}`);
+      assert.ok(await pointsAt(page, shown[0], 1), `${JSON.stringify(size)}: the hand points at tube 1: ${JSON.stringify(shown[0])}`);
+    }
+
     // The first tap hides that hand; once the lift is over the second step's hand points at tube 0.
-    await h.tapTube(page, 1, true);
+    await h.tapTube(page, 1, touch);
     await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
     await page.waitForTimeout(800);
     shown = await overlays(page);
     assert.equal(shown.length, 1, JSON.stringify(shown));
     assert.ok(await pointsAt(page, shown[0], 0), `the second hand points at tube 0: ${JSON.stringify(shown[0])}`);
     // The pour ends the tutorial: no hand is left over the canvas.
-    await h.tapTube(page, 0, true);
+    await h.tapTube(page, 0, touch);
     await h.waitFor(page, "the win", (s) => s.won === true);
     assert.deepEqual(await overlays(page), []);
     await h.waitFor(page, "the win screen", (s) => s.screen === "win", 10);

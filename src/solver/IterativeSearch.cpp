@@ -33,7 +33,10 @@
 //   already, so that run is only shorter (never gone: the tube showed c before) until it too
 //   is poured onto B, as it must be, since no tube but B can end with c. Every pour still
 //   applies and lowers the bound, and the same won board comes in as many pours; so that pour
-//   is the state's only child.
+//   is the state's only child. Its child has no pour to spare either, so home pours are made
+//   in a row, and only the state they end on is listed and kept. Each state between still
+//   looks whether it has a pour the threshold leaves out, as a listed state does: a pass that
+//   left none out proves there is no win at all.
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
@@ -183,12 +186,13 @@ class Deepening : TubeState<Deepening> {
 
   private:
     int Bound() const { return runs_ - finalRuns_ + missing_; }
-    bool Dfs(int g);
+    bool Dfs(int g, bool entered, bool filled);
+    bool Home(Pour& m) const;
     std::size_t Bytes() const {
         return entered_.Bytes() + BytesOf(pours_) + BytesOf(keys_) + BytesOf(path_);
     }
     void List(int g);
-    bool KeepForced(std::size_t begin, bool tight);
+    bool KeepForced(std::size_t begin);
     bool Collectable(int color, int from) const;
     bool Frozen() const;
     void Set(int tube, std::uint32_t code);
@@ -471,15 +475,13 @@ bool Deepening::Frozen() const {
 }
 
 // When one of the listed pours is forced (see the head comment), it alone is kept.
-bool Deepening::KeepForced(std::size_t begin, bool tight) {
+bool Deepening::KeepForced(std::size_t begin) {
     for (std::size_t p = begin; p < pours_.size(); ++p) {
         const Pour m = pours_[p];
         const auto a = static_cast<std::size_t>(m.from);
         const auto b = static_cast<std::size_t>(m.to);
         if (count_[b] == 0 || run_[b] != count_[b] || m.n != run_[a]) continue;
-        const std::size_t c = top_[a];
-        const bool home = tight && need_[c] == 1 && bottoms_[c] == 1;
-        if (!home && (need_[c] != 1 || !Collectable(top_[a], m.from))) continue;
+        if (need_[top_[a]] != 1 || !Collectable(top_[a], m.from)) continue;
         pours_.resize(begin);
         pours_.push_back(m);
         return true;
@@ -487,7 +489,25 @@ bool Deepening::KeepForced(std::size_t begin, bool tight) {
     return false;
 }
 
-bool Deepening::Dfs(int g) {
+// A home pour of the current state, if it has one (see the head comment): the first mixed tube
+// whose top colour ends in one tube and has its only bottom in a tube of that colour alone.
+bool Deepening::Home(Pour& m) const {
+    for (std::uint64_t s = mixed_; s != 0; s &= s - 1) {
+        const int a = std::countr_zero(s);
+        const auto c = static_cast<std::size_t>(top_[static_cast<std::size_t>(a)]);
+        if (need_[c] != 1 || bottoms_[c] != 1) continue;
+        const std::uint64_t home = open_[c] & ~mixed_;
+        if (home == 0) continue;
+        m = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(std::countr_zero(home)),
+             run_[static_cast<std::size_t>(a)], 0};
+        return true;
+    }
+    return false;
+}
+
+// The state after `g` pours, its key at depth `g` of `keys_`; `entered` when the pour that led
+// here already put it in the table, `filled` when some pour since then filled a tube.
+bool Deepening::Dfs(int g, bool entered, bool filled) {
     Phase& out = *out_;
     ++out.nodes;
     if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates ||
@@ -495,15 +515,44 @@ bool Deepening::Dfs(int g) {
         cut_ = true;
         return false;
     }
+    const auto n = static_cast<std::size_t>(n_);
+    const auto depth = static_cast<std::size_t>(g);
+    if (keys_.size() < (depth + 2) * n) keys_.resize((depth + 2) * n * 2);
+    const int h = Bound();
+    const bool tight = g + h == threshold_;
+    // A home pour is the only child. Of the pours made so in a row, only the state they end on
+    // is kept and looked at for frozen tubes (a frozen set before them is still there after
+    // them: they take only tubes outside it).
+    if (Pour m; tight && Home(m)) {
+        if (h == 1) {
+            PourLayers(m.from, m.to, m.n);
+            return true;
+        }
+        // A pass proves there is no win at all only if no state of it had a pour left out for
+        // the threshold, so a state not listed must still say whether it has one.
+        if (!beyond_) {
+            const std::size_t begin = pours_.size();
+            List(g);
+            pours_.resize(begin);
+        }
+        Child(m, &keys_[depth * n], &keys_[(depth + 1) * n]);
+        const Saved saved = Save(m);
+        PourLayers(m.from, m.to, m.n);
+        const bool fills = count_[static_cast<std::size_t>(m.to)] == kLayers;
+        if (Dfs(g + 1, false, filled || fills)) return true;
+        if (cut_) return false;
+        Restore(saved);
+        return false;
+    }
+    if (!entered && entered_.SeenWithin(hash_, &keys_[depth * n], g)) return false;
     // Looked for only after a pour that filled a tube: elsewhere it costs more than it finds.
-    if (g + Bound() == threshold_ && !path_.empty() &&
-        count_[static_cast<std::size_t>(path_.back().to)] == kLayers && Frozen()) {
+    if (tight && filled && Frozen()) {
         beyond_ = true;
         return false;
     }
     const std::size_t begin = pours_.size();
     List(g);
-    if (!KeepForced(begin, g + Bound() == threshold_)) {
+    if (!KeepForced(begin)) {
         // A handful each: insertion keeps listing order among equals, too.
         for (std::size_t i = begin + 1; i < pours_.size(); ++i) {
             const Pour p = pours_[i];
@@ -514,10 +563,6 @@ bool Deepening::Dfs(int g) {
     }
     const std::size_t end = pours_.size();
     out.generated += end - begin;
-    const auto n = static_cast<std::size_t>(n_);
-    const auto depth = static_cast<std::size_t>(g);
-    if (keys_.size() < (depth + 2) * n) keys_.resize((depth + 2) * n * 2);
-    const int h = Bound();
     for (std::size_t p = begin; p < end; ++p) {
         const Pour m = pours_[p];
         if (h + (m.order >> kDeltaShift) - 1 == 0) {
@@ -529,7 +574,7 @@ bool Deepening::Dfs(int g) {
         if (entered_.SeenWithin(hash, key, g + 1)) continue;
         const Saved saved = Save(m);
         PourLayers(m.from, m.to, m.n);
-        if (Dfs(g + 1)) return true;
+        if (Dfs(g + 1, true, count_[static_cast<std::size_t>(m.to)] == kLayers)) return true;
         if (cut_) return false;
         Restore(saved);
     }
@@ -561,7 +606,7 @@ void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
         std::transform(code_.begin(), code_.begin() + n_, keys_.begin(), KeyOf);
         std::sort(keys_.begin(), keys_.begin() + n_, std::greater<>());
         entered_.SeenWithin(hash_, keys_.data(), 0);
-        const bool found = Dfs(0);
+        const bool found = Dfs(0, true, false);
         out.stored += entered_.Size();
         out.bytes = std::max<std::uint64_t>(out.bytes, Bytes());
         if (found) {

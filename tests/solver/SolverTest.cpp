@@ -291,6 +291,50 @@ TEST(IterativeSearch, AgreesWithTheGeneralSearchWhereAPourIsToSpare) {
     }
 }
 
+// Positions where every pour of the first passes lowers the bound and home pours come in a row:
+// a pass that makes them without listing their states must still see the pours it leaves out,
+// or it takes "no win within the threshold" for "no win at all" and the first solution stands.
+TEST(IterativeSearch, HomePoursInARowStillProveTheFewest) {
+    const Lists positions[] = {{{10, 9, 4},
+                                {1, 8, 11},
+                                {1, 10, 2, 2},
+                                {8, 6},
+                                {4, 11, 8, 10},
+                                {11, 4, 6, 2},
+                                {8, 4, 9, 2},
+                                {1, 10, 11, 1},
+                                {6, 6},
+                                {9, 9}},
+                               {{2, 6, 9, 10},
+                                {2, 2, 3, 4},
+                                {6, 5, 11, 4},
+                                {5, 11, 9, 4},
+                                {10, 5, 6, 5},
+                                {6, 11},
+                                {3, 1, 1, 1},
+                                {1, 2, 3, 3},
+                                {4, 9, 10, 10},
+                                {9},
+                                {11}}};
+    for (const Lists& lists : positions) {
+        const Board board = Board::FromColorLists(lists);
+        const int expected = GeneralShortest(board);
+        Colvane::Search::Phase out;
+        ASSERT_TRUE(Colvane::Search::IterativeSearch(board, INT_MAX, SolveOptions{}, out));
+        ASSERT_TRUE(out.found);
+        SolveResult r;
+        r.solvable = true;
+        r.moves = out.moves;
+        r.length = static_cast<int>(out.moves.size());
+        ExpectWinningReplay(board, r);
+        EXPECT_EQ(r.length, expected);
+        const SolveResult best = Solver::Solve(board, Mode(SolveMode::Shortest));
+        ExpectWinningReplay(board, best);
+        EXPECT_EQ(best.length, expected);
+        EXPECT_TRUE(best.optimal);
+    }
+}
+
 TEST(IterativeSearch, BudgetLeavesAProvenBoundAndOtherBoardsAreLeftAlone) {
     const Board board = RandomBoard(13, 2, 11);
     const SolveResult full = Solver::Solve(board, Mode(SolveMode::Shortest));

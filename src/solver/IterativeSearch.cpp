@@ -34,9 +34,9 @@
 //   is poured onto B, as it must be, since no tube but B can end with c. Every pour still
 //   applies and lowers the bound, and the same won board comes in as many pours; so that pour
 //   is the state's only child. Its child has no pour to spare either, so home pours are made
-//   in a row, and only the state they end on is listed and kept. Each state between still
-//   looks whether it has a pour the threshold leaves out, as a listed state does: a pass that
-//   left none out proves there is no win at all.
+//   in a row, and the states between are kept but not listed. Each of them still looks
+//   whether it has a pour the threshold leaves out, as a listed state does: a pass that left
+//   none out proves there is no win at all.
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
@@ -186,7 +186,7 @@ class Deepening : TubeState<Deepening> {
 
   private:
     int Bound() const { return runs_ - finalRuns_ + missing_; }
-    bool Dfs(int g, bool entered, bool filled);
+    bool Dfs(int g, bool filled);
     bool Home(Pour& m) const;
     std::size_t Bytes() const {
         return entered_.Bytes() + BytesOf(pours_) + BytesOf(keys_) + BytesOf(path_);
@@ -505,9 +505,9 @@ bool Deepening::Home(Pour& m) const {
     return false;
 }
 
-// The state after `g` pours, its key at depth `g` of `keys_`; `entered` when the pour that led
-// here already put it in the table, `filled` when some pour since then filled a tube.
-bool Deepening::Dfs(int g, bool entered, bool filled) {
+// The state after `g` pours, its key at depth `g` of `keys_`; `filled` when the pour that led
+// here, or a home pour made in a row before it, filled a tube.
+bool Deepening::Dfs(int g, bool filled) {
     Phase& out = *out_;
     ++out.nodes;
     if (out.nodes >= options_->maxNodes || entered_.Size() >= options_->maxStates ||
@@ -521,7 +521,7 @@ bool Deepening::Dfs(int g, bool entered, bool filled) {
     const int h = Bound();
     const bool tight = g + h == threshold_;
     // A home pour is the only child. Of the pours made so in a row, only the state they end on
-    // is kept and looked at for frozen tubes (a frozen set before them is still there after
+    // is listed and looked at for frozen tubes (a frozen set before them is still there after
     // them: they take only tubes outside it).
     if (Pour m; tight && Home(m)) {
         if (h == 1) {
@@ -535,16 +535,16 @@ bool Deepening::Dfs(int g, bool entered, bool filled) {
             List(g);
             pours_.resize(begin);
         }
-        Child(m, &keys_[depth * n], &keys_[(depth + 1) * n]);
+        std::uint32_t* key = &keys_[(depth + 1) * n];
+        if (entered_.SeenWithin(Child(m, &keys_[depth * n], key), key, g + 1)) return false;
         const Saved saved = Save(m);
         PourLayers(m.from, m.to, m.n);
         const bool fills = count_[static_cast<std::size_t>(m.to)] == kLayers;
-        if (Dfs(g + 1, false, filled || fills)) return true;
+        if (Dfs(g + 1, filled || fills)) return true;
         if (cut_) return false;
         Restore(saved);
         return false;
     }
-    if (!entered && entered_.SeenWithin(hash_, &keys_[depth * n], g)) return false;
     // Looked for only after a pour that filled a tube: elsewhere it costs more than it finds.
     if (tight && filled && Frozen()) {
         beyond_ = true;
@@ -574,7 +574,7 @@ bool Deepening::Dfs(int g, bool entered, bool filled) {
         if (entered_.SeenWithin(hash, key, g + 1)) continue;
         const Saved saved = Save(m);
         PourLayers(m.from, m.to, m.n);
-        if (Dfs(g + 1, true, count_[static_cast<std::size_t>(m.to)] == kLayers)) return true;
+        if (Dfs(g + 1, count_[static_cast<std::size_t>(m.to)] == kLayers)) return true;
         if (cut_) return false;
         Restore(saved);
     }
@@ -606,7 +606,7 @@ void Deepening::Solve(int upper, const SolveOptions& options, Phase& out) {
         std::transform(code_.begin(), code_.begin() + n_, keys_.begin(), KeyOf);
         std::sort(keys_.begin(), keys_.begin() + n_, std::greater<>());
         entered_.SeenWithin(hash_, keys_.data(), 0);
-        const bool found = Dfs(0, true, false);
+        const bool found = Dfs(0, false);
         out.stored += entered_.Size();
         out.bytes = std::max<std::uint64_t>(out.bytes, Bytes());
         if (found) {

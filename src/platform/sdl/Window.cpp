@@ -258,6 +258,7 @@ void Window::SyncScreen() {
                        ? 1.0 / mode.refresh_rate
                        : 1.0 / 60.0;
     redraw_ = true;
+    if (options_.screenChanged) options_.screenChanged();
 }
 
 // Drawn in the engine's render phase, so end-of-frame tasks see the frame drawn; skipped when

@@ -479,7 +479,11 @@ bool Deepening::KeepForced(std::size_t begin, bool tight) {
         if (count_[b] == 0 || run_[b] != count_[b] || m.n != run_[a]) continue;
         const std::size_t c = top_[a];
         const bool home = tight && need_[c] == 1 && bottoms_[c] == 1;
-        if (!home && (need_[c] != 1 || !Collectable(top_[a], m.from))) continue;
+        const bool collect = need_[c] == 1 && Collectable(top_[a], m.from);
+        if (!home && !collect) continue;
+        // A home pour stands for the others only within the threshold: a longer win may still
+        // take them, so a pass that drops them has not entered every reachable state.
+        if (!collect && pours_.size() - begin > 1) beyond_ = true;
         pours_.resize(begin);
         pours_.push_back(m);
         return true;

@@ -575,6 +575,10 @@ check("a phone turned on a level at rest draws the whole turned screen at once",
 
 // BRIMLY_WEB_CHECK=words runs only the checks whose names hold them (a quicker loop).
 const run = checks.filter((c) => !process.env.BRIMLY_WEB_CHECK || c.name.includes(process.env.BRIMLY_WEB_CHECK));
+if (run.length === 0) {
+  console.log(`web e2e: FAILED: no check is named with "${process.env.BRIMLY_WEB_CHECK}"`);
+  process.exit(1);
+}
 const server = await h.serve();
 const browser = await h.launch();
 let failed = 0;

@@ -50,10 +50,11 @@ for driver in opengl software; do
         failed=1; pid=; continue
     fi
     import -window "$wid" "$work/$driver.png" 2>/dev/null
-    size=$(convert "$work/$driver.png" -format '%wx%h' info:)
+    size=$(convert "$work/$driver.png" -format '%wx%h' info: 2>/dev/null)
     # The add-tube button's green, in the bottom bar (greyed by the tutorial, still green).
     green=$(convert "$work/$driver.png" -gravity south -crop 100%x15%+0+0 +repage \
         -fx '(g>0.3 && g>1.6*r && g>1.25*b) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+    green=${green:-0}  # no count (a picture not taken) is no bar
     if [ "$size" != "350x650" ] || [ "$green" -lt 200 ]; then
         echo "window resize: FAILED ($driver): after the resizes the window shows $size with $green green pixels in its bottom bar (want 350x650 and the bar)"
         failed=1

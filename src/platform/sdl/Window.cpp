@@ -436,6 +436,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     // The engine's due time says when it next has work (an endless pulse alone, only at its
     // pace); a frame that did something but left nothing due is followed by rest.
     busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    if (busy_ && handOff_) handOff_->Forget();
     if (!busy_ && handOff_ && !Warming()) HandOff(engine);
     return !engine.quitRequested();
 }
@@ -443,7 +444,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
 // At rest but for endless pulses: they go to the overlay, and the picture is drawn once more
 // without them.
 void Window::HandOff(Engine& engine) {
-    if (handOff_->handedOff()) return;
+    if (!handOff_->MayHandOff(engine)) return;
     DrawList list;
     DrawList::Build(list);
     if (!handOff_->TryHandOff(engine, list)) return;

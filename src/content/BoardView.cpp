@@ -179,8 +179,9 @@ void BoardView::Arrange() {
     const int shown = ShownCount(&slots, &active);
     // A screen change also refits what is fitted only at start: the safe-area canvases and
     // the canvas's aspect profile.
-    if (last_.width != Screen::width() || last_.height != Screen::height() ||
-        !(last_.safe == Screen::safeArea())) {
+    const bool newScreen = last_.width != Screen::width() || last_.height != Screen::height() ||
+                           !(last_.safe == Screen::safeArea());
+    if (newScreen) {
         for (auto* c : GameObject::FindObjectsOfType<SafeAreaController>()) c->UpdateSafeArea();
         for (auto* p : GameObject::FindObjectsOfType<Framework::UI::CanvasScalerProfile>())
             if (!p->profiles.empty()) p->Fix();
@@ -193,6 +194,7 @@ void BoardView::Arrange() {
                        last_.safe == now.safe && controller && !controller->collections.empty() &&
                        shown > last_.shown;
     last_ = now;
+    if (newScreen) ++arrangement_;
 
     float canvasScale = 1.0f;
     const Rect free = FreeArea(canvasScale);
@@ -305,12 +307,14 @@ void BoardView::Glide(const std::vector<Vector3>& before) {
         Transform* t = tube->transform();
         t->position(before[i]);
         const Ref<Colvane::Gameplay::Water::Collections> self(tube);
+        const Ref<BoardView> board(this);
         // From where it stood: the tween reads its start at its first step, after the tube's
-        // own tick has put it on its slot.
+        // own tick has put it on its slot. A new screen (the phone turned) puts the tube on its
+        // slot there: the glide leaves it.
         TweenEngine::Instance().To(
             tube, [from = before[i]] { return from; },
-            [self, t](Vector3 p) {
-                if (self && !self->busy()) t->position(p);
+            [self, t, board, made = arrangement_](Vector3 p) {
+                if (self && !self->busy() && board && board->arrangement_ == made) t->position(p);
             },
             to, kGlideTime);
     }

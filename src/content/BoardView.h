@@ -95,6 +95,8 @@ class BoardView : public Component {
     void Frame(Vector3 at, float size);
 
     Key last_;
+    // Counts the screens laid out for: a glide toward the places on an older one stops writing.
+    int arrangement_ = 0;
     bool fitted_ = false;
     int inputHook_ = -1, drawHook_ = -1;
 };

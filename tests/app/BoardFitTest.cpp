@@ -230,6 +230,39 @@ TEST(BoardRows, AnAddedTubeKeepsTheRowsEvenAndTheTubesGlideThere) {
     }
 }
 
+// The phone turned while the tubes glide to the rows of an added tube: each ends on its slot of
+// the new screen, where a level started there with the tube added puts it.
+TEST(BoardRows, APhoneTurnedDuringTheGlidePutsEveryTubeInItsNewPlace) {
+    const auto played = [](bool turnMidway) {
+        Brimly::Sim::SimOptions options;
+        options.seed = 1;
+        options.level = 4;
+        std::string error;
+        auto sim = Simulator::Create(options, error);
+        EXPECT_TRUE(sim) << error;
+        std::vector<Vector2> end;
+        if (!sim) return end;
+        Screen::SetResolution(turnMidway ? 1080 : 1920, turnMidway ? 1920 : 1080);
+        sim->Wait(0.5);
+        EXPECT_TRUE(AddTube(*sim));
+        if (turnMidway) {
+            sim->StepFrame();
+            Screen::SetResolution(1920, 1080);
+        }
+        sim->Wait(1.0);
+        for (int i = 0; i < sim->TubeCount(); ++i) end.push_back(sim->ScreenPointOf(i));
+        return end;
+    };
+    const std::vector<Vector2> turned = played(true);
+    const std::vector<Vector2> there = played(false);
+    ASSERT_EQ(turned.size(), 6u);
+    ASSERT_EQ(there.size(), 6u);
+    for (std::size_t i = 0; i < turned.size(); ++i)
+        EXPECT_LT((turned[i] - there[i]).magnitude(), 1.0f)
+            << "tube " << i << " at (" << turned[i].x << ", " << turned[i].y << "), its place ("
+            << there[i].x << ", " << there[i].y << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, BoardFit,
     ::testing::Values(ScreenCase{320, 568}, ScreenCase{360, 640}, ScreenCase{540, 960},

@@ -188,8 +188,9 @@ async function pointsAt(page, hand, i) {
   return hand.pivot.x > a.x && hand.pivot.x < b.x && hand.pivot.y < (a.y + b.y) / 2;
 }
 
-for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone]]) {
-  check(`on ${name} the first level's hand pulses over the canvas while the game draws nothing, and goes with the tutorial`, async (browser, url) => {
+for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.landscapePhone], ["a desktop page", h.desktop]]) {
+  check(`on ${name} the first level's hand pulses over the canvas while the game draws nothing, follows a turn of the screen, and goes with the tutorial`, async (browser, url) => {
+    const touch = Boolean(device.hasTouch);
     const page = await h.open(browser, device, url);
     await h.inGame(page);
     await page.waitForTimeout(500);
@@ -218,15 +219,24 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
     await page.evaluate(() => document.querySelectorAll(".brimly-overlay").forEach((e) => { e.style.visibility = ""; }));
     assert.notDeepEqual(withHand, without, "the hand is the page's, not drawn twice");
 
+    // The screen turned, and back: the hand is laid over the new canvas where it points at tube 1.
+    for (const size of [{ width: device.viewport.height, height: device.viewport.width }, device.viewport]) {
+      await page.setViewportSize(size);
+      await page.waitForTimeout(800);
+      shown = await overlays(page);
+      assert.equal(shown.length, 1, `${JSON.stringify(size)}: ${JSON.stringify(shown)}`);
+      assert.ok(await pointsAt(page, shown[0], 1), `${JSON.stringify(size)}: the hand points at tube 1: ${JSON.stringify(shown[0])}`);
+    }
+
     // The first tap hides that hand; once the lift is over the second step's hand points at tube 0.
-    await h.tapTube(page, 1, true);
+    await h.tapTube(page, 1, touch);
     await h.waitFor(page, "tube 1 lifted", (s) => s.selected === 1);
     await page.waitForTimeout(800);
     shown = await overlays(page);
     assert.equal(shown.length, 1, JSON.stringify(shown));
     assert.ok(await pointsAt(page, shown[0], 0), `the second hand points at tube 0: ${JSON.stringify(shown[0])}`);
     // The pour ends the tutorial: no hand is left over the canvas.
-    await h.tapTube(page, 0, true);
+    await h.tapTube(page, 0, touch);
     await h.waitFor(page, "the win", (s) => s.won === true);
     assert.deepEqual(await overlays(page), []);
     await h.waitFor(page, "the win screen", (s) => s.screen === "win", 10);
@@ -536,11 +546,40 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
   });
 }
 
+// A phone turned on a level at rest: the frame the turn brings is the whole new screen (bars,
+// board), as a later full redraw draws it, with nothing else asked of the page. A sim command
+// redraws everything, so none is sent between the turn and the first picture.
+check("a phone turned on a level at rest draws the whole turned screen at once", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  assert.equal((await h.sim(page, "level 3")).ok, true);
+  await h.waitFor(page, "level 4 at rest", (s) => s.level === 3 && s.canAction && s.busy.every((b) => !b));
+  await page.waitForTimeout(500);
+  const { width, height } = h.phone.viewport;
+  await page.setViewportSize({ width: height, height: width });
+  await page.waitForTimeout(1000);
+  const grid = [];
+  for (let i = 1; i < 12; i++) for (let j = 1; j < 6; j++) grid.push({ x: (height * i) / 12, y: (width * j) / 6 });
+  grid.push({ x: height / 2, y: width - 12 }, { x: height / 2, y: 12 });
+  const turned = await h.pixels(page, grid);
+  await page.screenshot({ path: path.join(shots, "web-turned-at-rest.png") });
+  await h.sim(page, "state");
+  await page.waitForTimeout(500);
+  const redrawn = await h.pixels(page, grid);
+  for (let k = 0; k < grid.length; k++)
+    assert.ok(turned[k].every((c, i) => Math.abs(c - redrawn[k][i]) <= 8),
+      `at ${JSON.stringify(grid[k])} the turned screen showed ${JSON.stringify(turned[k])}, a full redraw ${JSON.stringify(redrawn[k])}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// BRIMLY_WEB_CHECK=words runs only the checks whose names hold them (a quicker loop).
+const run = checks.filter((c) => !process.env.BRIMLY_WEB_CHECK || c.name.includes(process.env.BRIMLY_WEB_CHECK));
 const server = await h.serve();
 const browser = await h.launch();
 let failed = 0;
 try {
-  for (const { name, body } of checks) {
+  for (const { name, body } of run) {
     try {
       await body(browser, server.url);
       console.log(`web e2e: ok: ${name}`);
@@ -553,5 +592,5 @@ try {
   await browser.close();
   server.stop();
 }
-console.log(`web e2e: ${checks.length - failed} of ${checks.length} passed (screenshots in ${shots})`);
+console.log(`web e2e: ${run.length - failed} of ${run.length} passed (screenshots in ${shots})`);
 process.exit(failed ? 1 : 0);

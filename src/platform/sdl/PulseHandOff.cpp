@@ -69,7 +69,21 @@ bool PulseHandOff::Refuse(const std::string& why) {
     why_ = why;
     pulses_.clear();
     hidden_.clear();
+    last_.clear();
     return false;
+}
+
+bool PulseHandOff::Settled() const {
+    if (last_.size() != pulses_.size()) return false;
+    for (std::size_t i = 0; i < pulses_.size(); ++i) {
+        const OverlayPulse& a = pulses_[i];
+        const OverlayPulse& b = last_[i];
+        if (std::abs(a.left - b.left) > 0.01f || std::abs(a.top - b.top) > 0.01f ||
+            std::abs(a.width - b.width) > 0.01f || std::abs(a.height - b.height) > 0.01f ||
+            a.rgba != b.rgba)
+            return false;
+    }
+    return true;
 }
 
 bool PulseHandOff::TryHandOff(Engine& engine, const DrawList& list) {
@@ -186,6 +200,13 @@ bool PulseHandOff::TryHandOff(Engine& engine, const DrawList& list) {
         hidden_.push_back(graphic);
         pulses_.push_back(std::move(p));
     }
+    if (!Settled()) {
+        last_ = pulses_;
+        hidden_.clear();
+        why_ = "the pulses' place may still change";
+        return false;
+    }
+    last_.clear();
     tweens.HoldEndless(true);
     overlay_.Show(pulses_);
     handedOff_ = true;

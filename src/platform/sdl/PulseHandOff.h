@@ -3,7 +3,9 @@
 // engine draws nothing and asks for no frames; the next frame that changes anything takes them
 // back before it is drawn, the tweens caught up with the time that passed.
 //
-// A pulse is handed over only when the overlay can show it exactly as the drawing would: its
+// A pulse is handed over only when the overlay can show it exactly as the drawing would, and
+// where two attempts in a row (two resting turns) find it in the same place, since a layout
+// that follows a new screen size may still move it in the frame after. Its
 // target draws one simple picture (a UI image with a sprite, no preserved aspect), upright and
 // unmirrored, and nothing drawn later (above it) meets any pixel it covers over its loop. A
 // pulse on something that draws nothing is held as it is. Anything else keeps every pulse in
@@ -46,12 +48,14 @@ class PulseHandOff {
 
   private:
     bool Refuse(const std::string& why);
+    bool Settled() const;
 
     PulseOverlay& overlay_;
     bool handedOff_ = false;
     std::vector<const Graphic*> hidden_;
     std::vector<TweenEngine::EndlessScale> endless_;
     std::vector<OverlayPulse> pulses_;
+    std::vector<OverlayPulse> last_;  // what the attempt before found
     std::string why_;
 };
 

@@ -93,7 +93,14 @@ class PulseHandOffTest : public ::testing::Test {
 };
 
 TEST_F(PulseHandOffTest, ThePulseGoesToTheOverlayAsTheDrawingWouldShowIt) {
-    Steps(20);
+    // A resting turn only looks; the pulse goes at the next that finds it where it was.
+    Steps(18);
+    EXPECT_FALSE(handOff.TryHandOff(engine, List()));
+    hand->rectTransform()->anchoredPosition(Vector2(-21, 10));
+    Steps(1);
+    EXPECT_FALSE(handOff.TryHandOff(engine, List())) << "it moved since";
+    EXPECT_EQ(overlay.shows, 0);
+    Steps(1);
     ASSERT_TRUE(handOff.TryHandOff(engine, List())) << handOff.why();
     ASSERT_EQ(overlay.shown.size(), 1u);
     const OverlayPulse p = overlay.shown[0];
@@ -173,6 +180,8 @@ class Refusals : public PulseHandOffTest, public ::testing::WithParamInterface<C
 TEST_P(Refusals, APulseGoesOnlyWhereTheOverlayShowsItAsDrawn) {
     GetParam().make(*this);
     Steps(3);
+    handOff.TryHandOff(engine, List());
+    Steps(1);
     const bool went = handOff.TryHandOff(engine, List());
 
     EXPECT_EQ(went, GetParam().handedOff) << handOff.why();

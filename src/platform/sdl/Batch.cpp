@@ -301,18 +301,8 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
     };
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bounds(x0, y0, x1, y1);
-    const bool clipped = clip_.width > 0.0f && clip_.height > 0.0f;
-    if (clipped &&
-        (x1 <= clip_.xMin() || x0 >= clip_.xMax() || y1 <= clip_.yMin() || y0 >= clip_.yMax()))
-        return;
-    // An upright one past the edge keeps its whole shape (the renderer clips it), so that it
-    // can still be drawn as one scaled copy of its picture; its tiles off the target are left
-    // out. Most quads lie inside the clip: cutting them would only cost.
-    const bool upright = (corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
-                          corners[2].y == corners[3].y && corners[3].x == corners[0].x) ||
-                         (corners[0].x == corners[1].x && corners[1].y == corners[2].y &&
-                          corners[2].x == corners[3].x && corners[3].y == corners[0].y);
-    if (clipped && !upright &&
+    // Most quads lie inside the clip: cutting them would only cost.
+    if (clip_.width > 0.0f && clip_.height > 0.0f &&
         !(x0 >= clip_.xMin() && x1 <= clip_.xMax() && y0 >= clip_.yMin() && y1 <= clip_.yMax())) {
         poly = clipTo(std::move(poly), clip_);
         if (poly.size() < 3) return;
@@ -324,9 +314,7 @@ void Batch::Quad(const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color colo
     }
     for (float y = std::floor(y0 / kTile) * kTile; y < y1; y += kTile)
         for (float x = std::floor(x0 / kTile) * kTile; x < x1; x += kTile)
-            if (!clipped || (x < clip_.xMax() && x + kTile > clip_.xMin() && y < clip_.yMax() &&
-                             y + kTile > clip_.yMin()))
-                fan(clipTo(poly, Rect(x, y, kTile, kTile)));
+            fan(clipTo(poly, Rect(x, y, kTile, kTile)));
 }
 
 void Batch::UprightRect(float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,

@@ -270,6 +270,8 @@ std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
 void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
     out.clear();
     screenPixels_ = static_cast<float>(width) * static_cast<float>(height);
+    screenWidth_ = static_cast<float>(width);
+    screenHeight_ = static_cast<float>(height);
     if (identities_.size() > 256)
         std::erase_if(identities_, [](const auto& e) { return e.second.source.expired(); });
     const auto& vertices = batch_.vertices();
@@ -740,19 +742,26 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
             continue;
         // Small ones (icons, the pieces of a panel) cost little either way, and each copy is a
         // call of its own.
-        const bool ok = (hi->x - lo->x) * (hi->y - lo->y) >= kCopyShare * screenPixels_ &&
-                        whole(lo->u * tw) && whole(lo->v * th) && whole(hi->u * tw) &&
-                        whole(hi->v * th);
-        if (!ok) continue;
-        const int sx = static_cast<int>(std::lround(lo->u * tw)),
-                  sy = static_cast<int>(std::lround(lo->v * th));
-        const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx,
-                       static_cast<int>(std::lround(hi->v * th)) - sy};
+        if ((hi->x - lo->x) * (hi->y - lo->y) < kCopyShare * screenPixels_) continue;
+        // Corners in pixels and texels. A side cut by the screen's edge (the picture past it)
+        // goes on to the picture's edge off the screen, where the copy is clipped.
+        float x0 = lo->x, y0 = lo->y, x1 = hi->x, y1 = hi->y;
+        float u0 = lo->u * tw, v0 = lo->v * th, u1 = hi->u * tw, v1 = hi->v * th;
+        const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+        if (!whole(u0) && near(x0, 0.0f)) x0 -= u0 / du, u0 = 0.0f;
+        if (!whole(v0) && near(y0, 0.0f)) y0 -= v0 / dv, v0 = 0.0f;
+        if (!whole(u1) && near(x1, screenWidth_)) x1 += (tw - u1) / du, u1 = tw;
+        if (!whole(v1) && near(y1, screenHeight_)) y1 += (th - v1) / dv, v1 = th;
+        if (!whole(u0) || !whole(v0) || !whole(u1) || !whole(v1)) continue;
+        const int sx = static_cast<int>(std::lround(u0)), sy = static_cast<int>(std::lround(v0));
+        const Area src{sx, sy, static_cast<int>(std::lround(u1)) - sx,
+                       static_cast<int>(std::lround(v1)) - sy};
         // The pixels the triangles would fill: SDL's software renderer drops the fractions of
         // their corners, and so of the pieces round this one (a sliced card's sides), which
         // must end where the copy starts (rounded, one could stop a column short of it).
-        const int x = static_cast<int>(lo->x), y = static_cast<int>(lo->y);
-        const Area dst{x, y, static_cast<int>(hi->x) - x, static_cast<int>(hi->y) - y};
+        const int x = static_cast<int>(std::floor(x0)), y = static_cast<int>(std::floor(y0));
+        const Area dst{x, y, static_cast<int>(std::floor(x1)) - x,
+                       static_cast<int>(std::floor(y1)) - y};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         Copy copy;
         copy.from = i;

@@ -191,6 +191,7 @@ class SdlRenderer {
     };
     std::vector<Copy> copies_;
     float screenPixels_ = 0.0f;  // of the frame being drawn
+    float screenWidth_ = 0.0f, screenHeight_ = 0.0f;
     std::vector<Vertex> scratch_;
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;

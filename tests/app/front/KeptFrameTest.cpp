@@ -118,6 +118,7 @@ TEST_F(KeptFrameTest, TheExtraTubeHintsPulseComesBackAsTheFramesKept) {
     }
     options.levelTable = table + "]";
     std::string error;
+    sim.reset();
     sim = Brimly::Sim::Simulator::Create(options, error);
     ASSERT_TRUE(sim) << error;
     Screen::SetResolution(kW, kH);

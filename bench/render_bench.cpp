@@ -72,15 +72,30 @@ bool StartPour(Brimly::Sim::Simulator& sim) {
     return false;
 }
 
+// Three levels, the third two tubes with no pour between them: past the tutorial's levels, the
+// extra-tube hint shows and pulses for ever.
+constexpr const char* kStuckTable =
+    R"([{"Level":1,"total_pipe":2,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":1,"pipe_1_4":1,)"
+    R"("pipe_2_1":2,"pipe_2_2":2,"pipe_2_3":2,"pipe_2_4":2},)"
+    R"({"Level":2,"total_pipe":2,"pipe_1_1":1,"pipe_1_2":1,"pipe_1_3":1,"pipe_1_4":1,)"
+    R"("pipe_2_1":2,"pipe_2_2":2,"pipe_2_3":2,"pipe_2_4":2},)"
+    R"({"Level":3,"total_pipe":2,"pipe_1_1":1,"pipe_1_2":2,"pipe_1_3":1,"pipe_1_4":2,)"
+    R"("pipe_2_1":2,"pipe_2_2":1,"pipe_2_3":2,"pipe_2_4":1}])";
+
+enum class Scene { Pouring, HandPulse, AddTubeHint };
+
 // The frames of a window as they come, each drawn by SdlRenderer::Update (only what changed)
-// with SDL's software renderer: `pouring` keeps the 14-tube level pouring one pour after
-// another, else level 1 rests with its tutorial hand pulsing. The engine's step is timed too:
-// CPU per frame x 60 is the share of a core at the display's rate.
-void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
+// with SDL's software renderer: the 14-tube level pouring one pour after another, level 1 at
+// rest with its tutorial hand pulsing, or a board with no pour and the extra-tube hint
+// pulsing. The engine's step is timed too: CPU per frame x 60 is the share of a core at the
+// display's rate.
+void SoftwareFramesAsTheyCome(benchmark::State& state, Scene scene) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const bool pouring = scene == Scene::Pouring;
     Brimly::Sim::SimOptions options;
     options.seed = 1;
-    options.level = pouring ? kFourteenTubes : 0;
+    options.level = pouring ? kFourteenTubes : scene == Scene::AddTubeHint ? 2 : 0;
+    if (scene == Scene::AddTubeHint) options.levelTable = kStuckTable;
     std::string error;
     auto sim = Brimly::Sim::Simulator::Create(options, error);
     auto fonts =
@@ -117,7 +132,7 @@ void SoftwareFramesAsTheyCome(benchmark::State& state, bool pouring) {
 }
 
 void BM_SoftwarePourFrames(benchmark::State& state) {
-    SoftwareFramesAsTheyCome(state, true);
+    SoftwareFramesAsTheyCome(state, Scene::Pouring);
 }
 BENCHMARK(BM_SoftwarePourFrames)
     ->Args({540, 960})
@@ -125,9 +140,17 @@ BENCHMARK(BM_SoftwarePourFrames)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareHandPulseFrames(benchmark::State& state) {
-    SoftwareFramesAsTheyCome(state, false);
+    SoftwareFramesAsTheyCome(state, Scene::HandPulse);
 }
 BENCHMARK(BM_SoftwareHandPulseFrames)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SoftwareAddTubeHintFrames(benchmark::State& state) {
+    SoftwareFramesAsTheyCome(state, Scene::AddTubeHint);
+}
+BENCHMARK(BM_SoftwareAddTubeHintFrames)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMicrosecond);

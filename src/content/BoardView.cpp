@@ -158,12 +158,18 @@ Rect BoardView::FreeArea(float& canvasScale) const {
     // At least a little of the screen's short side, for a landscape screen's small canvas scale.
     const float m = std::max(margin * canvasScale, 0.011f * std::min(safe.width, safe.height));
     float top = safe.yMax(), bottom = safe.yMin();
-    // Each with what it carries (the badges on the buttons).
+    // Each with what it carries (the badges on the buttons), whether or not the screen holding
+    // it shows now: the win card hides the bars while Next builds the level they come back to.
     const auto corners = [](const Ref<RectTransform>& r, auto&& use) {
         RectTransform* rt = r.Get();
-        if (!rt || !rt->gameObject()->activeInHierarchy()) return;
-        for (auto* part : rt->gameObject()->GetComponentsInChildren<RectTransform>())
-            for (const Vector3& c : part->GetWorldCorners()) use(c.y);
+        if (!rt || !rt->gameObject()->activeSelf()) return;
+        for (auto* part : rt->gameObject()->GetComponentsInChildren<RectTransform>(true)) {
+            bool shown = true;
+            for (const Transform* t = part; t && shown && t != rt; t = t->parent())
+                shown = t->gameObject()->activeSelf();
+            if (shown)
+                for (const Vector3& c : part->GetWorldCorners()) use(c.y);
+        }
     };
     for (const auto& r : above) corners(r, [&](float y) { top = std::min(top, y); });
     for (const auto& r : below) corners(r, [&](float y) { bottom = std::max(bottom, y); });

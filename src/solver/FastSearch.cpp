@@ -1170,6 +1170,9 @@ void SmallFour::Complete(int color) {
         if (from < 0) return;
         const int next = below_[At(from)];
         PourLayers(from, alone, want);
+        // A full path pours nothing: the board would not change, and two colours lying on
+        // each other would send this round for ever.
+        if (outgrown_) return;
         color = next;
     }
 }

@@ -35,8 +35,8 @@
 //   applies and lowers the bound, and the same won board comes in as many pours; so that pour
 //   is the state's only child. Its child has no pour to spare either, so home pours are made
 //   in a row, and the states between are kept but not listed. Each of them still looks
-//   whether it has a pour the threshold leaves out, as a listed state does: a pass that left
-//   none out proves there is no win at all.
+//   whether it has a pour the threshold leaves out, or other pours the home pour drops, as a
+//   listed state does: only a pass that left none out proves there is no win at all.
 // - Frozen tubes. In a state with no pour to spare every pour must lower the bound: a whole
 //   run onto a tube of its colour with room for it, keeping its colour a bottom, or a colour
 //   with no bottom into an empty tube. Take full mixed tubes whose top colours have their
@@ -529,10 +529,13 @@ bool Deepening::Dfs(int g, bool filled) {
             return true;
         }
         // A pass proves there is no win at all only if no state of it had a pour left out for
-        // the threshold, so a state not listed must still say whether it has one.
+        // the threshold, so a state not listed must still say whether it has one. And a home
+        // pour stands for the others only within the threshold (a longer win may still take
+        // them), so dropping them leaves states out too, unless the colour is collected anyway.
         if (!beyond_) {
             const std::size_t begin = pours_.size();
             List(g);
+            if (pours_.size() - begin > 1 && !Collectable(top_[m.from], m.from)) beyond_ = true;
             pours_.resize(begin);
         }
         std::uint32_t* key = &keys_[(depth + 1) * n];

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +262,57 @@ TEST(BoardRows, APhoneTurnedDuringTheGlidePutsEveryTubeInItsNewPlace) {
         EXPECT_LT((turned[i] - there[i]).magnitude(), 1.0f)
             << "tube " << i << " at (" << turned[i].x << ", " << turned[i].y << "), its place ("
             << there[i].x << ", " << there[i].y << ")";
+}
+
+// A level is laid out alike however it was entered: from the win card's Next, while the card
+// hides the bars, and after Restart with the bars shown. A sideways phone lets its tubes grow
+// with the free height, so there a layout made for the screen without its bars shows at once.
+TEST(BoardRows, ALevelEnteredByNextStandsWhereItsRestartPutsIt) {
+    for (const ScreenCase s :
+         {ScreenCase{844, 390, 47, 0, 47, 21}, ScreenCase{1688, 780}, ScreenCase{1080, 1920}}) {
+        SCOPED_TRACE(Name(s));
+        Brimly::Sim::SimOptions options;
+        options.seed = 1;
+        options.level = 2;
+        std::string error;
+        auto sim = Simulator::Create(options, error);
+        ASSERT_TRUE(sim) << error;
+        Screen::SetResolution(s.width, s.height);
+        Screen::safeArea(Rect(s.left, s.bottom, static_cast<float>(s.width) - s.left - s.right,
+                              static_cast<float>(s.height) - s.top - s.bottom));
+        sim->Wait(0.5);
+        // Level 3 played to its end by the hint.
+        for (int pour = 0; pour < 40 && !sim->Won(); ++pour) {
+            const Json hint = sim->HintAnswer();
+            ASSERT_TRUE(hint.Contains("from")) << hint.Dump();
+            sim->Tap(hint.GetInt("from", -1));
+            sim->Tap(hint.GetInt("to", -1));
+            ASSERT_TRUE(sim->Settle());
+        }
+        ASSERT_TRUE(sim->Won());
+        sim->Wait(5);
+        ASSERT_EQ(sim->Press(Button::Next), "");
+        sim->Wait(1);
+        const auto bounds = [&] {
+            std::vector<Rect> out;
+            for (int i = 0; i < sim->TubeCount(); ++i) out.push_back(sim->ScreenBoundsOf(i));
+            return out;
+        };
+        const std::vector<Rect> next = bounds();
+        ASSERT_EQ(sim->Press(Button::Reset), "");
+        sim->Wait(1);
+        const std::vector<Rect> restarted = bounds();
+        ASSERT_EQ(next.size(), restarted.size());
+        ASSERT_FALSE(next.empty());
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            const Rect a = next[i], b = restarted[i];
+            EXPECT_TRUE(std::abs(a.xMin() - b.xMin()) < 1 && std::abs(a.yMin() - b.yMin()) < 1 &&
+                        std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1)
+                << "tube " << i << " after Next (" << a.xMin() << ", " << a.yMin() << ") "
+                << a.width << " x " << a.height << ", after Restart (" << b.xMin() << ", "
+                << b.yMin() << ") " << b.width << " x " << b.height;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -546,11 +546,44 @@ for (const [name, device] of [["a phone", h.phone], ["a phone held sideways", h.
   });
 }
 
+// A phone turned on a level at rest: the frame the turn brings is the whole new screen (bars,
+// board), as a later full redraw draws it, with nothing else asked of the page. A sim command
+// redraws everything, so none is sent between the turn and the first picture.
+check("a phone turned on a level at rest draws the whole turned screen at once", async (browser, url) => {
+  const page = await h.open(browser, h.phone, url);
+  await h.inGame(page);
+  assert.equal((await h.sim(page, "level 3")).ok, true);
+  await h.waitFor(page, "level 4 at rest", (s) => s.level === 3 && s.canAction && s.busy.every((b) => !b));
+  await page.waitForTimeout(500);
+  const { width, height } = h.phone.viewport;
+  await page.setViewportSize({ width: height, height: width });
+  await page.waitForTimeout(1000);
+  const grid = [];
+  for (let i = 1; i < 12; i++) for (let j = 1; j < 6; j++) grid.push({ x: (height * i) / 12, y: (width * j) / 6 });
+  grid.push({ x: height / 2, y: width - 12 }, { x: height / 2, y: 12 });
+  const turned = await h.pixels(page, grid);
+  await page.screenshot({ path: path.join(shots, "web-turned-at-rest.png") });
+  await h.sim(page, "state");
+  await page.waitForTimeout(500);
+  const redrawn = await h.pixels(page, grid);
+  for (let k = 0; k < grid.length; k++)
+    assert.ok(turned[k].every((c, i) => Math.abs(c - redrawn[k][i]) <= 8),
+      `at ${JSON.stringify(grid[k])} the turned screen showed ${JSON.stringify(turned[k])}, a full redraw ${JSON.stringify(redrawn[k])}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// BRIMLY_WEB_CHECK=words runs only the checks whose names hold them (a quicker loop).
+const run = checks.filter((c) => !process.env.BRIMLY_WEB_CHECK || c.name.includes(process.env.BRIMLY_WEB_CHECK));
+if (run.length === 0) {
+  console.log(`web e2e: FAILED: no check is named with "${process.env.BRIMLY_WEB_CHECK}"`);
+  process.exit(1);
+}
 const server = await h.serve();
 const browser = await h.launch();
 let failed = 0;
 try {
-  for (const { name, body } of checks) {
+  for (const { name, body } of run) {
     try {
       await body(browser, server.url);
       console.log(`web e2e: ok: ${name}`);
@@ -563,5 +596,5 @@ try {
   await browser.close();
   server.stop();
 }
-console.log(`web e2e: ${checks.length - failed} of ${checks.length} passed (screenshots in ${shots})`);
+console.log(`web e2e: ${run.length - failed} of ${run.length} passed (screenshots in ${shots})`);
 process.exit(failed ? 1 : 0);

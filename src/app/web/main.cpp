@@ -174,6 +174,11 @@ int Start() {
     // then stays as it is (a changed WebGL canvas costs the page a whole frame).
     static PageOverlay overlay;
     options.overlay = &overlay;
+    // A turned phone's new safe area is in place for the frame the turn brings; read only after
+    // it, the frame laid out the bars and the board in the old one, and the page then slept.
+    options.screenChanged = [] {
+        if (theGame) SyncSafeArea(*theGame);
+    };
     std::string error;
     auto window = Brimly::Sdl::Window::Open(options, error);
     if (!window) {

@@ -86,6 +86,14 @@ bool PulseHandOff::Settled() const {
     return true;
 }
 
+bool PulseHandOff::MayHandOff(Engine& engine) {
+    if (handedOff_) return false;
+    if (!engine.GetSubsystem<TweenEngine>().EndlessScales(endless_))
+        return Refuse("a tween other than an endless pulse runs");
+    if (endless_.empty()) return Refuse("no pulse runs");
+    return true;
+}
+
 bool PulseHandOff::TryHandOff(Engine& engine, const DrawList& list) {
     if (handedOff_) return true;
     TweenEngine& tweens = engine.GetSubsystem<TweenEngine>();

@@ -35,6 +35,12 @@ class PulseHandOff {
     // answers true; the drawing must then leave out hidden(). False (and nothing changed) when
     // they cannot all go; why() says what stopped them.
     bool TryHandOff(Engine& engine, const DrawList& list);
+    // Whether an endless pulse runs and nothing else does: without one there is nothing to hand
+    // over, and no frame needs to be listed to find that out.
+    bool MayHandOff(Engine& engine);
+    // A busy turn came between two resting ones: the place the last attempt found no longer
+    // counts towards "the same place two resting turns in a row".
+    void Forget() { last_.clear(); }
     // The overlay shows nothing and the pulses run in the engine again. Nothing when none is
     // handed over.
     void TakeBack(Engine& engine);

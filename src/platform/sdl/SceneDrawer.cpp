@@ -129,12 +129,19 @@ void SceneDrawer::Build(const DrawList& list, Batch& batch) {
     std::erase_if(fragments_, [&](const auto& e) { return e.second.seen != frame_ + 1; });
     batch_ = nullptr;
     ++frame_;
-    std::erase_if(glass_, [&](const auto& e) { return frame_ - e.second.used > 120; });
+    // A picture a kept fragment still draws is in use, however long ago it was looked up: a
+    // still tube copied frame after frame never looks it up again.
+    const auto held = [](const Glass& g) { return g.picture.use_count() > 1; };
+    std::erase_if(glass_,
+                  [&](const auto& e) { return frame_ - e.second.used > 120 && !held(e.second); });
     // A glass that changes size every frame (a pulse) leaves a picture a frame: the oldest go.
     while (glass_.size() > 48) {
-        auto oldest = glass_.begin();
+        auto oldest = glass_.end();
         for (auto it = glass_.begin(); it != glass_.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
+            if (!held(it->second) &&
+                (oldest == glass_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == glass_.end()) break;
         glass_.erase(oldest);
     }
 }

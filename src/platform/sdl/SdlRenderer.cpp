@@ -116,6 +116,8 @@ SdlRenderer::~SdlRenderer() {
     if (target_) SDL_DestroyTexture(target_);
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : keptAreas_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 int SdlRenderer::DrawFrame() {
@@ -179,7 +181,12 @@ bool SdlRenderer::Update(const DrawList& list) {
     if (whole) {
         DrawWhole();
     } else {
-        for (const Area& a : redrawn_) DrawClipped(a);
+        for (const Area& a : redrawn_) {
+            const std::uint64_t key = keep_ == Keep::Output ? AreaKey(a) : 0;
+            if (key && DrawKept(a, key)) continue;
+            DrawClipped(a);
+            if (key) KeepArea(a, key);
+        }
     }
     if (keep_ == Keep::Target) SDL_SetRenderTarget(renderer_, nullptr);
     width_ = w;
@@ -200,6 +207,10 @@ void SdlRenderer::KeepOutput() {
 void SdlRenderer::TargetsLost() {
     for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
     scaled_.clear();
+    for (auto& [key, e] : keptAreas_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    keptAreas_.clear();
+    keptPixels_ = 0;
     whole_ = true;
 }
 
@@ -259,6 +270,8 @@ std::uint64_t SdlRenderer::TextureId(const TextureKey& key) {
 void SdlRenderer::Describe(std::vector<Drawn>& out, int width, int height) {
     out.clear();
     screenPixels_ = static_cast<float>(width) * static_cast<float>(height);
+    screenWidth_ = static_cast<float>(width);
+    screenHeight_ = static_cast<float>(height);
     if (identities_.size() > 256)
         std::erase_if(identities_, [](const auto& e) { return e.second.source.expired(); });
     const auto& vertices = batch_.vertices();
@@ -385,6 +398,79 @@ void SdlRenderer::DrawClipped(const Area& area) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// What `area` shows, as a hash of everything drawn into it: each thing's own hash and box, or
+// for a thing that is one scaled copy, the copy (its corners' fractions do not reach the
+// pixels). 0 when it cannot be kept.
+std::uint64_t SdlRenderer::AreaKey(const Area& area) const {
+    if (!kind_.software || !kind_.targets) return 0;
+    const Color bg = drawer_.clearColor();
+    std::uint64_t h = Mix(0x6b657074ull, static_cast<std::uint64_t>(area.x) << 32 |
+                                             static_cast<std::uint32_t>(area.y));
+    h = Mix(h, static_cast<std::uint64_t>(area.w) << 32 | static_cast<std::uint32_t>(area.h));
+    h = Mix(h, static_cast<std::uint64_t>(Byte(bg.r)) << 16 | Byte(bg.g) << 8 | Byte(bg.b));
+    h = Mix(h, static_cast<std::uint64_t>(screenPixels_));
+    std::size_t copy = 0;
+    for (const Drawn& d : now_) {
+        if (!Overlap(d.box, area)) continue;
+        while (copy < copies_.size() && copies_[copy].from < d.firstIndex) ++copy;
+        if (copy < copies_.size() && copies_[copy].from == d.firstIndex &&
+            d.endIndex - d.firstIndex == copies_[copy].count) {
+            const Copy& c = copies_[copy];
+            h = Mix(h, c.picture);
+            h = Mix(
+                h, static_cast<std::uint64_t>(c.dst.x) << 32 | static_cast<std::uint32_t>(c.dst.y));
+            std::uint32_t tint = 0;
+            std::memcpy(&tint, c.tint, sizeof(tint));
+            h = Mix(h, tint);
+            continue;
+        }
+        h = Mix(h, d.hash);
+        h = Mix(h, static_cast<std::uint64_t>(d.box.x) << 32 | static_cast<std::uint32_t>(d.box.y));
+        h = Mix(h, static_cast<std::uint64_t>(d.box.w) << 32 | static_cast<std::uint32_t>(d.box.h));
+    }
+    return h | 1;
+}
+
+bool SdlRenderer::DrawKept(const Area& area, std::uint64_t key) {
+    auto found = keptAreas_.find(key);
+    if (found == keptAreas_.end() || !found->second.texture) return false;
+    found->second.used = frame_;
+    const SDL_Rect dst{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, found->second.texture, nullptr, &dst);
+    ++drawCalls_;
+    return true;
+}
+
+// The first time a picture is seen only its key is noted: most frames (a pour) never come back.
+void SdlRenderer::KeepArea(const Area& area, std::uint64_t key) {
+    constexpr long long kMostPixels = 8ll << 20;
+    constexpr std::uint64_t kUnused = 600;  // frames
+    if (keptAreas_.size() >= 4096 || keptPixels_ + area.pixels() > kMostPixels)
+        std::erase_if(keptAreas_, [&](auto& e) {
+            if (frame_ - e.second.used < kUnused) return false;
+            if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+            keptPixels_ -= e.second.pixels;
+            return true;
+        });
+    auto [at, added] = keptAreas_.try_emplace(key);
+    at->second.used = frame_;
+    if (added || at->second.texture || keptPixels_ + area.pixels() > kMostPixels) return;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.pixels()) * 4);
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             area.w * 4) != 0)
+        return;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+    if (!t) return;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), area.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    at->second.texture = t;
+    at->second.pixels = area.pixels();
+    keptPixels_ += area.pixels();
+}
+
 // The drawn things in order (only those reaching into `area` when given, and of those only the
 // triangles that do: the software rasteriser sets each one up, and blends it through a surface
 // of its own, before it clips), one call per run of one texture; a plain picture rectangle is
@@ -421,7 +507,8 @@ void SdlRenderer::Submit(const Area* area) {
             }
             for (int i = from; i + 2 < to; i += 3) {
                 while (copy < copies_.size() && copies_[copy].from < i) ++copy;
-                if (copy < copies_.size() && copies_[copy].from == i && i + kCopyIndices <= to) {
+                if (copy < copies_.size() && copies_[copy].from == i &&
+                    i + copies_[copy].count <= to) {
                     const Copy& c = copies_[copy];
                     if (!area || Overlap(c.dst, *area)) {
                         Op op;
@@ -430,7 +517,7 @@ void SdlRenderer::Submit(const Area* area) {
                         std::copy(std::begin(c.tint), std::end(c.tint), op.tint);
                         ops_.push_back(op);
                     }
-                    i += kCopyIndices - 3;
+                    i += c.count - 3;
                     continue;
                 }
                 const Vertex& a =
@@ -581,55 +668,118 @@ void SdlRenderer::FindCopies(int from, int to, const std::shared_ptr<const Textu
                 th = static_cast<float>(picture->height());
     auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
     auto whole = [&](float f) { return near(f, std::round(f)); };
-    for (int i = from; i + kCopyIndices <= to; i += 3) {
+    // The fan from index i as an upright rectangle in one colour whose picture coordinates
+    // follow it: its top left and bottom right corners and its colour.
+    // `cut`: the fan is a tile of a larger quad, whose picture coordinates were worked out on
+    // its cuts (a rounding apart along an edge).
+    const auto rect = [&](int i, const Vertex*& lo, const Vertex*& hi, const Vertex*& centre,
+                          bool cut) {
         const int* k = &indices[static_cast<std::size_t>(i)];
         // centre, a, b | centre, b, c | centre, c, d | centre, d, a
         if (k[3] != k[0] || k[6] != k[0] || k[9] != k[0] || k[4] != k[2] || k[7] != k[5] ||
             k[10] != k[8] || k[11] != k[1])
-            continue;
+            return false;
         const Vertex* c[4] = {
             &vertices[static_cast<std::size_t>(k[1])], &vertices[static_cast<std::size_t>(k[2])],
             &vertices[static_cast<std::size_t>(k[5])], &vertices[static_cast<std::size_t>(k[8])]};
-        const Vertex& centre = vertices[static_cast<std::size_t>(k[0])];
-        const Vertex* lo = c[0];
-        const Vertex* hi = c[0];
+        centre = &vertices[static_cast<std::size_t>(k[0])];
+        lo = hi = c[0];
         for (const Vertex* v : c) {
             if (v->x + v->y < lo->x + lo->y) lo = v;
             if (v->x + v->y > hi->x + hi->y) hi = v;
         }
-        // Small ones (icons, the pieces of a panel) cost little either way, and each copy is a
-        // call of its own.
-        bool ok = (hi->x - lo->x) * (hi->y - lo->y) >= kCopyShare * screenPixels_ &&
-                  hi->u > lo->u && hi->v > lo->v;
+        bool ok = hi->u > lo->u && hi->v > lo->v;
         for (const Vertex* v : c) {
             const bool left = near(v->x, lo->x), top = near(v->y, lo->y);
             ok = ok && (left || near(v->x, hi->x)) && (top || near(v->y, hi->y)) &&
-                 v->u == (left ? lo->u : hi->u) && v->v == (top ? lo->v : hi->v) &&
-                 v->r == centre.r && v->g == centre.g && v->b == centre.b && v->a == centre.a;
+                 (cut ? std::abs(v->u - (left ? lo->u : hi->u)) * tw < 1e-2f
+                      : v->u == (left ? lo->u : hi->u)) &&
+                 (cut ? std::abs(v->v - (top ? lo->v : hi->v)) * th < 1e-2f
+                      : v->v == (top ? lo->v : hi->v)) &&
+                 v->r == centre->r && v->g == centre->g && v->b == centre->b && v->a == centre->a;
         }
-        ok = ok && whole(lo->u * tw) && whole(lo->v * th) && whole(hi->u * tw) && whole(hi->v * th);
-        if (!ok) continue;
-        const int sx = static_cast<int>(std::lround(lo->u * tw)),
-                  sy = static_cast<int>(std::lround(lo->v * th));
-        const Area src{sx, sy, static_cast<int>(std::lround(hi->u * tw)) - sx,
-                       static_cast<int>(std::lround(hi->v * th)) - sy};
+        return ok;
+    };
+    // A large quad cut into tiles: one copy when the tiles make one such rectangle.
+    const auto tiled = [&](const Vertex*& lo, const Vertex*& hi, const Vertex*& centre) {
+        if (to - from <= kCopyIndices || (to - from) % kCopyIndices != 0) return false;
+        struct Piece {
+            const Vertex *lo, *hi;
+        };
+        std::vector<Piece> pieces;
+        for (int i = from; i < to; i += kCopyIndices) {
+            const Vertex *l = nullptr, *h = nullptr, *c = nullptr;
+            if (!rect(i, l, h, c, true)) return false;
+            if (!pieces.empty() &&
+                (c->r != centre->r || c->g != centre->g || c->b != centre->b || c->a != centre->a))
+                return false;
+            if (pieces.empty()) centre = c;
+            pieces.push_back({l, h});
+            if (pieces.size() == 1 || l->x + l->y < lo->x + lo->y) lo = l;
+            if (pieces.size() == 1 || h->x + h->y > hi->x + hi->y) hi = h;
+        }
+        const float su = (hi->u - lo->u) / (hi->x - lo->x), sv = (hi->v - lo->v) / (hi->y - lo->y);
+        double covered = 0.0;
+        for (const Piece& q : pieces) {
+            if (q.lo->x < lo->x - 1e-3f || q.lo->y < lo->y - 1e-3f || q.hi->x > hi->x + 1e-3f ||
+                q.hi->y > hi->y + 1e-3f)
+                return false;
+            for (const Vertex* v : {q.lo, q.hi})
+                if (std::abs(lo->u + (v->x - lo->x) * su - v->u) * tw > 1e-2f ||
+                    std::abs(lo->v + (v->y - lo->y) * sv - v->v) * th > 1e-2f)
+                    return false;
+            covered += static_cast<double>(q.hi->x - q.lo->x) * (q.hi->y - q.lo->y);
+        }
+        const double area = static_cast<double>(hi->x - lo->x) * (hi->y - lo->y);
+        return std::abs(covered - area) <= 1e-3 * area;
+    };
+    for (int i = from; i + kCopyIndices <= to; i += 3) {
+        const Vertex *lo = nullptr, *hi = nullptr, *centre = nullptr;
+        int count = kCopyIndices;
+        if (i == from && tiled(lo, hi, centre))
+            count = to - from;
+        else if (!rect(i, lo, hi, centre, false))
+            continue;
+        // Small ones (icons, the pieces of a panel) cost little either way, and each copy is a
+        // call of its own.
+        if ((hi->x - lo->x) * (hi->y - lo->y) < kCopyShare * screenPixels_) continue;
+        // Corners in pixels and texels. A side cut by the screen's edge (the picture past it)
+        // goes on to the picture's edge off the screen, where the copy is clipped.
+        float x0 = lo->x, y0 = lo->y, x1 = hi->x, y1 = hi->y;
+        float u0 = lo->u * tw, v0 = lo->v * th, u1 = hi->u * tw, v1 = hi->v * th;
+        const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+        if (!whole(u0) && near(x0, 0.0f)) x0 -= u0 / du, u0 = 0.0f;
+        if (!whole(v0) && near(y0, 0.0f)) y0 -= v0 / dv, v0 = 0.0f;
+        if (!whole(u1) && near(x1, screenWidth_)) x1 += (tw - u1) / du, u1 = tw;
+        if (!whole(v1) && near(y1, screenHeight_)) y1 += (th - v1) / dv, v1 = th;
+        if (!whole(u0) || !whole(v0) || !whole(u1) || !whole(v1)) continue;
+        const int sx = static_cast<int>(std::lround(u0)), sy = static_cast<int>(std::lround(v0));
+        const Area src{sx, sy, static_cast<int>(std::lround(u1)) - sx,
+                       static_cast<int>(std::lround(v1)) - sy};
         // The pixels the triangles would fill: SDL's software renderer drops the fractions of
         // their corners, and so of the pieces round this one (a sliced card's sides), which
         // must end where the copy starts (rounded, one could stop a column short of it).
-        const int x = static_cast<int>(lo->x), y = static_cast<int>(lo->y);
-        const Area dst{x, y, static_cast<int>(hi->x) - x, static_cast<int>(hi->y) - y};
+        const int x = static_cast<int>(std::floor(x0)), y = static_cast<int>(std::floor(y0));
+        const Area dst{x, y, static_cast<int>(std::floor(x1)) - x,
+                       static_cast<int>(std::floor(y1)) - y};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         Copy copy;
         copy.from = i;
+        copy.count = count;
         copy.dst = dst;
         copy.texture = Part(picture, key, src, dst);
+        copy.picture =
+            Mix(Mix(Mix(TextureId(key), static_cast<std::uint64_t>(src.x) << 32 |
+                                            static_cast<std::uint32_t>(src.y)),
+                    static_cast<std::uint64_t>(src.w) << 32 | static_cast<std::uint32_t>(src.h)),
+                static_cast<std::uint64_t>(dst.w) << 32 | static_cast<std::uint32_t>(dst.h));
         if (!copy.texture) continue;
-        copy.tint[0] = centre.r;
-        copy.tint[1] = centre.g;
-        copy.tint[2] = centre.b;
-        copy.tint[3] = centre.a;
+        copy.tint[0] = centre->r;
+        copy.tint[1] = centre->g;
+        copy.tint[2] = centre->b;
+        copy.tint[3] = centre->a;
         copies_.push_back(copy);
-        i += kCopyIndices - 3;
+        i += count - 3;
     }
 }
 

@@ -179,16 +179,19 @@ class SdlRenderer {
     // picture on an axis-aligned rectangle (the four triangles round its centre Batch::Quad
     // makes, from batch index `from`) is drawn as a copy of the picture scaled once to its
     // size, tinted by its colour.
+    static constexpr int kCopyIndices = 12;
+    static constexpr float kCopyShare = 0.01f;  // of the screen, at least
     struct Copy {
         int from = 0;
+        int count = kCopyIndices;  // indices: one fan, or the tiles of a large quad
         Area dst;
         SDL_Texture* texture = nullptr;
         std::uint8_t tint[4] = {255, 255, 255, 255};
+        std::uint64_t picture = 0;  // what it copies: the picture's part and the size
     };
-    static constexpr int kCopyIndices = 12;
-    static constexpr float kCopyShare = 0.01f;  // of the screen, at least
     std::vector<Copy> copies_;
     float screenPixels_ = 0.0f;  // of the frame being drawn
+    float screenWidth_ = 0.0f, screenHeight_ = 0.0f;
     std::vector<Vertex> scratch_;
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
@@ -199,6 +202,19 @@ class SdlRenderer {
     std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
     int uploads_ = 0;
+    // Redrawn rectangles of the software renderer's output kept by what they show, once the
+    // same picture came back (an endless pulse under still pieces: each of its frames again):
+    // such a frame is then one copy instead of the pieces blended again.
+    std::uint64_t AreaKey(const Area& area) const;
+    bool DrawKept(const Area& area, std::uint64_t key);
+    void KeepArea(const Area& area, std::uint64_t key);
+    struct KeptArea {
+        SDL_Texture* texture = nullptr;  // nullptr: seen once, not kept yet
+        std::uint64_t used = 0;
+        long long pixels = 0;
+    };
+    std::unordered_map<std::uint64_t, KeptArea> keptAreas_;
+    long long keptPixels_ = 0;
 };
 
 }  // namespace Brimly::Sdl

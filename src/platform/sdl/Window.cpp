@@ -34,7 +34,8 @@ struct Window::Sdl {
     CopySubBuffer copySubBuffer = nullptr;
     void* glxDisplay = nullptr;
     unsigned long glxDrawable = 0;
-    bool software = false;  // the renderer draws into the window's own pixels
+    double resizedAt = -1e9;  // the window's last change of size
+    bool software = false;    // the renderer draws into the window's own pixels
     SdlInput input;
     PointerMapping mapping;
     ~Sdl() {
@@ -257,6 +258,7 @@ void Window::SyncScreen() {
                        ? 1.0 / mode.refresh_rate
                        : 1.0 / 60.0;
     redraw_ = true;
+    if (options_.screenChanged) options_.screenChanged();
 }
 
 // Drawn in the engine's render phase, so end-of-frame tasks see the frame drawn; skipped when
@@ -280,6 +282,16 @@ bool Window::DrawIfNeeded(Engine& engine) {
 // renderers present their whole back buffer (a page's canvas that keeps its pixels, only
 // redrawn where it changed).
 void Window::Present() {
+    // A back buffer that is never swapped keeps the size it had when last swapped: a smaller
+    // window showed a corner of the old frame, and a larger one had GLX copy past the buffer's
+    // end, which X refuses by ending the game. So while the window's size is changing, each
+    // frame is drawn whole and swapped, which lets the driver follow the window; a quarter of
+    // a second after the last change the copies resume.
+    if (sdl_->copySubBuffer && Now() - sdl_->resizedAt < 0.25) {
+        SDL_RenderPresent(sdl_->renderer);
+        redraw_ = true;
+        return;
+    }
     if (sdl_->copySubBuffer) {
         SDL_RenderFlush(sdl_->renderer);
         int w = 0, h = 0;
@@ -381,6 +393,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
                 break;
             case SdlInput::Effect::Resized:
                 SyncScreen();
+                sdl_->resizedAt = Now();
                 break;
             case SdlInput::Effect::Exposed:
             case SdlInput::Effect::Resumed:
@@ -423,6 +436,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
     // The engine's due time says when it next has work (an endless pulse alone, only at its
     // pace); a frame that did something but left nothing due is followed by rest.
     busy_ = input || redraw_ || engine.SecondsUntilDue() <= 0.0;
+    if (busy_ && handOff_) handOff_->Forget();
     if (!busy_ && handOff_ && !Warming()) HandOff(engine);
     return !engine.quitRequested();
 }
@@ -430,7 +444,7 @@ bool Window::Frame(Engine& engine, bool mayWait) {
 // At rest but for endless pulses: they go to the overlay, and the picture is drawn once more
 // without them.
 void Window::HandOff(Engine& engine) {
-    if (handOff_->handedOff()) return;
+    if (!handOff_->MayHandOff(engine)) return;
     DrawList list;
     DrawList::Build(list);
     if (!handOff_->TryHandOff(engine, list)) return;

@@ -45,6 +45,10 @@ struct WindowOptions {
     // canvas): while nothing else moves the pulses go to it and nothing is drawn. Not owned;
     // outlives the window.
     PulseOverlay* overlay = nullptr;
+    // Called each time the window's size or density reaches the Screen, before the frame that
+    // follows it steps: what the platform derives from them (a page's safe area) is then in
+    // place for that frame's layout.
+    std::function<void()> screenChanged;
 };
 
 class Window {

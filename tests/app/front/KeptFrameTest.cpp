@@ -1,6 +1,7 @@
 // The game as the window draws it, frame after frame and only where something changed: after
 // a pour with its stream and the tutorial hand's pulse, the kept picture is the picture drawn
-// whole; at rest with the hand pulsing, each frame redraws a small part of the screen.
+// whole; at rest with the hand pulsing, each frame redraws a small part of the screen; the
+// extra-tube hint's pulse under its button, once a round of it was drawn, is its kept frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,49 @@ TEST_F(KeptFrameTest, TheHandsPulseRedrawsASmallPartOfTheScreen) {
     EXPECT_EQ(mostMade, 1);
     EXPECT_GT(fewestCopied, 10);
     EXPECT_EQ(Differing(kept.Pixels(), Whole()), 0);
+}
+
+TEST_F(KeptFrameTest, TheExtraTubeHintsPulseComesBackAsTheFramesKept) {
+    // Two levels to end the tutorial, then two tubes with no pour between them.
+    Brimly::Sim::SimOptions options;
+    options.seed = 1;
+    options.level = 2;
+    std::string table = "[";
+    for (int level = 1; level <= 3; ++level) {
+        const char* tubes = level < 3 ? "1111"
+                                        "2222"
+                                      : "1212"
+                                        "2121";
+        table += (level > 1 ? "," : "") + std::string("{\"Level\":") + std::to_string(level) +
+                 ",\"total_pipe\":2";
+        for (int k = 0; k < 8; ++k)
+            table += ",\"pipe_" + std::to_string(k / 4 + 1) + "_" + std::to_string(k % 4 + 1) +
+                     "\":" + tubes[k];
+        table += "}";
+    }
+    options.levelTable = table + "]";
+    std::string error;
+    sim.reset();
+    sim = Brimly::Sim::Simulator::Create(options, error);
+    ASSERT_TRUE(sim) << error;
+    Screen::SetResolution(kW, kH);
+    Surface kept;
+    Brimly::Sdl::SdlRenderer renderer(kept.renderer, fonts.get());
+    sim->Wait(1.0);
+    ASSERT_TRUE(renderer.Update());
+    // Two rounds of the pulse (0.5 s each) drawn, then a third: its frames are copies of theirs.
+    int drawn = 0, copied = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        sim->StepFrame();
+        if (!renderer.Update() || frame < 60) continue;
+        ++drawn;
+        if (renderer.drawCalls() == 1) ++copied;
+        if (frame % 10 == 5) {
+            EXPECT_EQ(Differing(kept.Pixels(), Whole()), 0) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(drawn, 25);
+    EXPECT_GT(copied, drawn / 2);
 }
 
 }  // namespace

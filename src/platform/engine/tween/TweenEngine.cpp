@@ -509,7 +509,9 @@ void TweenEngine::HoldEndless(bool hold) {
         heldAtUnscaled_ = t.unscaledTime;
         for (std::uint32_t index : active_) {
             Slot& s = slots_[index];
-            if (s.state == State::Live && s.loops < 0) s.held = true;
+            // A paused pulse is left alone: resumed during the hold, it runs from where it
+            // stood rather than leaping by the whole hold when the hold ends.
+            if (s.state == State::Live && s.loops < 0 && !s.paused) s.held = true;
         }
         return;
     }

@@ -335,6 +335,25 @@ TEST_P(HeldPulse, StandsStillWhileHeldAndCatchesUpWhenLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, HeldPulse, ::testing::Values(LoopType::Restart, LoopType::Yoyo));
 
+// A pulse paused when the hold begins is not held: played again meanwhile, it runs on from where
+// it stood, and letting the hold go does not leap it by the whole hold.
+TEST_F(TweenTest, APulsePausedWhenTheHoldBeginsRunsOnFromWhereItStood) {
+    Transform* t = MakeObject();
+    tweens.endlessFramePeriod(1.0 / 30.0);
+    Tween pulse = tweens.Scale(t, 1.5f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
+    Steps(3);
+    pulse.Pause();
+    tweens.HoldEndless(true);
+    engine.Step(2.3);
+    const float before = t->localScale().x;
+    pulse.Play();
+    Steps(2);
+    const float played = t->localScale().x;
+    EXPECT_NEAR(played, before + 0.5f * static_cast<float>(2 * kStep / 0.5), 1e-4);
+    tweens.HoldEndless(false);
+    EXPECT_NEAR(t->localScale().x, played, 1e-6) << "leapt by the time it spent paused";
+}
+
 struct LoopCase {
     int loops;
     LoopType type;

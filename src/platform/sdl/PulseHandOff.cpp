@@ -67,6 +67,7 @@ bool Shown(const OverlayPulse& p, float& l, float& t, float& r, float& b) {
 
 bool PulseHandOff::Refuse(const std::string& why) {
     why_ = why;
+    refused_ = true;
     pulses_.clear();
     hidden_.clear();
     last_.clear();
@@ -87,7 +88,7 @@ bool PulseHandOff::Settled() const {
 }
 
 bool PulseHandOff::MayHandOff(Engine& engine) {
-    if (handedOff_) return false;
+    if (handedOff_ || refused_) return false;
     if (!engine.GetSubsystem<TweenEngine>().EndlessScales(endless_))
         return Refuse("a tween other than an endless pulse runs");
     if (endless_.empty()) return Refuse("no pulse runs");

@@ -36,11 +36,16 @@ class PulseHandOff {
     // they cannot all go; why() says what stopped them.
     bool TryHandOff(Engine& engine, const DrawList& list);
     // Whether an endless pulse runs and nothing else does: without one there is nothing to hand
-    // over, and no frame needs to be listed to find that out.
+    // over, and no frame needs to be listed to find that out. After a refusal, false until a
+    // busy turn (Forget): a resting screen stays as it was refused (a picture drawn over the
+    // pulse), and trying again at every pulse frame would only list the frame for nothing.
     bool MayHandOff(Engine& engine);
     // A busy turn came between two resting ones: the place the last attempt found no longer
-    // counts towards "the same place two resting turns in a row".
-    void Forget() { last_.clear(); }
+    // counts towards "the same place two resting turns in a row", and a refusal may not hold.
+    void Forget() {
+        last_.clear();
+        refused_ = false;
+    }
     // The overlay shows nothing and the pulses run in the engine again. Nothing when none is
     // handed over.
     void TakeBack(Engine& engine);
@@ -58,6 +63,7 @@ class PulseHandOff {
 
     PulseOverlay& overlay_;
     bool handedOff_ = false;
+    bool refused_ = false;  // since the last busy turn
     std::vector<const Graphic*> hidden_;
     std::vector<TweenEngine::EndlessScale> endless_;
     std::vector<OverlayPulse> pulses_;

@@ -168,6 +168,20 @@ TEST_F(PulseHandOffTest, ThePulseGoesToTheOverlayAsTheDrawingWouldShowIt) {
     EXPECT_NEAR(engine.SecondsUntilDue(), 1.0 / 30.0, 1e-9);
 }
 
+// A refused pulse is not tried again at each of its frames, only after a busy turn.
+TEST_F(PulseHandOffTest, ARefusalHoldsUntilABusyTurn) {
+    Add("caption", Vector2(-20, 58), Vector2(60, 10));  // over the hand at its largest
+    Steps(3);
+    ASSERT_TRUE(handOff.MayHandOff(engine));
+    EXPECT_FALSE(handOff.TryHandOff(engine, List()));
+    EXPECT_EQ(handOff.why(), "something is drawn over a pulse");
+    Steps(1);
+    EXPECT_FALSE(handOff.MayHandOff(engine)) << "tried again with nothing changed";
+    handOff.Forget();
+    EXPECT_TRUE(handOff.MayHandOff(engine));
+    EXPECT_EQ(overlay.shows, 0);
+}
+
 struct Case {
     std::string what;
     std::function<void(PulseHandOffTest&)> make;

@@ -75,7 +75,8 @@ EM_JS(void, brimly_page_ready, (), {
 });
 // clang-format on
 
-// The safe area follows the canvas: read again whenever its size in pixels changes.
+// The safe area follows the canvas: read again whenever its size in pixels changes (the
+// window's screen hook calls it, from Begin on).
 void SyncSafeArea(WebGame& g) {
     if (Screen::width() == g.screenWidth && Screen::height() == g.screenHeight) return;
     g.screenWidth = Screen::width();
@@ -132,7 +133,6 @@ void Frame(void* arg) {
         const int drawnBefore = g.window->framesDrawn();
         const double started = emscripten_get_now();
         const bool going = g.window->Frame(engine, false);
-        SyncSafeArea(g);
         ++g.turns;
         if (g.window->framesDrawn() != drawnBefore) {
             const double took = (emscripten_get_now() - started) / 1000.0;
@@ -203,7 +203,6 @@ int Start() {
     theGame->window->Begin(theGame->game->host().engine());
     // After Begin, which installs the desktop's opener.
     Application::SetURLOpener(&BrowserPage::OpenInNewTab);
-    SyncSafeArea(*theGame);
     brimly_page_ready();
     // 0 frames per second: the browser's animation frame paces the loop.
     emscripten_set_main_loop_arg(Frame, theGame, 0, 0);
